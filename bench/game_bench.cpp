@@ -1,0 +1,88 @@
+// Figures for the hot paths: one game frame of a running game, the number formats, and the
+// renderer's per-frame change list.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "core/app.hpp"
+#include "core/main_script.hpp"
+#include "platform/formats.hpp"
+#include "platform/scene_json.hpp"
+
+namespace th {
+namespace {
+
+struct Running {
+    MemoryStore store;
+    ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
+    RecordingHaptics haptics;
+    RecordingLinks links;
+    Content content;
+    std::unique_ptr<App> app;
+
+    Running() {
+        std::string error;
+        if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error)) return;
+        Platform p{&store, &clock, &haptics, &links, {}, 1};
+        store.setInt("AgreementInt", 1);
+        app = App::create(content, p, error);
+        if (!app) return;
+        app->start();
+        for (int i = 0; i < 6 * 60; ++i) app->frame(1.0 / 60);
+        app->scene().drainChanges();
+    }
+};
+
+void BM_GameFrame(benchmark::State& state) {
+    Running r;
+    if (!r.app) return state.SkipWithError("game content did not load");
+    for (auto _ : state) {
+        r.clock.advance(1.0 / 60);
+        r.app->frame(1.0 / 60);
+        benchmark::DoNotOptimize(r.app->scene().drainChanges());
+    }
+    state.counters["nodes"] = static_cast<double>(r.app->scene().nodeCount());
+}
+BENCHMARK(BM_GameFrame);
+
+void BM_FrameChangeJson(benchmark::State& state) {
+    Running r;
+    if (!r.app) return state.SkipWithError("game content did not load");
+    size_t bytes = 0;
+    for (auto _ : state) {
+        r.app->frame(1.0 / 60);
+        std::string text = changeJson(r.app->scene(), r.app->scene().drainChanges()).dump();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FrameChangeJson);
+
+void BM_FullSceneJson(benchmark::State& state) {
+    Running r;
+    if (!r.app) return state.SkipWithError("game content did not load");
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string text = fullSceneJson(r.app->scene()).dump();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FullSceneJson);
+
+void BM_FixedOneDecimal(benchmark::State& state) {
+    float v = 1234.5678f;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(fmt::f1(v));
+        v += 1.25f;
+    }
+}
+BENCHMARK(BM_FixedOneDecimal);
+
+}  // namespace
+}  // namespace th
+
+BENCHMARK_MAIN();

@@ -1,0 +1,234 @@
+// The construction steps of both houses: one build of one piece, with its price, income,
+// camera height, entry effect, completion banners and feedback. The five steps share one
+// sequence and differ only as their `StepVariant` says.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/app.hpp"
+#include "core/main_script.hpp"
+
+namespace th {
+
+namespace {
+
+enum class EntryEffect { DropIn, GrowIn };
+
+struct StepVariant {
+    EntryEffect effect;
+    bool hidesUnlockHint;        // an unlocking completion also hides the "build to unlock" hint
+    int32_t houseCompletedAt;    // group whose completion finishes the house; -1 for none
+    bool countsForTutorial;
+    bool corniceDrop;            // pieces named "bv" and "lv" drop from lower
+};
+
+constexpr int32_t kNone = -1;
+constexpr StepVariant kHouse1Standart{EntryEffect::DropIn, true, 22, true, false};
+constexpr StepVariant kHouse1Sizer{EntryEffect::GrowIn, false, 22, false, false};
+constexpr StepVariant kHouse2Standart{EntryEffect::DropIn, false, kNone, false, false};
+constexpr StepVariant kHouse2Sizer{EntryEffect::GrowIn, false, 36, false, false};
+constexpr StepVariant kHouse2Karniz{EntryEffect::DropIn, false, kNone, false, true};
+
+template <int House>
+std::vector<BuildGroup<House>>& groupsOf(MainScript& m) {
+    if constexpr (House == 1)
+        return m.Build_1_Class_Box;
+    else
+        return m.Build_2_Class_Box;
+}
+
+// An effect setting the template carries ("components": {"SpawnSC": {"Speed": ...}}); the
+// declared default stays when the content gives none.
+template <class T>
+void templateSetting(const nlohmann::json& doc, const char* component, const char* field, T& out) {
+    auto comps = doc.find("components");
+    if (comps == doc.end() || !comps->is_object()) return;
+    auto comp = comps->find(component);
+    if (comp == comps->end() || !comp->is_object()) return;
+    auto it = comp->find(field);
+    if (it == comp->end()) return;
+    if constexpr (std::is_integral_v<T>) {
+        if (it->is_number_integer()) out = static_cast<T>(it->template get<int64_t>());
+    } else {
+        if (it->is_number()) out = static_cast<T>(it->template get<double>());
+    }
+}
+
+// Spawns the effect's carrier under `Objects` and registers the effect for fixed ticks.
+template <class Fx>
+Fx& spawnEffect(MainScript& m, const TemplateRef& prefab, const char* component) {
+    m.Spawner = NodeRef(m.scene(), prefab.spawn(m.Objects.id()));
+    auto fx = std::make_unique<Fx>();
+    fx->node = m.Spawner;
+    const nlohmann::json& doc = m.app().content().doc;
+    templateSetting(doc, component, "Speed", fx->Speed);
+    if constexpr (std::is_same_v<Fx, SpawnSC>) templateSetting(doc, component, "Yvisota", fx->Yvisota);
+    Fx& ref = *fx;
+    m.effects().push_back(std::move(fx));
+    return ref;
+}
+
+template <class Fx>
+void beginEffect(MainScript& m, Fx& fx, const TransformRef& piece) {
+    fx.Object = piece;
+    fx.StartVoid();
+    fx.BuildSound = m.BuildSound;
+    fx.Zvuk = m.Zvuk;
+}
+
+void showBanner(MainScript& m, const std::string& text) {
+    m.Nehvatka_Text.setText(text);
+    m.OpenGroup();
+}
+
+template <int House>
+void buildStep(MainScript& m, int32_t index, const StepVariant& v) {
+    auto& groups = groupsOf<House>(m);
+    if (index < 0 || static_cast<size_t>(index) >= groups.size()) return;
+    BuildGroup<House>& g = groups[static_cast<size_t>(index)];
+    // A complete group's button is hidden; an operation invoked from outside must not build past it.
+    if (g.complete()) return;
+    const auto cost = static_cast<float>(g.Cost);
+    if (m.Money < cost) return;
+
+    m.Money -= cost;
+    m.store().setFloat("Money", m.Money);
+    m.MoneyVidZn -= cost;
+    m.FixedMoney += g.BuildIndex == 0 ? g.FixedCost : g.FixedDop;
+    m.FixedMoneyToString();
+    m.CostProverkaVoid();  // still sees the old price: the group advances below
+
+    const TransformRef piece = g.BuildObjectBox[static_cast<size_t>(g.BuildIndex)];
+    m.Visota_Y = piece.position().y;
+    if constexpr (House == 1)
+        m.VisotaRegulirovka();
+    else
+        m.VisotaRegulirovka2();
+
+    if (v.effect == EntryEffect::DropIn) {
+        SpawnSC& fx = spawnEffect<SpawnSC>(m, m.SpawnerPrefab, "SpawnSC");
+        if (v.corniceDrop) {
+            if (piece.name() == "bv")
+                fx.Yvisota = 2;
+            else if (piece.name() == "lv")
+                fx.Yvisota = 1;
+        }
+        beginEffect(m, fx, piece);
+    } else {
+        beginEffect(m, spawnEffect<SpawnSizeSC>(m, m.SpawnerScalePrefab, "SpawnSizeSC"), piece);
+    }
+
+    if (g.BuildIndex == g.pieceCount() - 1) {
+        if (g.Buy_Button) {
+            g.Buy_Button->Stop();
+            g.Buy_Button->EndBool = true;
+        }
+        m.OptimizeBool = false;
+        if (m.sound()) m.OpenGroupSound.play();
+        if (!g.UnlockNameRU.empty()) {
+            showBanner(m, m.Language == "ru" ? g.UnlockNameRU + " : Открыто" : g.UnlockNameEng + " : Unlocked");
+            if (v.hidesUnlockHint) m.UnlockTextEmptyOtPustoti.setActive(false);
+        }
+        if (index == v.houseCompletedAt) showBanner(m, m.text("Дом достроен!", "The house is completed!"));
+    }
+
+    g.Build();
+    m.LvlTap();
+    if (v.countsForTutorial && m.ObuchClick != 50) {
+        ++m.ObuchClick;
+        m.ObuchClickVoid();
+    }
+    if (m.sound()) m.TapSound.play();
+    m.PlayVibration();
+}
+
+// Camera height rows: a piece resting exactly at a height (compared as floats), or within
+// [lo, hi), lifts the camera to the row's target field.
+struct HeightRow {
+    float lo;
+    float hi;  // equal to lo: an exact height
+    float MainScript::*target;
+};
+constexpr HeightRow at(float h, float MainScript::*t) { return {h, h, t}; }
+constexpr HeightRow within(float lo, float hi, float MainScript::*t) { return {lo, hi, t}; }
+
+using M = MainScript;
+constexpr HeightRow kHouse1Heights[] = {
+    at(6.86f, &M::Visota_1),  at(7.86f, &M::Visota_2),  at(8.86f, &M::Visota_3),
+    at(9.86f, &M::Visota_4),  at(10.86f, &M::Visota_5), at(11.86f, &M::Visota_6),
+    at(12.86f, &M::Visota_7), at(13.86f, &M::Visota_8), at(14.86f, &M::Visota_9),
+    within(15.86f, 16, &M::Visota_10), within(16.8f, 17, &M::Visota_11),
+};
+constexpr HeightRow kHouse2Heights[] = {
+    within(6.8f, 7, &M::Visota_1),   within(7.8f, 8, &M::Visota_2),   at(8.86f, &M::Visota_3),
+    at(9.86f, &M::Visota_4),         within(10.8f, 11, &M::Visota_5), within(11.8f, 12, &M::Visota_6),
+    within(12.8f, 13, &M::Visota_7), within(13.8f, 14, &M::Visota_8), within(14.8f, 15, &M::Visota_9),
+    within(15.8f, 16, &M::Visota_10), within(16.8f, 17, &M::Visota_11),
+};
+
+constexpr float kDefaultHeight = 9;
+
+template <size_t N>
+float targetHeight(const MainScript& m, const HeightRow (&rows)[N]) {
+    const float y = m.Visota_Y;
+    for (const HeightRow& r : rows) {
+        const bool hit = r.lo == r.hi ? y == r.lo : (y >= r.lo && y < r.hi);
+        if (hit) return m.*r.target;
+    }
+    return kDefaultHeight;
+}
+
+// The camera only ever rises while a house is built.
+void raiseCamera(MainScript& m, float target, float& saved, const char* key) {
+    const Vec3 marker = m.Cam_SC.CameraVisota.position();
+    if (!(target > marker.y)) return;
+    m.Cam_SC.CameraVisota.setPosition({marker.x, target, marker.z});
+    saved = target;
+    m.store().setFloat(key, target);
+}
+
+}  // namespace
+
+void MainScript::House_1_Build_Standart(int32_t index) { buildStep<1>(*this, index, kHouse1Standart); }
+void MainScript::House_1_Build_Sizer(int32_t index) { buildStep<1>(*this, index, kHouse1Sizer); }
+void MainScript::House_2_Build_Standart(int32_t index) { buildStep<2>(*this, index, kHouse2Standart); }
+void MainScript::House_2_Build_Sizer(int32_t index) { buildStep<2>(*this, index, kHouse2Sizer); }
+void MainScript::House_2_Build_Karniz(int32_t index) { buildStep<2>(*this, index, kHouse2Karniz); }
+
+void MainScript::VisotaRegulirovka() {
+    raiseCamera(*this, targetHeight(*this, kHouse1Heights), Visota_Y_New, "Visota_Y_New");
+}
+
+void MainScript::VisotaRegulirovka2() {
+    raiseCamera(*this, targetHeight(*this, kHouse2Heights), Visota_Y_New2, "Visota_Y_New2");
+}
+
+void MainScript::OpenGroup() {
+    routines_.stop("OpenGroupIE");
+    NehvatkaAnimator.setBool("OpenBool", false);
+    routines_.start("OpenGroupIE", OpenGroupIE());
+}
+
+Routine MainScript::OpenGroupIE() {
+    NehvatkaAnimator.setBool("OpenBool", true);
+    co_await wait(1.5);
+    NehvatkaAnimator.setBool("OpenBool", false);
+    routines_.stop("OpenGroupIE");
+}
+
+void MainScript::StopAllBuild() {
+    auto stopAll = [](auto& groups) {
+        for (auto& g : groups)
+            if (g.Buy_Button) g.Buy_Button->Stop();
+    };
+    if (VibranDomInt == 0)
+        stopAll(Build_1_Class_Box);
+    else if (VibranDomInt == 1)
+        stopAll(Build_2_Class_Box);
+}
+
+}  // namespace th

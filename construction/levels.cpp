@@ -1,0 +1,116 @@
+// Level progression: a point per build step, the level-up with its window, and the three ways
+// of taking the reward.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "core/main_script.hpp"
+#include "platform/formats.hpp"
+
+namespace th {
+
+namespace {
+
+// Truncation toward zero into an int, saturating instead of overflowing (the float-to-int
+// conversion is undefined out of range, and the exchange rates grow without bound).
+int32_t truncToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+// The rates are raised in float, as stored; only the result is widened for the truncation.
+int32_t raiseRate(int32_t rate, float factor) { return truncToInt(static_cast<float>(rate) * factor); }
+
+std::string rewardText(float reward) {
+    if (reward >= 1000000.0f) return fmt::f1(reward / 1000000.0f) + "M";
+    return fmt::f1(reward / 1000.0f) + "K";
+}
+
+}  // namespace
+
+void MainScript::LvlTap() {
+    LvlUpInt += 1;
+    store().setInt("LvlUpInt", LvlUpInt);
+    LvlSlider.setValue(static_cast<float>(LvlUpInt));
+    if (LvlUpInt >= IntToLvlUp) LvlUp();
+}
+
+void MainScript::LvlUp() {
+    Store& s = store();
+    // An unfinished tutorial always grows the threshold from 45, whatever it was.
+    if (ObuchClick != 50) IntToLvlUp = 45;
+    // A held build button must not keep building behind the window.
+    StopAllBuild();
+    ObuchClick = 50;
+    s.setInt("ObuchClick", ObuchClick);
+
+    Lvl += 1;
+    s.setInt("Lvl", Lvl);
+    LvlText.setText(fmt::integer(Lvl));
+
+    // The coins of 60 taps plus 30 seconds of income, with a floor for a young economy.
+    MoneyKoef = (TapCost * static_cast<float>(TapCostAdsInd) * 120.0f +
+                 FixedMoney * static_cast<float>(FixedMoneyKoef) * 60.0f) *
+                0.5f;
+    if (MoneyKoef < 20000.0f) MoneyKoef = static_cast<float>(random().range(15000, 21000));
+
+    LvlUpInt = 0;
+    s.setInt("LvlUpInt", LvlUpInt);
+    IntToLvlUp = truncToInt(static_cast<double>(IntToLvlUp) * 1.06);
+    s.setInt("IntToLvlUp", IntToLvlUp);
+    LvlSlider.setMax(static_cast<float>(IntToLvlUp));
+    LvlSlider.setValue(static_cast<float>(LvlUpInt));
+
+    LvlUpCost_Text.setText(rewardText(MoneyKoef));
+
+    MoneyObmenKoef_1 = raiseRate(MoneyObmenKoef_1, 1.018f);
+    s.setInt("MoneyObmenKoef_1", MoneyObmenKoef_1);
+    MoneyObmenKoef_2 = raiseRate(MoneyObmenKoef_2, 1.026f);
+    s.setInt("MoneyObmenKoef_2", MoneyObmenKoef_2);
+    MoneyObmenKoef_3 = raiseRate(MoneyObmenKoef_3, 1.0255f);
+    s.setInt("MoneyObmenKoef_3", MoneyObmenKoef_3);
+    MoneyObmenKoef_4 = raiseRate(MoneyObmenKoef_4, 1.0255f);
+    s.setInt("MoneyObmenKoef_4", MoneyObmenKoef_4);
+
+    s.flush();
+
+    LvlUpMenuAnimator.setBool("Active", true);
+    if (sound()) RewardSound.play();
+}
+
+void MainScript::LvLUpMenuClose() {
+    OptimizeVoid();
+    LvlUpMenuAnimator.setBool("Active", false);
+    Money += MoneyKoef;
+    store().setFloat("Money", Money);
+    MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
+    CostProverkaVoid();
+    store().flush();
+    MoneyTakeAnimVoid();
+    if (sound()) CoinsTakeSound.play();
+    InterstitialRule();
+}
+
+void MainScript::LvlUpX2Void() {
+    AdsString = "LvlUpX2";
+    ADS_SC.RewardAdsShow();
+}
+
+void MainScript::LvlUpX3Void() {
+    if (PremMoney < 5) {
+        Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
+        NehvatkaVoid();
+        return;
+    }
+    PremMoney -= 5;
+    // Flushed later, when the prize window pays.
+    store().setInt("PremMoney", PremMoney);
+    MoneyKoef *= 3;
+    PremMoneyToString();
+    LvlUpMenuAnimator.setBool("Active", false);
+    MoneyPrizeVoid();
+}
+
+}  // namespace th

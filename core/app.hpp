@@ -1,0 +1,93 @@
+#pragma once
+// The composition root both hosts drive: it loads the content into a scene, creates the
+// controller and the components the content declares, binds their view handles, and turns the
+// host's calls (frames, app events, taps on operations, pointer events) into the game's entries.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/clock.hpp"
+#include "platform/content.hpp"
+#include "platform/frame.hpp"
+#include "platform/random.hpp"
+#include "platform/routines.hpp"
+#include "platform/scene.hpp"
+#include "platform/services.hpp"
+#include "platform/store.hpp"
+
+namespace th {
+
+class MainScript;
+class AdService;
+
+enum class PointerKind { Press, Release, Drag };
+
+struct Platform {
+    Store* store = nullptr;
+    Clock* clock = nullptr;
+    Haptics* haptics = nullptr;
+    Links* links = nullptr;
+    SystemInfo system;
+    uint64_t seed = 1;
+    // Screen position of the pointer, for components that read the pointer rather than events.
+    float pointerX = 0, pointerY = 0;
+};
+
+class App {
+public:
+    // Builds the scene and binds everything; nullptr and a message naming the problem on failure.
+    static std::unique_ptr<App> create(const Content& content, const Platform& platform, std::string& error);
+    ~App();
+
+    // Controller creation and scene start (a new run on the current store).
+    void start();
+    bool started() const { return started_; }
+    // One frame of `dt` seconds (game time stands still while paused).
+    void frame(double dt);
+    void pause(bool paused);
+    bool paused() const;
+    void focus(bool focused);
+    void quit();
+
+    // Invokes a public operation by name, as a bound button does.
+    bool invoke(std::string_view operation, std::optional<int> arg, std::string& error);
+    // Pointer event on a node, at screen pixels (x, y).
+    bool pointer(NodeId node, PointerKind kind, float x, float y, std::string& error);
+    // Taps a button node: its bound operation, if it is interactable, enabled and shown.
+    bool tap(NodeId node, std::string& error);
+
+    Scene& scene() { return scene_; }
+    MainScript& game() { return *game_; }
+    Platform& platform() { return platform_; }
+    Timeline& timeline() { return timeline_; }
+    Random& random() { return random_; }
+    // Frame rate the game asked for at creation (the hosts' default frame pacing).
+    int targetFrameRate = 0;
+    FrameDriver& driver() { return driver_; }
+    const Content& content() const { return content_; }
+
+    // Host queries: a controller field (or a view-handle field: its node's state), all fields.
+    std::optional<nlohmann::json> field(std::string_view name) const;
+    nlohmann::json allFields() const;
+    // Resolves a node by name, or by the name of a view-handle field of the controller.
+    NodeId resolveNode(std::string_view name) const;
+
+private:
+    App(const Content& content, const Platform& platform);
+    bool bind(std::string& error);
+
+    Content content_;
+    Platform platform_;
+    Scene scene_;
+    Timeline timeline_;
+    FrameDriver driver_;
+    Random random_;
+    std::unique_ptr<MainScript> game_;
+    bool started_ = false;
+};
+
+}  // namespace th

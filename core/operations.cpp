@@ -1,0 +1,44 @@
+#include "core/operations.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "core/main_script.hpp"
+
+namespace th {
+
+namespace {
+
+#define TH_OP(name) Operation{#name, false, [](MainScript& m, int32_t) { m.name(); }}
+#define TH_OP_ARG(name) Operation{#name, true, [](MainScript& m, int32_t a) { m.name(a); }}
+
+const auto kOperations = std::to_array<Operation>({
+    TH_OP(AgreementYes),
+    TH_OP(AgreementNo),
+    TH_OP(LvLUpMenuClose),
+    TH_OP(LvlUpX2Void),
+    TH_OP(LvlUpX3Void),
+    TH_OP(NehvatkaVoid),
+    TH_OP(OpenGroup),
+    TH_OP(StopAllBuild),
+    TH_OP_ARG(House_1_Build_Standart),
+    TH_OP_ARG(House_1_Build_Sizer),
+    TH_OP_ARG(House_2_Build_Standart),
+    TH_OP_ARG(House_2_Build_Sizer),
+    TH_OP_ARG(House_2_Build_Karniz),
+});
+
+#undef TH_OP
+#undef TH_OP_ARG
+
+}  // namespace
+
+std::span<const Operation> operations() { return kOperations; }
+
+const Operation* findOperation(std::string_view name) {
+    auto it = std::find_if(kOperations.begin(), kOperations.end(),
+                           [&](const Operation& op) { return name == op.name; });
+    return it == kOperations.end() ? nullptr : &*it;
+}
+
+}  // namespace th

@@ -1,0 +1,242 @@
+// Start-up, the language and consent gate, the loading screen and the app events.
+#include "core/app.hpp"
+#include "core/main_script.hpp"
+#include "core/saved.hpp"
+#include "platform/formats.hpp"
+
+namespace th {
+
+void MainScript::Awake() { app().targetFrameRate = 60; }
+
+void MainScript::Start() {
+    // Every number and date text of the game is produced with the en-US rules of platform/formats
+    // and platform/clock, so there is no process-wide culture to set here.
+    Cam_SC.RealSpeed = 0;
+    Loading();
+}
+
+void MainScript::Loading() {
+    Store& s = store();
+    LoadingMenu.setActive(true);
+    LayoutVoid();
+    TranslateVoid();
+
+    for (auto& g : Build_1_Class_Box) {
+        g.Language = Language;
+        g.StartVoid();
+    }
+    for (auto& g : Build_2_Class_Box) {
+        g.Language = Language;
+        g.StartVoid();
+    }
+    auto groupComplete = [&](size_t i) { return i < Build_1_Class_Box.size() && Build_1_Class_Box[i].complete(); };
+    if (groupComplete(0) || groupComplete(1)) UnlockTextEmptyOtPustoti.setActive(false);
+
+    Money = saved::getFloat(s, "Money", 600);
+    MoneyVidZn = Money;
+    MoneyVidZnKoef = 0;
+    CostProverkaVoid();
+
+    FixedMoney = saved::getFloat(s, "FixedMoney", 1);
+    FixedMoneyToString();
+
+    TapCost = saved::getFloat(s, "TapCost", 100);
+    CostTapBoost = saved::getInt(s, "CostTapBoost", 2000);
+    TapCostToString();
+
+    PremMoney = saved::getInt(s, "PremMoney", 0);
+    PremMoneyToString();
+
+    PremAdsInt = saved::getInt(s, "PremAdsInt", 0);
+    PremMoneyDayliText1.setText(fmt::integer(PremAdsInt) + " / 5");
+    PremMoneyDayliText2.setText(fmt::integer(PremAdsInt) + " / 5");
+
+    MoneyObmenKoef_1 = saved::getInt(s, "MoneyObmenKoef_1", 205000);
+    MoneyObmenKoef_2 = saved::getInt(s, "MoneyObmenKoef_2", 2000000);
+    MoneyObmenKoef_3 = saved::getInt(s, "MoneyObmenKoef_3", 10100000);
+    MoneyObmenKoef_4 = saved::getInt(s, "MoneyObmenKoef_4", 24300000);
+
+    Lvl = saved::getInt(s, "Lvl", 1);
+    LvlText.setText(fmt::integer(Lvl));
+    LvlUpInt = saved::getInt(s, "LvlUpInt", 0);
+    IntToLvlUp = saved::getInt(s, "IntToLvlUp", 50);
+    LvlSlider.setMax(static_cast<float>(IntToLvlUp));
+    LvlSlider.setValue(static_cast<float>(LvlUpInt));
+
+    DailyCheck();
+
+    OfflineTimeSeconds = saved::getInt(s, "OfflineTimeSeconds", OfflineTimeSeconds);
+    OfflineBoostTimeCost = saved::getInt(s, "OfflineBoostTimeCost", OfflineBoostTimeCost);
+    OfflineDohodLimit = saved::getFloat(s, "OfflineDohodLimit", OfflineDohodLimit);
+    OfflineBoostDohodCost = saved::getInt(s, "OfflineBoostDohodCost", OfflineBoostDohodCost);
+    OfflineDohodToString();
+    OfflineTimeToString();
+
+    FreeSpin = saved::getInt(s, "FreeSpin", 3);
+
+    Zvuk = saved::getInt(s, "Zvuk", 1);
+    Music = saved::getInt(s, "Music", 1);
+    GameMelody.setVolume(Music != 0 ? MusicVolume : 0.0f);
+    Vibr = saved::getInt(s, "Vibr", 1);
+    SettingsToggles();
+
+    ObuchClick = saved::getInt(s, "ObuchClick", 0);
+    if (ObuchClick == 50) {
+        StartAdsPredlog();
+        UnlockObuchButtonPol.setActive(false);
+        StartAdsReady30sec();
+    } else {
+        ObuchReset();
+        ObuchClickVoid();
+    }
+
+    FreeObmen = saved::getInt(s, "FreeObmen", 1);
+    FreeDM = saved::getInt(s, "FreeDM", 1);
+
+    DoubleTime = saved::getInt(s, "DoubleTime", 0);
+    if (DoubleTime != 0) {
+        TimeDmPanel.setActive(true);
+        FixedMoneyKoef = 2;
+        FixedMoneyToString();
+        DoubleTimeToString();
+        x2DmPanel.setActive(true);
+        x1DmPanel.setActive(false);
+    }
+
+    AdsRandom = saved::getInt(s, "AdsRandom", AdsRandom);
+    RuletkaRandom = saved::getInt(s, "RuletkaRandom", RuletkaRandom);
+
+    if (s.has("BdfAdR")) {
+        BdfAdR = s.getInt("BdfAdR");
+        House_2_BuyButton.setActive(true);
+        if (House_Button_Box.size() > 1) {
+            House_Button_Box[1].setActive(false);
+            House_Button_Box[1] = House_2_BuyButton;
+        }
+    }
+
+    // A house index outside the two houses would index past the house arrays: such a save is
+    // read as the first house.
+    VibranDomInt = saved::getIntIn(s, "VibranDomInt", 0, 0, 1);
+    Visota_Y_New = saved::getFloat(s, "Visota_Y_New", Visota_Y_New);
+    Visota_Y_New2 = saved::getFloat(s, "Visota_Y_New2", Visota_Y_New2);
+
+    if (VibranDomInt == 0 || VibranDomInt == 1) {
+        float h = VibranDomInt == 0 ? Visota_Y_New : Visota_Y_New2;
+        float z = VibranDomInt == 0 ? CameraZoom_Float_House_1 : CameraZoom_Float_House_2;
+        Vec3 marker = Cam_SC.CameraVisota.position();
+        Cam_SC.CameraVisota.setPosition({marker.x, h, marker.z});
+        Cam_SC.CameraParent.setPosition({marker.x, h, marker.z});
+        Cam_SC.CameraZoom_Transform.setLocalPosition({0, 0, z});
+        Cam_SC.MainCamera.setLocalPosition({0, 0, z});
+        ChooseBarInt = VibranDomInt == 0 ? 0 : 2;
+    }
+
+    for (auto& b : House_Button_Box) b.setInteractable(true);
+    if (static_cast<size_t>(VibranDomInt) < House_Button_Box.size())
+        House_Button_Box[static_cast<size_t>(VibranDomInt)].setInteractable(false);
+
+    if (ObuchClick >= 45) {
+        for (size_t i = 0; i < Build_Content_Box.size(); ++i) {
+            Build_Content_Box[i].setActive(false);
+            if (i < House_Box.size()) House_Box[i].setActive(false);
+            if (i < Okruzjenie_Box.size()) Okruzjenie_Box[i].setActive(false);
+        }
+        auto h = static_cast<size_t>(VibranDomInt);
+        if (h < House_Box.size()) House_Box[h].setActive(true);
+        if (h < Okruzjenie_Box.size()) Okruzjenie_Box[h].setActive(true);
+        if (h < Build_Content_Box.size()) {
+            Build_Content_Box[h].setActive(true);
+            MainScroll.setContent(Build_Content_Box[h]);
+        }
+    }
+
+    OptimizeVoid();
+    GameMelody.play();
+    IgraActivna = true;
+}
+
+void MainScript::TranslateVoid() {
+    const std::string& sys = system().language;
+    if (sys == "ru" || sys == "be" || sys == "uk") Language = "ru";
+
+    if (Language == "ru") {
+        for (auto& l : UpgradeTextBox) l.setText("Улучшить");
+        for (size_t i = 0; i < FreeTextBoxRU.size(); ++i) {
+            if (i < FreeTextBoxENG.size()) FreeTextBoxENG[i].setActive(false);
+            FreeTextBoxRU[i].setActive(true);
+        }
+        AdsOtmenaText.setText("НЕТ, СПАСИБО");
+        OfflineDohodOtmenaText.setText("НЕТ, СПАСИБО");
+    }
+
+    if (Language == "ru") {
+        ADS_SC.AgreementBool = true;
+        ADS_SC.AgreementInt = 1;
+    } else {
+        ADS_SC.AgreementInt = saved::getInt(store(), "AgreementInt", 0);
+        if (ADS_SC.AgreementInt == 1) ADS_SC.AgreementBool = true;
+        if (ADS_SC.AgreementInt != 1) {
+            // Only 0 and 1 are ever stored; anything else is treated as consent not given.
+            AgreementPanel.setActive(true);
+            return;
+        }
+    }
+    if (ADS_SC.AgreementBool) ADS_SC.IronSouselInititalize();
+    routines_.start("LoadingIe", LoadingIe());
+}
+
+void MainScript::AgreementYes() {
+    ADS_SC.AgreementInt = 1;
+    store().setInt("AgreementInt", 1);
+    AgreementPanel.setActive(false);
+    routines_.start("LoadingIe", LoadingIe());
+    if (AgreementNoBool) {
+        AgreementNoBool = false;
+        return;
+    }
+    ADS_SC.AgreementBool = true;
+    ADS_SC.IronSouselInititalize();
+}
+
+void MainScript::AgreementNo() {
+    AgreementNoBool = true;
+    LoadingMenu.setActive(true);
+    LoadingAnimator.setBool("Active", false);
+    AgreementPanel.setActive(true);
+    store().setInt("AgreementInt", 0);
+    SettingsAnimator.setBool("Active", false);
+}
+
+Routine MainScript::LoadingIe() {
+    LoadingAnimator.setBool("Active", true);
+    co_await wait(6);
+    LoadingAnimator.setBool("Active", false);
+    CheckOfflineIncome();
+    LoadingMenu.setActive(false);
+    Cam_SC.RealSpeed = Cam_SC.Speed;
+    zDADTF = saved::getInt(store(), "zDADTF", 0);
+    // A second loading screen in one run (consent withdrawn and given again) must not start a
+    // second tapper or income tick beside the running ones.
+    if (zDADTF != 0 && !AutoTapBool) StartAutoTap();
+    CostProverkaVoid();
+    if (!routines_.running("FixedMoneyIe")) routines_.start("FixedMoneyIe", FixedMoneyIe());
+    routines_.stop("LoadingIe");
+}
+
+void MainScript::OnApplicationPause(bool) { store().flush(); }
+
+void MainScript::OnApplicationFocus(bool) {
+    if (IgraActivna) CheckOfflineIncome();
+}
+
+void MainScript::OnApplicationQuit() {
+    store().setString("LastSession", dateTimeText(clock().now()));
+    store().flush();
+}
+
+void MainScript::OnGUI(float frameSeconds) {
+    if (frameSeconds > 0) fps = 1.0f / frameSeconds;
+}
+
+}  // namespace th

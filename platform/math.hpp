@@ -1,0 +1,30 @@
+#pragma once
+#include <cmath>
+
+namespace th {
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+    friend bool operator==(const Vec3&, const Vec3&) = default;
+    Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Vec3 operator*(float k) const { return {x * k, y * k, z * k}; }
+    float length() const { return std::sqrt(x * x + y * y + z * z); }
+};
+
+// Moves `from` toward `to` by at most `maxDelta`, landing exactly on `to` when closer than that.
+Vec3 moveTowards(Vec3 from, Vec3 to, float maxDelta);
+
+// Unit quaternion. Euler angles are degrees, applied as roll about z, then pitch about x,
+// then yaw about y; angles read back lie in [0, 360).
+struct Quat {
+    float w = 1, x = 0, y = 0, z = 0;
+    friend bool operator==(const Quat&, const Quat&) = default;
+    static Quat fromEuler(Vec3 degrees);
+    Vec3 toEuler() const;
+    Quat operator*(const Quat& o) const;
+    Vec3 rotate(Vec3 v) const;
+    Quat inverse() const { return {w, -x, -y, -z}; }
+};
+
+}  // namespace th

@@ -1,0 +1,83 @@
+#pragma once
+// A whole game on virtual time for tests: the real App on a content directory, an in-memory
+// store, a manual wall clock that moves with game time, and recording haptics and links.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "core/app.hpp"
+#include "core/main_script.hpp"
+
+namespace th::test {
+
+inline std::string contentDir(const std::string& name) { return std::string(TH_SOURCE_DIR) + "/content/" + name; }
+
+struct TestGame {
+    MemoryStore store;
+    ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
+    RecordingHaptics haptics;
+    RecordingLinks links;
+    Content content;
+    std::unique_ptr<App> app;
+    int fps = 60;
+
+    explicit TestGame(SystemInfo system = {}, const std::string& dir = contentDir("game"), uint64_t seed = 1) {
+        std::string error;
+        if (!readContent(dir, content, error)) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        Platform p;
+        p.store = &store;
+        p.clock = &clock;
+        p.haptics = &haptics;
+        p.links = &links;
+        p.system = std::move(system);
+        p.seed = seed;
+        app = App::create(content, p, error);
+        if (!app) ADD_FAILURE() << error;
+    }
+
+    MainScript& g() { return app->game(); }
+    Scene& scene() { return app->scene(); }
+    void start() { app->start(); }
+
+    // Runs whole frames at `fps` for `seconds` of game time; the wall clock moves with it.
+    void advance(double seconds) {
+        long frames = std::lround(seconds * fps);
+        for (long i = 0; i < frames; ++i) frame(1.0 / fps);
+    }
+    void frame(double dt) {
+        if (!app->paused()) clock.advance(dt);
+        app->frame(dt);
+    }
+    // A fresh start that skips the consent panel and the six-second loading screen.
+    void startPlaying() {
+        if (!store.has("AgreementInt")) store.setInt("AgreementInt", 1);
+        start();
+        advance(6.0);
+    }
+
+    NodeId node(const std::string& name) {
+        NodeId id = app->resolveNode(name);
+        EXPECT_TRUE(id.valid()) << "no node " << name;
+        return id;
+    }
+    const std::string& text(const std::string& name) { return scene().label(node(name))->text; }
+    bool active(const std::string& name) { return scene().activeInHierarchy(node(name)); }
+    void press(NodeId id, float x = 0, float y = 0) { pointer(id, PointerKind::Press, x, y); }
+    void release(NodeId id, float x = 0, float y = 0) { pointer(id, PointerKind::Release, x, y); }
+    void drag(NodeId id, float x, float y) { pointer(id, PointerKind::Drag, x, y); }
+    void pointer(NodeId id, PointerKind kind, float x, float y) {
+        std::string error;
+        EXPECT_TRUE(app->pointer(id, kind, x, y, error)) << error;
+    }
+    void invoke(const std::string& op, std::optional<int> arg = std::nullopt) {
+        std::string error;
+        EXPECT_TRUE(app->invoke(op, arg, error)) << error;
+    }
+};
+
+}  // namespace th::test

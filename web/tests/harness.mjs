@@ -1,0 +1,40 @@
+// The browser tests' registry and helpers. A test file imports `test` and registers its cases;
+// the runner (run.mjs) imports every *.test.mjs in this folder and runs them one by one, each
+// with a fresh browser context.
+//
+//   import { test, assert } from './harness.mjs';
+//   test('coins count up', async ({ openGame }) => {
+//     const page = await openGame({ query: 'timescale=10' });
+//     ...
+//   });
+//
+// Context of a test: { browser, baseUrl, openGame(options), newPhonePage(options), waitFor... }.
+export { default as assert } from 'node:assert/strict';
+
+export const registry = [];
+
+// options: { timeout } in ms (default 60 s).
+export function test(name, fn, options = {}) {
+  registry.push({ name, fn, timeout: options.timeout ?? 60_000 });
+}
+
+export const PHONE = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+  locale: 'en-US',
+  userAgent:
+    'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36',
+};
+
+// The text of the element of a scene node, or null when it has none.
+export async function nodeText(page, name) {
+  return page.evaluate((n) => document.querySelector(`[data-node="${n}"]`)?.textContent ?? null, name);
+}
+
+// Waits until fn(arg) is truthy in the page; returns its value.
+export async function until(page, fn, arg, timeout = 30_000) {
+  const handle = await page.waitForFunction(fn, arg, { timeout, polling: 50 });
+  return handle.jsonValue();
+}
