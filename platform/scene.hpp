@@ -98,7 +98,7 @@ public:
     NodeId find(std::string_view name) const;
     const std::string& name(NodeId id) const;
     NodeId parent(NodeId id) const;
-    const std::vector<NodeId>& children(NodeId id) const;
+    const std::vector<NodeId>& children(NodeId id) const;  // invalid id: the top-level nodes
     // Re-parents keeping the local values; siblingIndex < 0 appends, otherwise inserts there
     // (clamped to the child count).
     void setParent(NodeId id, NodeId parent, int siblingIndex = -1);
@@ -187,7 +187,8 @@ public:
 
     // All alive non-template nodes in creation order (for full snapshots and tests).
     std::vector<NodeId> allNodes() const;
-    // Every alive node, templates included, with `root` first and then its subtree depth-first.
+    // Every alive node, templates included, with `root` first and then its subtree depth-first
+    // (an invalid root: every top-level tree, then every template).
     std::vector<NodeId> subtree(NodeId root) const;
 
 private:

@@ -33,7 +33,14 @@ function toneFor(clip) {
   return { freq: f, to: f * 0.8, dur: 0.08, type: 'sine' };
 }
 
+const NAMED_COLORS = {
+  green: '#3f9a45', red: '#c8463c', blue: '#3b7bd4', yellow: '#f0c23a', orange: '#ee8a2e', purple: '#8a52c8',
+  pink: '#e07ab0', gold: '#e0b43a', grey: '#8a8f96', gray: '#8a8f96', white: '#f4f4f4', black: '#202020', brown: '#8a5a34',
+};
+
 function spriteColor(name) {
+  const word = Object.keys(NAMED_COLORS).find((c) => name.toLowerCase().includes(c));
+  if (word) return NAMED_COLORS[word];
   const h = hash(name);
   return `hsl(${h % 360} ${45 + (h >>> 9) % 30}% ${38 + (h >>> 17) % 24}%)`;
 }

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what building, playing and testing need on Debian 12; does nothing that is already done.
+#   scripts/setup.sh
+# Run as root or as a user with sudo.
+set -euo pipefail
+
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo > /dev/null; then sudo="sudo"; else echo "setup: not root and no sudo" >&2; exit 1; fi
+fi
+
+# Debian packages: toolchains, test libraries, the wasm toolchain and the browser for the tests.
+packages=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev emscripten chromium)
+# Node.js may come from another packaging than Debian's (with npm bundled): take any node and
+# npm that are on PATH, and Debian's only where none is.
+command -v node > /dev/null || packages+=(nodejs)
+command -v npm > /dev/null || packages+=(npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" 2> /dev/null | grep -q '^Status: install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  $sudo apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The page's tools need Node.js 20.19 or later.
+node_version="$(node -p 'process.versions.node')"
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)'; then
+  echo "setup: Node.js $node_version is too old for the web build; 20.19 or later is needed" >&2
+  exit 1
+fi
+
+# The page's JavaScript packages, at the versions package-lock.json pins.
+web="$repo/web"
+stamp="$web/node_modules/.package-lock.json"
+if [ ! -f "$stamp" ] || [ "$web/package-lock.json" -nt "$stamp" ]; then
+  echo "setup: npm ci in web/"
+  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
+fi
