@@ -95,8 +95,8 @@ const coinIcon = (name) =>
 const gemIcon = (name) =>
     ui(name, 'width:1.2em;height:1.2em;flex:0 0 auto;transform:rotate(45deg);border-radius:0.2em;background:linear-gradient(135deg,#b8f3ff,#38c6f4 55%,#1479b8)', [], { cls: 'icon icon-gem' });
 const windowBack = 'position:absolute;inset:0;display:flex;align-items:center;justify-content:center;background:rgba(0,0,0,0.55);z-index:40';
-const windowCard = 'width:84%;max-height:80%;display:flex;flex-direction:column;align-items:center;gap:3%;padding:6% 5%;border-radius:4vmin;background:#fffaf0;color:#3a2f25;box-shadow:0 1vmin 4vmin rgba(0,0,0,0.4)';
-const bigButton = (bg) => `min-width:40%;padding:3% 6%;border-radius:3vmin;background:${bg};color:#fff;font-weight:700;text-align:center;box-shadow:0 0.8vmin 0 rgba(0,0,0,0.25)`;
+const windowCard = 'width:84%;max-height:80%;display:flex;flex-direction:column;align-items:center;gap:3vmin;padding:6vmin 5vmin;border-radius:4vmin;background:#fffaf0;color:#3a2f25;box-shadow:0 1vmin 4vmin rgba(0,0,0,0.4)';
+const bigButton = (bg) => `display:flex;align-items:center;justify-content:center;gap:2vmin;min-width:50%;padding:2.5vmin 5vmin;border-radius:3vmin;background:${bg};color:#fff;font-weight:700;text-align:center;box-shadow:0 0.8vmin 0 rgba(0,0,0,0.25)`;
 
 // ---------------------------------------------------------------- economy
 
@@ -713,7 +713,7 @@ function mulberry(seed) {
 
 function worldNode() {
     return group3d('World', [0, 0, 0], [
-        mesh('Ground', 'box', [0, GROUND - 0.5, 0], [200, 1, 200], '#8fcf6a', { render: { receiveShadow: true } }),
+        mesh('Ground', 'box', [0, GROUND - 0.5, 0], [800, 1, 800], '#8fcf6a', { render: { receiveShadow: true } }),
         group3d('Sun', [0, 40, -20], [], { euler: [50, -30, 0], render: { light: { type: 'sun', color: '#fff6e0', intensity: 1.1, castShadow: true } } }),
         group3d('Sky', [0, 0, 0], [], { render: { light: { type: 'ambient', color: '#cfe8ff', intensity: 0.55 }, background: '#9fd8ff' } }),
         surroundings(1, true),

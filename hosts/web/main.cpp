@@ -167,6 +167,15 @@ EMSCRIPTEN_KEEPALIVE const char* th_frame(double dt) {
     return out(th::changeJson(scene, scene.drainChanges()));
 }
 
+// The changes since the last drain without running a frame: the page shows what an input did
+// at once instead of a frame later.
+EMSCRIPTEN_KEEPALIVE const char* th_changes() {
+    th::App* app = ready();
+    if (!app) return "[]";
+    th::Scene& scene = app->scene();
+    return out(th::changeJson(scene, scene.drainChanges()));
+}
+
 // The whole scene as it stands; pending change records are folded into it.
 EMSCRIPTEN_KEEPALIVE const char* th_full_scene() {
     th::App* app = ready();
@@ -204,6 +213,21 @@ EMSCRIPTEN_KEEPALIVE int th_invoke(const char* op, int hasArg, int arg) {
     std::optional<int> a;
     if (hasArg) a = arg;
     return app->invoke(op ? op : "", a, error) ? 0 : fail(error);
+}
+
+// Test and debugging queries, the headless host's `get` and `field`: JSON, or null when unknown.
+EMSCRIPTEN_KEEPALIVE const char* th_node(const char* name) {
+    th::App* app = ready();
+    if (!app) return "null";
+    th::NodeId id = app->resolveNode(name ? name : "");
+    return id.valid() ? out(th::nodeState(app->scene(), id)) : "null";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* th_field(const char* name) {
+    th::App* app = ready();
+    if (!app) return "null";
+    std::optional<nlohmann::json> v = app->field(name ? name : "");
+    return v ? out(*v) : "null";
 }
 
 EMSCRIPTEN_KEEPALIVE void th_pause(int paused) {

@@ -25,6 +25,12 @@ int tapUntilLevelUp(MainScript& g) {
     return taps;
 }
 
+// Presses a window button by its node name, as the player does.
+void tap(TestGame& t, const std::string& button) {
+    std::string error;
+    EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
+}
+
 TEST(Levels, PointsEqualToTheThresholdLevelUp) {
     TestGame t({}, kContent);
     t.startPlaying();
@@ -103,6 +109,8 @@ TEST(Levels, RewardAndItsText) {
         float reward;  // 0: drawn at random
         const char* text;
     };
+    // No whole-number inputs give 20000, 999999 or 1000000 (the sum is a multiple of 30); these
+    // incomes make the float sum round onto them.
     const Row rows[] = {
         {100, 1, 0, 1, 0, nullptr},            // 6000 is below the floor
         {100, 2, 266, 1, 0, nullptr},          // 19980
@@ -182,7 +190,7 @@ TEST(Levels, ClosingTheWindowPaysWithARoll) {
         const uint64_t flushes = t.store.flushes();
         const uint32_t coins = g.CoinsTakeSound.plays();
         g.stubCalls.clear();
-        t.invoke("LvLUpMenuClose");
+        tap(t, "LvlUpCloseButton");
 
         EXPECT_FALSE(g.LvlUpMenuAnimator.getBool("Active"));
         EXPECT_EQ(g.Money, before + reward);
@@ -213,7 +221,7 @@ TEST(Levels, TriplingCostsFiveGems) {
     const float money = g.Money;
     g.stubCalls.clear();
 
-    t.invoke("LvlUpX3Void");
+    tap(t, "LvlUpX3Button");
     EXPECT_EQ(g.PremMoney, 0);
     EXPECT_EQ(t.store.getInt("PremMoney"), 0);
     EXPECT_EQ(g.PremMoneyText.text(), "0");
@@ -241,7 +249,7 @@ TEST(Levels, TriplingWithoutEnoughGemsOnlyShowsANotice) {
         const float reward = g.MoneyKoef;
         g.stubCalls.clear();
 
-        t.invoke("LvlUpX3Void");
+        tap(t, "LvlUpX3Button");
         EXPECT_EQ(g.Nehvatka_Text.text(), row.notice);
         EXPECT_TRUE(g.NehvatkaAnimator.getBool("Active"));
         EXPECT_EQ(g.PremMoney, 4);
@@ -260,7 +268,7 @@ TEST(Levels, DoublingWithoutAnAdLeavesTheWindowOpen) {
     const float reward = g.MoneyKoef;
     const float money = g.Money;
 
-    t.invoke("LvlUpX2Void");
+    tap(t, "LvlUpX2Button");
     EXPECT_EQ(g.AdsString, "LvlUpX2");
     EXPECT_EQ(g.Nehvatka_Text.text(), "Wait for the ad to load");
     EXPECT_TRUE(g.NehvatkaAnimator.getBool("Active"));
@@ -268,7 +276,7 @@ TEST(Levels, DoublingWithoutAnAdLeavesTheWindowOpen) {
     EXPECT_EQ(g.MoneyKoef, reward);
 
     // The plain reward can still be taken.
-    t.invoke("LvLUpMenuClose");
+    tap(t, "LvlUpCloseButton");
     EXPECT_EQ(g.Money, money + reward);
 }
 

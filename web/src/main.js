@@ -70,10 +70,13 @@ async function main() {
     error: mod.cwrap('th_error', 'string', []),
     start: mod.cwrap('th_start', null, []),
     frame: mod.cwrap('th_frame', 'string', ['number']),
+    changes: mod.cwrap('th_changes', 'string', []),
     fullScene: mod.cwrap('th_full_scene', 'string', []),
     tap: mod.cwrap('th_tap', 'number', ['number']),
     pointer: mod.cwrap('th_pointer', 'number', ['number', 'number', 'number', 'number']),
     invoke: mod.cwrap('th_invoke', 'number', ['string', 'number', 'number']),
+    node: mod.cwrap('th_node', 'string', ['string']),
+    field: mod.cwrap('th_field', 'string', ['string']),
     pause: mod.cwrap('th_pause', null, ['number']),
     focus: mod.cwrap('th_focus', null, ['number']),
     quit: mod.cwrap('th_quit', null, []),
@@ -87,6 +90,19 @@ async function main() {
     console.warn(message);
     return false;
   };
+
+  // What an input changed is shown at once, not a frame later.
+  const settle = (result) => {
+    renderer.apply(JSON.parse(api.changes()));
+    return result;
+  };
+
+  // The game time at which each input reached the game (tests measure from it).
+  const noteInput = (what, id) => {
+    state.inputs.push({ what, node: renderer.nodes.get(id)?.name ?? null, gameTime: state.gameTime });
+    if (state.inputs.length > 100) state.inputs.shift();
+  };
+  state.inputs = [];
 
   const dpr = window.devicePixelRatio || 1;
   const lang = (navigator.language || 'en').slice(0, 2).toLowerCase();
@@ -108,8 +124,14 @@ async function main() {
     canvas: document.getElementById('scene'),
     ui: document.getElementById('ui'),
     game: {
-      tap: (id) => checked(`tap ${id}`, api.tap(id)),
-      pointer: (id, kind, x, y) => checked(`pointer ${id}`, api.pointer(id, kind, x, y)),
+      tap: (id) => {
+        noteInput('tap', id);
+        return settle(checked(`tap ${id}`, api.tap(id)));
+      },
+      pointer: (id, kind, x, y) => {
+        noteInput(['press', 'release', 'drag'][kind], id);
+        return settle(checked(`pointer ${id}`, api.pointer(id, kind, x, y)));
+      },
     },
   });
 
@@ -130,6 +152,7 @@ async function main() {
       state.frames++;
       state.gameTime += dt;
       renderer.apply(JSON.parse(changes));
+      renderer.advance(dt);
       renderer.render();
     } catch (e) {
       quit = true;
@@ -138,12 +161,14 @@ async function main() {
   };
 
   document.addEventListener('visibilitychange', () => {
+    if (quit) return;
     const hidden = document.visibilityState === 'hidden';
     api.pause(hidden ? 1 : 0);
+    renderer.setPaused(hidden);
     if (!hidden) last = null;
   });
-  window.addEventListener('focus', () => api.focus(1));
-  window.addEventListener('blur', () => api.focus(0));
+  window.addEventListener('focus', () => quit || api.focus(1));
+  window.addEventListener('blur', () => quit || api.focus(0));
   window.addEventListener('pagehide', () => {
     if (quit) return;
     quit = true;
@@ -168,12 +193,15 @@ async function main() {
     renderer,
     timescale: scale,
     // Test helpers: find a node's element or object, call an operation as a button would.
-    node: (name) => renderer.find(name)?.el ?? null,
+    element: (name) => renderer.find(name)?.el ?? null,
     entry: (name) => renderer.find(name),
-    invoke: (op, arg) => checked(`invoke ${op}`, api.invoke(op, arg === undefined ? 0 : 1, arg ?? 0)),
+    // The game's own view: a node's state (by node or handle-field name), a controller field.
+    get: (name) => JSON.parse(api.node(name)),
+    field: (name) => JSON.parse(api.field(name)),
+    invoke: (op, arg) => settle(checked(`invoke ${op}`, api.invoke(op, arg === undefined ? 0 : 1, arg ?? 0))),
     tap: (name) => {
       const entry = renderer.find(name);
-      return entry ? checked(`tap ${name}`, api.tap(entry.id)) : false;
+      return entry ? renderer.game.tap(entry.id) : false;
     },
     ready: true,
   });

@@ -1,25 +1,22 @@
 // Mirrors the game's scene: nodes with a transform part become three.js objects, every other node
-// a DOM element under #ui. It applies the change records the game hands over each frame and turns
-// DOM input back into the game's calls; it holds no game rule.
+// (and a transformed node marked `ui`) a DOM element under #ui. It applies the change records the
+// game hands over each frame and turns DOM input back into the game's calls; it holds no game
+// rule. Render hints come from the content (`render`): see content/README.md.
 //
 // Handedness: the game's space is left-handed (x right, y up, z forward), three.js's right-handed.
 // We mirror through the z = 0 plane: position (x, y, z) -> (x, y, -z), rotation quaternion
 // (x, y, z, w) -> (-x, -y, z, w), scale unchanged. A camera looking along the game's +z then
 // looks along three.js's -z, which is the way a three.js camera looks by default.
 import * as THREE from 'three';
+import { Sounds } from './sounds.js';
 
 const REF_W = 1080;
 const REF_H = 1920;
 
-// Sound clips are synthesised: a clip name picks a tone shape; unknown names get a pitch from
-// their name so different clips stay distinguishable.
-const TONES = [
-  [/coin|money|cash|gold|gem|prize|reward/i, { freq: 1320, to: 1760, dur: 0.09, type: 'triangle' }],
-  [/build|hammer|piece|place|construct/i, { freq: 180, to: 120, dur: 0.12, type: 'square' }],
-  [/error|fail|deny|nehv|no_/i, { freq: 220, to: 160, dur: 0.18, type: 'sawtooth' }],
-  [/level|lvl|upgrade|win|done|complete/i, { freq: 660, to: 1320, dur: 0.22, type: 'triangle' }],
-  [/tap|click|button|ui/i, { freq: 880, to: 660, dur: 0.05, type: 'sine' }],
-];
+const NAMED_COLORS = {
+  green: '#3f9a45', red: '#c8463c', blue: '#3b7bd4', yellow: '#f0c23a', orange: '#ee8a2e', purple: '#8a52c8',
+  pink: '#e07ab0', gold: '#e0b43a', grey: '#8a8f96', gray: '#8a8f96', white: '#f4f4f4', black: '#202020', brown: '#8a5a34',
+};
 
 function hash(text) {
   let h = 2166136261;
@@ -27,22 +24,12 @@ function hash(text) {
   return h >>> 0;
 }
 
-function toneFor(clip) {
-  for (const [re, tone] of TONES) if (re.test(clip)) return tone;
-  const f = 300 + (hash(clip) % 900);
-  return { freq: f, to: f * 0.8, dur: 0.08, type: 'sine' };
-}
-
-const NAMED_COLORS = {
-  green: '#3f9a45', red: '#c8463c', blue: '#3b7bd4', yellow: '#f0c23a', orange: '#ee8a2e', purple: '#8a52c8',
-  pink: '#e07ab0', gold: '#e0b43a', grey: '#8a8f96', gray: '#8a8f96', white: '#f4f4f4', black: '#202020', brown: '#8a5a34',
-};
-
+// A sprite without CSS of its own in the content still looks like something, and the same each time.
 function spriteColor(name) {
   const word = Object.keys(NAMED_COLORS).find((c) => name.toLowerCase().includes(c));
   if (word) return NAMED_COLORS[word];
   const h = hash(name);
-  return `hsl(${h % 360} ${45 + (h >>> 9) % 30}% ${38 + (h >>> 17) % 24}%)`;
+  return `hsl(${h % 360} ${45 + ((h >>> 9) % 30)}% ${38 + ((h >>> 17) % 24)}%)`;
 }
 
 function parseRender(render) {
@@ -57,6 +44,22 @@ function parseRender(render) {
   return render;
 }
 
+// The longhand properties a CSS text sets, so a sprite's look can be taken off again.
+const cssCache = new Map();
+function cssDeclarations(text) {
+  let decls = cssCache.get(text);
+  if (!decls) {
+    const probe = document.createElement('div').style;
+    probe.cssText = text;
+    decls = [];
+    for (let i = 0; i < probe.length; ++i) decls.push([probe[i], probe.getPropertyValue(probe[i]), probe.getPropertyPriority(probe[i])]);
+    cssCache.set(text, decls);
+  }
+  return decls;
+}
+
+const flagList = (v) => (v == null ? [] : Array.isArray(v) ? v : [v]);
+
 export class Renderer {
   // game: { tap(id), pointer(id, kind, x, y) } — calls into the wasm module.
   constructor({ canvas, ui, game }) {
@@ -65,9 +68,13 @@ export class Renderer {
     this.game = game;
     this.nodes = new Map(); // slot index -> entry
     this.root = { id: null, children: [], el: ui, obj: null, active: true, root: true };
-    this.audio = null;
+    this.time = 0; // game time seen by the renderer (sum of the frames' dt)
+    this.sounds = new Sounds();
     this.cameraEntry = null;
-    this.lightsFromContent = 0;
+    this.viewEntry = null;
+    this.viewRect = '';
+    this.contentLights = 0;
+    this.progress = new Set();
     this.materials = new Map();
     this.geometries = new Map();
     this.initThree();
@@ -77,11 +84,12 @@ export class Renderer {
 
   initThree() {
     this.scene3d = new THREE.Scene();
-    this.scene3d.background = new THREE.Color('#87b8e0');
+    this.scene3d.background = new THREE.Color('#9fd8ff');
     this.root.obj = this.scene3d;
     this.defaultCamera = new THREE.PerspectiveCamera(40, 9 / 16, 0.1, 2000);
     this.defaultCamera.position.set(0, 12, 24);
     this.defaultCamera.lookAt(0, 0, 0);
+    // Until the content brings lights of its own.
     this.defaultLights = new THREE.Group();
     this.defaultLights.add(new THREE.HemisphereLight(0xffffff, 0x667755, 1.6));
     const sun = new THREE.DirectionalLight(0xffffff, 1.8);
@@ -102,18 +110,50 @@ export class Renderer {
     const w = window.innerWidth;
     const h = window.innerHeight;
     document.documentElement.style.setProperty('--u', `${Math.min(w / REF_W, h / REF_H)}px`);
-    if (this.gl) this.gl.setSize(w, h, false);
+    this.viewRect = '';
+    this.fitView();
+  }
+
+  // The 3D view fills the box of the node marked `view3d`, or the whole window.
+  fitView() {
+    const el = this.viewEntry?.el;
+    const r = el && !el.hidden ? el.getBoundingClientRect() : null;
+    const box = r && r.width > 0 && r.height > 0 ? r : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
+    const key = `${box.left},${box.top},${box.width},${box.height},${this.cameraEntry?.id}`;
+    if (key === this.viewRect) return;
+    this.viewRect = key;
+    Object.assign(this.canvas.style, {
+      left: `${box.left}px`,
+      top: `${box.top}px`,
+      width: `${box.width}px`,
+      height: `${box.height}px`,
+    });
+    if (this.gl) this.gl.setSize(Math.max(1, box.width), Math.max(1, box.height), false);
     for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) {
       if (!cam) continue;
-      cam.aspect = w / Math.max(1, h);
+      cam.aspect = box.width / Math.max(1, box.height);
       cam.updateProjectionMatrix();
     }
   }
 
+  // Presentation that runs on game time (the loading bar).
+  advance(dt) {
+    this.time += dt;
+    for (const entry of this.progress) this.refreshProgress(entry);
+  }
+
   render() {
+    this.fitView();
     if (!this.gl) return;
-    const cam = this.cameraEntry?.camera ?? this.defaultCamera;
-    this.gl.render(this.scene3d, cam);
+    this.gl.render(this.scene3d, this.cameraEntry?.camera ?? this.defaultCamera);
+  }
+
+  setPaused(paused) {
+    this.sounds.setPaused(paused);
+  }
+
+  unlockAudio() {
+    this.sounds.unlock();
   }
 
   // --- applying change records ---
@@ -124,8 +164,9 @@ export class Renderer {
     this.root.children = [];
     this.ui.replaceChildren();
     this.cameraEntry = null;
-    this.lightsFromContent = 0;
-    this.defaultLights.visible = true;
+    this.viewEntry = null;
+    this.progress.clear();
+    this.sounds.stopAll();
   }
 
   applyFull(records) {
@@ -134,10 +175,11 @@ export class Renderer {
   }
 
   // Removals first (a slot freed and reused within one message then refers to the new node),
-  // then creations, then everything else, parent links in final sibling order, then the parts
-  // that refer to other nodes.
+  // then creations, then everything else; parent links in final sibling order; last the parts
+  // that refer to other nodes or depend on the parents (a scroll's content may be created later
+  // in the message; a sound loops by its parent's hint).
   apply(records, { baseline = false } = {}) {
-    if (!Array.isArray(records)) records = records?.records ?? records?.nodes ?? [];
+    if (!Array.isArray(records)) records = [];
     const removed = [];
     for (const r of records) {
       if (!r.removed) continue;
@@ -165,7 +207,7 @@ export class Renderer {
         entry.active = r.active;
         structure = true;
       }
-      this.applyParts(entry, r, baseline);
+      this.applyParts(entry, r);
     }
     // Model links in ascending final sibling index (each insert then lands where it ends up),
     // then DOM and three.js placement in message order, which has parents first.
@@ -188,6 +230,7 @@ export class Renderer {
     for (const r of records) {
       const entry = !r.removed && this.nodes.get(r.id);
       if (entry && r.scroll) this.applyScroll(entry, r.scroll);
+      if (entry && r.sound) this.applySound(entry, r.sound, baseline);
     }
     if (structure) this.refreshStructure();
   }
@@ -197,22 +240,22 @@ export class Renderer {
     if (old) {
       this.unlink(old);
       this.detach(old);
+      old.dead = true;
     }
     const render = parseRender(r.render);
-    const three = !!r.transform;
     const entry = {
       id: r.id,
       name: r.name ?? '',
       render,
-      three,
+      three: !!r.transform && !render.ui,
       active: r.active !== false,
       parent: null,
       children: [],
       flags: {},
-      plays: 0,
     };
-    if (three) this.createObject(entry);
+    if (entry.three) this.createObject(entry);
     else this.createElement(entry, r);
+    if (render.background && entry.three) this.scene3d.background = new THREE.Color(render.background);
     this.nodes.set(r.id, entry);
     return entry;
   }
@@ -223,17 +266,15 @@ export class Renderer {
     obj.userData.node = entry.id;
     const { mesh, camera, light } = entry.render;
     if (mesh) {
-      const m = new THREE.Mesh(this.geometry(mesh.shape), this.material(mesh.color));
+      const m = new THREE.Mesh(this.geometry(mesh.shape), this.material(mesh.color, !!entry.render.emissive));
       const s = mesh.size ?? [1, 1, 1];
       m.scale.set(s[0] ?? 1, s[1] ?? 1, s[2] ?? 1);
-      if (mesh.offset) m.position.set(mesh.offset[0], mesh.offset[1], -mesh.offset[2]);
       obj.add(m);
     }
     if (camera) {
-      const cam = new THREE.PerspectiveCamera(camera.fov ?? 40, window.innerWidth / window.innerHeight, camera.near ?? 0.1, camera.far ?? 2000);
+      const cam = new THREE.PerspectiveCamera(camera.fov ?? 40, 9 / 16, camera.near ?? 0.1, camera.far ?? 2000);
       obj.add(cam);
       entry.camera = cam;
-      if (camera.background) this.scene3d.background = new THREE.Color(camera.background);
     }
     if (light) {
       const color = new THREE.Color(light.color ?? '#ffffff');
@@ -242,16 +283,15 @@ export class Renderer {
       else if (light.type === 'hemisphere') l = new THREE.HemisphereLight(color, new THREE.Color(light.ground ?? '#667755'), light.intensity ?? 1);
       else if (light.type === 'point') l = new THREE.PointLight(color, light.intensity ?? 1, light.distance ?? 0);
       else {
-        // Directional: shines along the node's forward axis (three.js's -z after the mirror).
-        l = new THREE.DirectionalLight(color, light.intensity ?? 1.5);
-        l.position.set(0, 0, 0);
+        // Sun: shines along the node's forward axis (three.js's -z after the mirror).
+        l = new THREE.DirectionalLight(color, (light.intensity ?? 1) * Math.PI * 0.8);
         l.target.position.set(0, 0, -1);
         obj.add(l.target);
       }
+      if (light.type === 'ambient') l.intensity *= Math.PI * 0.8;
       obj.add(l);
       entry.light = l;
-      this.lightsFromContent++;
-      this.defaultLights.visible = false;
+      if (++this.contentLights > 0) this.defaultLights.visible = false;
     }
     entry.obj = obj;
   }
@@ -268,11 +308,17 @@ export class Renderer {
     return g;
   }
 
-  material(color = '#cccccc') {
-    let m = this.materials.get(color);
+  material(color = '#cccccc', emissive = false) {
+    const key = `${color}|${emissive}`;
+    let m = this.materials.get(key);
     if (!m) {
-      m = new THREE.MeshStandardMaterial({ color: new THREE.Color(color), roughness: 0.85, metalness: 0.05 });
-      this.materials.set(color, m);
+      const c = new THREE.Color(color);
+      m = new THREE.MeshStandardMaterial({ color: c, roughness: 0.85, metalness: 0.05 });
+      if (emissive) {
+        m.emissive = c;
+        m.emissiveIntensity = 0.9;
+      }
+      this.materials.set(key, m);
     }
     return m;
   }
@@ -282,14 +328,25 @@ export class Renderer {
     if (r.button) el.type = 'button';
     const render = entry.render;
     if (typeof render.style === 'string') el.setAttribute('style', render.style);
+    entry.baseTransform = el.style.transform;
     if (render.class) el.className = render.class;
     el.dataset.node = entry.name;
-    if (render.window) el.dataset.window = render.window;
+    if (render.window) el.dataset.windowOpen = 'false';
+    if (render.animation) el.dataset.animation = render.animation;
     if (r.label) {
       el.dataset.label = '';
       entry.text = document.createTextNode('');
       el.append(entry.text);
     }
+    if (r.slider) {
+      el.dataset.slider = '';
+      entry.fill = document.createElement('div');
+      entry.fill.className = 'th-fill';
+      if (render.fill) entry.fill.style.background = render.fill;
+      el.append(entry.fill);
+    }
+    if (render.progress) this.progress.add(entry);
+    if (render.view3d) this.viewEntry = entry;
     if (r.button) {
       entry.button = { interactable: true, enabled: true, click: '' };
       el.addEventListener('click', (ev) => {
@@ -320,7 +377,8 @@ export class Renderer {
     };
     el.addEventListener('pointerdown', (ev) => {
       this.unlockAudio();
-      if (active !== null || entry.dead) return;
+      if (active !== null || entry.dead || ev.button > 0) return;
+      ev.stopPropagation();
       active = ev.pointerId;
       try {
         el.setPointerCapture(ev.pointerId);
@@ -337,7 +395,7 @@ export class Renderer {
     el.addEventListener('lostpointercapture', end);
   }
 
-  applyParts(entry, r, baseline) {
+  applyParts(entry, r) {
     const el = entry.el;
     if (r.label && el) {
       if (!entry.text) {
@@ -345,7 +403,8 @@ export class Renderer {
         el.prepend(entry.text);
         el.dataset.label = '';
       }
-      if (entry.text.data !== r.label.text) entry.text.data = r.label.text ?? '';
+      const text = r.label.text ?? '';
+      if (entry.text.data !== text) entry.text.data = text;
       el.style.setProperty('--fs', String(r.label.fontSize ?? 40));
     }
     if (r.button && entry.button) {
@@ -361,45 +420,101 @@ export class Renderer {
     if (r.slider && el) {
       const { value = 0, max = 1 } = r.slider;
       const pct = max > 0 ? Math.max(0, Math.min(1, value / max)) * 100 : 0;
-      el.dataset.slider = '';
       el.style.setProperty('--value', `${pct}%`);
       el.setAttribute('role', 'progressbar');
       el.setAttribute('aria-valuenow', String(value));
       el.setAttribute('aria-valuemax', String(max));
     }
-    if (r.image && el) {
-      const sprite = r.image.sprite ?? '';
-      el.dataset.sprite = sprite;
-      el.style.setProperty('--sprite-color', spriteColor(sprite));
-    }
+    if (r.image && el) this.applySprite(entry, r.image.sprite ?? '');
     if (r.animator) {
       Object.assign(entry.flags, r.animator);
       if (el) {
         for (const [flag, on] of Object.entries(r.animator)) el.setAttribute(`data-anim-${flag.toLowerCase()}`, String(!!on));
-        if (entry.render.window) el.dataset.windowOpen = String(entry.flags[entry.render.window] === true);
+        const win = flagList(entry.render.window);
+        if (win.length) el.dataset.windowOpen = String(win.some((f) => entry.flags[f] === true));
+        if (entry.render.progress) this.refreshProgress(entry);
       }
     }
-    if (r.transform && entry.obj) {
+    if (r.transform) {
       const { position: p, quaternion: q, scale: s } = r.transform;
-      if (p) entry.obj.position.set(p[0], p[1], -p[2]);
-      if (q) entry.obj.quaternion.set(-q[0], -q[1], q[2], q[3]);
-      if (s) entry.obj.scale.set(s[0], s[1], s[2]);
+      if (entry.obj) {
+        if (p) entry.obj.position.set(p[0], p[1], -p[2]);
+        if (q) entry.obj.quaternion.set(-q[0], -q[1], q[2], q[3]);
+        if (s) entry.obj.scale.set(s[0], s[1], s[2]);
+      } else if (el) {
+        entry.uiTransform = { p: p ?? [0, 0, 0], q: q ?? [0, 0, 0, 1], s: s ?? [1, 1, 1] };
+        this.refreshCssTransform(entry);
+      }
     }
     if (r.rect && el) {
-      const { position: p = [0, 0, 0], scale: s = [1, 1, 1] } = r.rect;
-      el.dataset.rect = '';
-      el.style.setProperty('--rect-x', String(p[0]));
-      el.style.setProperty('--rect-y', String(p[1]));
-      el.style.setProperty('--rect-sx', String(s[0]));
-      el.style.setProperty('--rect-sy', String(s[1]));
+      entry.rect = { p: r.rect.position ?? [0, 0, 0], s: r.rect.scale ?? [1, 1, 1] };
+      this.refreshCssTransform(entry);
     }
-    if (r.sound) {
-      const plays = r.sound.plays ?? 0;
-      entry.clip = r.sound.clip ?? '';
-      entry.volume = r.sound.volume ?? 1;
-      if (!baseline && plays > entry.plays) this.playTone(entry.clip, entry.volume);
-      entry.plays = plays;
+  }
+
+  // A higher play count than seen means a play; a looped clip already playing in a full scene
+  // (the melody starts with the game) starts too.
+  applySound(entry, sound, baseline) {
+    const plays = sound.plays ?? 0;
+    const loop = this.loopedSound(entry);
+    const started = baseline ? loop && plays > 0 : plays > (entry.plays ?? 0);
+    entry.plays = plays;
+    this.sounds.update(entry.id, { clip: sound.clip ?? '', volume: sound.volume ?? 1, loop, started });
+  }
+
+  // Content may give CSS per sprite name (`render.sprites`); other sprites get a colour.
+  applySprite(entry, sprite) {
+    const el = entry.el;
+    el.dataset.sprite = sprite;
+    const looks = entry.render.sprites ?? {};
+    for (const [prop] of entry.spriteDecls ?? []) el.style.removeProperty(prop);
+    if (entry.spriteDecls && typeof entry.render.style === 'string') {
+      for (const [prop, value, prio] of cssDeclarations(entry.render.style)) if (entry.spriteDecls.some(([p]) => p === prop)) el.style.setProperty(prop, value, prio);
     }
+    entry.spriteDecls = null;
+    if (typeof looks[sprite] === 'string') {
+      entry.spriteDecls = cssDeclarations(looks[sprite]);
+      for (const [prop, value, prio] of entry.spriteDecls) el.style.setProperty(prop, value, prio);
+      el.style.removeProperty('--sprite-color');
+    } else if (sprite) {
+      el.style.setProperty('--sprite-color', spriteColor(sprite));
+    }
+  }
+
+  // Layout rects and transformed DOM nodes move (reference units, y up), turn about z and scale
+  // from where their CSS places them.
+  refreshCssTransform(entry) {
+    const parts = [];
+    if (entry.baseTransform) parts.push(entry.baseTransform);
+    for (const t of [entry.rect, entry.uiTransform]) {
+      if (!t) continue;
+      const [x, y] = t.p;
+      if (x || y) parts.push(`translate(calc(${x} * var(--u)), calc(${-y} * var(--u)))`);
+      if (t.q) {
+        const [qx, qy, qz, qw] = t.q;
+        // The angle about z; a DOM node cannot tilt out of the screen plane.
+        const deg = (2 * Math.atan2(qz, qw) * 180) / Math.PI;
+        if (deg && Number.isFinite(deg) && Math.abs(qx) + Math.abs(qy) < 1e-6) parts.push(`rotate(${-deg}deg)`);
+      }
+      const [sx, sy] = t.s;
+      if (sx !== 1 || sy !== 1) parts.push(`scale(${sx}, ${sy})`);
+    }
+    entry.el.style.transform = parts.join(' ');
+  }
+
+  // The loading bar: fills over `seconds` of game time while its flag is on, empty otherwise.
+  refreshProgress(entry) {
+    const { flag = 'Active', seconds = 1 } = entry.render.progress;
+    const on = entry.flags[flag] === true;
+    if (on && entry.progressStart === undefined) entry.progressStart = this.time;
+    if (!on) entry.progressStart = undefined;
+    const k = on ? Math.min(1, (this.time - entry.progressStart) / Math.max(1e-6, seconds)) : 0;
+    entry.el.style.width = `${k * 100}%`;
+  }
+
+  loopedSound(entry) {
+    for (let p = entry.parent; p && !p.root; p = p.parent) if (flagList(p.render.loop).includes(entry.name)) return true;
+    return false;
   }
 
   applyScroll(entry, scroll) {
@@ -414,10 +529,7 @@ export class Renderer {
     const content = this.nodes.get(entry.scroll.content);
     const onPath = new Set();
     for (let n = content; n && !n.root; n = n.parent) onPath.add(n);
-    for (const c of entry.children) {
-      if (!c.el) continue;
-      c.el.toggleAttribute('data-off-scroll', !onPath.has(c));
-    }
+    for (const c of entry.children) if (c.el) c.el.toggleAttribute('data-off-scroll', !onPath.has(c));
   }
 
   // --- structure ---
@@ -435,10 +547,13 @@ export class Renderer {
     entry.el?.remove();
     entry.obj?.removeFromParent();
     if (this.cameraEntry === entry) this.cameraEntry = null;
+    if (this.viewEntry === entry) this.viewEntry = null;
+    this.progress.delete(entry);
     if (entry.light) {
       entry.light = null;
-      if (--this.lightsFromContent <= 0) this.defaultLights.visible = true;
+      if (--this.contentLights <= 0) this.defaultLights.visible = true;
     }
+    if (entry.plays !== undefined) this.sounds.remove(entry.id);
   }
 
   link(entry, parentId, sibling) {
@@ -483,58 +598,24 @@ export class Renderer {
     return true;
   }
 
-  refreshStructure() {
-    let camera = null;
-    for (const entry of this.nodes.values()) {
-      if (entry.obj) entry.obj.visible = entry.active && this.ancestorsActive(entry, 'obj');
-      else if (entry.el) entry.el.hidden = !(entry.active && this.ancestorsActive(entry, 'el'));
-      if (entry.camera && this.activeInHierarchy(entry)) camera = entry;
-      if (entry.scroll) this.refreshScroll(entry);
-    }
-    if (camera !== this.cameraEntry) {
-      this.cameraEntry = camera;
-      this.resize();
-    }
-  }
-
   activeInHierarchy(entry) {
     for (let n = entry; n && !n.root; n = n.parent) if (!n.active) return false;
     return true;
   }
 
-  // --- sound ---
-
-  // Browsers start audio only after a user gesture.
-  unlockAudio() {
-    if (this.audio) {
-      if (this.audio.state === 'suspended') this.audio.resume().catch(() => {});
-      return;
+  refreshStructure() {
+    let camera = null;
+    for (const entry of this.nodes.values()) {
+      if (entry.obj) entry.obj.visible = entry.active && this.ancestorsActive(entry, 'obj');
+      else if (entry.el) entry.el.hidden = !(entry.active && this.ancestorsActive(entry, 'el'));
+      if (entry.camera && (!camera || this.activeInHierarchy(entry))) camera = entry;
+      if (entry.scroll) this.refreshScroll(entry);
+      if (entry.plays !== undefined) this.sounds.setAudible(entry.id, this.activeInHierarchy(entry));
     }
-    const Ctx = window.AudioContext || window.webkitAudioContext;
-    if (!Ctx) return;
-    try {
-      this.audio = new Ctx();
-    } catch {
-      this.audio = null;
+    if (camera !== this.cameraEntry) {
+      this.cameraEntry = camera;
+      this.viewRect = '';
     }
-  }
-
-  playTone(clip, volume) {
-    const ac = this.audio;
-    if (!ac || ac.state !== 'running' || !(volume > 0)) return;
-    const t = toneFor(clip);
-    const now = ac.currentTime;
-    const osc = ac.createOscillator();
-    const gain = ac.createGain();
-    osc.type = t.type;
-    osc.frequency.setValueAtTime(t.freq, now);
-    osc.frequency.exponentialRampToValueAtTime(t.to, now + t.dur);
-    gain.gain.setValueAtTime(0.0001, now);
-    gain.gain.exponentialRampToValueAtTime(0.25 * Math.min(1, volume), now + 0.01);
-    gain.gain.exponentialRampToValueAtTime(0.0001, now + t.dur);
-    osc.connect(gain).connect(ac.destination);
-    osc.start(now);
-    osc.stop(now + t.dur + 0.02);
   }
 
   // For tests and debugging: the entry of the first node with this name.
