@@ -18,20 +18,21 @@ namespace {
 
 enum class EntryEffect { DropIn, GrowIn };
 
+constexpr int32_t kNone = -1;
+
 struct StepVariant {
-    EntryEffect effect;
-    bool hidesUnlockHint;        // an unlocking completion also hides the "build to unlock" hint
-    int32_t houseCompletedAt;    // group whose completion finishes the house; -1 for none
-    bool countsForTutorial;
-    bool corniceDrop;            // pieces named "bv" and "lv" drop from lower
+    EntryEffect effect = EntryEffect::DropIn;
+    bool hidesUnlockHint = false;      // an unlocking completion also hides the "build to unlock" hint
+    int32_t houseCompletedAt = kNone;  // the group whose completion finishes the house
+    bool countsForTutorial = false;
+    bool corniceDrop = false;          // pieces named "bv" and "lv" drop from lower
 };
 
-constexpr int32_t kNone = -1;
-constexpr StepVariant kHouse1Standart{EntryEffect::DropIn, true, 22, true, false};
-constexpr StepVariant kHouse1Sizer{EntryEffect::GrowIn, false, 22, false, false};
-constexpr StepVariant kHouse2Standart{EntryEffect::DropIn, false, kNone, false, false};
-constexpr StepVariant kHouse2Sizer{EntryEffect::GrowIn, false, 36, false, false};
-constexpr StepVariant kHouse2Karniz{EntryEffect::DropIn, false, kNone, false, true};
+constexpr StepVariant kHouse1Standart{.hidesUnlockHint = true, .houseCompletedAt = 22, .countsForTutorial = true};
+constexpr StepVariant kHouse1Sizer{.effect = EntryEffect::GrowIn, .houseCompletedAt = 22};
+constexpr StepVariant kHouse2Standart{};
+constexpr StepVariant kHouse2Sizer{.effect = EntryEffect::GrowIn, .houseCompletedAt = 36};
+constexpr StepVariant kHouse2Karniz{.corniceDrop = true};
 
 template <int House>
 std::vector<BuildGroup<House>>& groupsOf(MainScript& m) {
