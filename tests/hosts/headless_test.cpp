@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,8 @@ struct HeadlessRun {
 
 HeadlessRun runHeadless(const std::string& script, const std::string& options = "") {
     static int n = 0;
-    std::string base = ::testing::TempDir() + "headless_" + std::to_string(++n);
+    // CTest runs cases in parallel processes: the pid keeps their files apart.
+    std::string base = ::testing::TempDir() + "headless_" + std::to_string(getpid()) + "_" + std::to_string(++n);
     { std::ofstream(base + ".in") << script; }
     std::string cmd = std::string(TH_HEADLESS) + " " + options + " < " + base + ".in > " + base + ".out 2> " + base + ".err";
     HeadlessRun r;
@@ -70,7 +72,7 @@ TEST(Headless, RunsAScriptEndToEnd) {
 }
 
 TEST(Headless, KillLosesWhatWasNotFlushedAndTheFileHoldsOnlyFlushes) {
-    std::string store = ::testing::TempDir() + "headless_store.json";
+    std::string store = ::testing::TempDir() + "headless_store_" + std::to_string(getpid()) + ".json";
     std::remove(store.c_str());
     HeadlessRun r = runHeadless(
         "set AgreementInt int 1\n"

@@ -22,14 +22,17 @@ test('fresh page: consent, six seconds of loading, then the coins count up each 
   assert.equal(await visible(page, 'AgreementPanel'), true, 'the consent panel covers a first start');
   assert.equal(await visible(page, 'LoadingMenu'), true);
   await acceptConsent(page);
-  const accepted = await gameTime(page);
+  // The game time at which the tap reached the game, as the page recorded it.
+  const accepted = await page.evaluate(
+    () => window.__twoHouses.inputs.findLast((i) => i.node === 'AgreementYesButton').gameTime,
+  );
   assert.equal(await visible(page, 'AgreementPanel'), false);
   await until(page, () => {
     const el = document.querySelector('[data-node="LoadingMenu"]');
     return el && el.closest('[hidden]') !== null;
   });
   const loaded = await gameTime(page);
-  assert.ok(loaded - accepted >= 5.9 && loaded - accepted < 7.5, `loading took ${loaded - accepted} s of game time`);
+  assert.ok(loaded - accepted >= 5.99 && loaded - accepted < 8, `loading took ${loaded - accepted} s of game time`);
   assert.equal(await nodeText(page, 'FixedMoney_Text'), '1 / sec');
   const first = Number(await nodeText(page, 'Money_Text'));
   await until(page, (v) => Number(document.querySelector('[data-node="Money_Text"]').textContent) >= v + 2, first);
