@@ -9,6 +9,7 @@
 #include "core/main_script.hpp"
 #include "core/main_script_reflect.hpp"
 #include "core/operations.hpp"
+#include "platform/scene_json.hpp"
 #include "platform/view.hpp"
 
 namespace th {
@@ -39,18 +40,6 @@ struct HasReflect : std::false_type {};
 template <class T>
 struct HasReflect<T, std::void_t<decltype(&T::template reflect<int>)>> : std::true_type {};
 
-// Shortest decimal text that reads back as the same float, so 9.3f prints as 9.3.
-json floatJson(float f) {
-    if (!std::isfinite(f)) return json(std::isnan(f) ? "nan" : (f > 0 ? "inf" : "-inf"));
-    char buf[32];
-    for (int precision = 6; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(f));
-        if (std::strtof(buf, nullptr) == f) break;
-    }
-    return json(std::strtod(buf, nullptr));
-}
-
-json vecJson(Vec3 v) { return json::array({floatJson(v.x), floatJson(v.y), floatJson(v.z)}); }
 
 // Resolves node names for binding. "A/B/c" walks from the node named A down through children,
 // for pieces whose own names repeat between groups.
@@ -326,9 +315,9 @@ struct JsonWriter {
         if constexpr (kIsRef<T>) {
             return f.bound() ? json(f.name()) : json(nullptr);
         } else if constexpr (std::is_same_v<T, float>) {
-            return floatJson(f);
+            return jsonNumber(f);
         } else if constexpr (std::is_same_v<T, Vec3>) {
-            return vecJson(f);
+            return jsonVec(f);
         } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
             return json(f);
         } else if constexpr (IsVector<T>::value || std::is_same_v<T, std::array<int32_t, 7>>) {

@@ -13,6 +13,7 @@
 #include "core/app.hpp"
 #include "platform/clock.hpp"
 #include "platform/content.hpp"
+#include "platform/scene_json.hpp"
 #include "platform/services.hpp"
 #include "platform/store.hpp"
 
@@ -228,19 +229,9 @@ private:
         if (it == s.values().end()) return json{{"key", key}, {"absent", true}};
         json j{{"key", key}};
         if (auto* i = std::get_if<int32_t>(&it->second)) j["type"] = "int", j["value"] = *i;
-        else if (auto* f = std::get_if<float>(&it->second)) j["type"] = "float", j["value"] = floatValue(*f);
+        else if (auto* f = std::get_if<float>(&it->second)) j["type"] = "float", j["value"] = jsonNumber(*f);
         else j["type"] = "string", j["value"] = std::get<std::string>(it->second);
         return j;
-    }
-
-    static json floatValue(float f) {
-        if (!std::isfinite(f)) return json(std::isnan(f) ? "nan" : (f > 0 ? "inf" : "-inf"));
-        char buf[32];
-        for (int p = 6; p <= 9; ++p) {
-            std::snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(f));
-            if (std::strtof(buf, nullptr) == f) break;
-        }
-        return json(std::strtod(buf, nullptr));
     }
 
     // "Build_1_Class_Box.3.Cost": a field, then members and array indices.
