@@ -209,9 +209,10 @@ export class Renderer {
       }
       this.applyParts(entry, r);
     }
-    // Model links in ascending final sibling index (each insert then lands where it ends up),
-    // then DOM and three.js placement in message order, which has parents first.
+    // Detach every moved node first, then link in ascending final sibling index, so each insert
+    // lands where it ends up; then DOM and three.js placement in message order (parents first).
     const sorted = moves.slice().sort((a, b) => a[2] - b[2]);
+    for (const [entry] of sorted) this.unlink(entry);
     for (const [entry, parentId, sibling] of sorted) this.link(entry, parentId, sibling);
     for (const [entry] of moves) this.place(entry);
 
