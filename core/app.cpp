@@ -409,8 +409,14 @@ bool App::bind(std::string& error) {
         }
     }
     game_->Cam_SC.app = this;
-    for (auto& g : game_->Build_1_Class_Box) g.owner = game_.get();
-    for (auto& g : game_->Build_2_Class_Box) g.owner = game_.get();
+    auto own = [this](auto& groups) {
+        for (auto& g : groups) {
+            g.owner = game_.get();
+            g.Buy_Button->MSSC = game_.get();
+        }
+    };
+    own(game_->Build_1_Class_Box);
+    own(game_->Build_2_Class_Box);
     driver_.onFixedTick = [this] { game_->fixedTick(); };
     driver_.onFrameTick = [this] { game_->Update(); };
     driver_.onGui = [this](float dt) { game_->OnGUI(dt); };

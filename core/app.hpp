@@ -33,7 +33,8 @@ struct Platform {
     Links* links = nullptr;
     SystemInfo system;
     uint64_t seed = 1;
-    // Screen position of the pointer, for components that read the pointer rather than events.
+    // Screen position of the pointer in pixels from the top-left corner (y grows downward), for
+    // components that read the pointer rather than the event.
     float pointerX = 0, pointerY = 0;
 };
 
