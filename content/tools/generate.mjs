@@ -576,11 +576,11 @@ function uiTree(groups) {
     const bottom = ui('BottomPanel', 'flex:0 0 42%;display:flex;flex-direction:column;min-height:0;border-radius:4vmin 4vmin 0 0;overflow:hidden;box-shadow:0 -1vmin 3vmin rgba(0,0,0,0.25);padding-bottom:env(safe-area-inset-bottom)', [selector, scroll]);
 
     // Overlays, in stacking order.
-    const notice = ui('NehvatkaAnimator', 'position:absolute;left:8%;right:8%;top:14%;padding:3% 4%;border-radius:3vmin;text-align:center;background:rgba(24,34,58,0.92);color:#fff;font-weight:700;z-index:30;pointer-events:none', [
+    const notice = ui('NehvatkaAnimator', 'position:absolute;left:8%;right:8%;top:14%;padding:3% 4%;border-radius:3vmin;text-align:center;background:rgba(24,34,58,0.92);color:#fff;font-weight:700;z-index:60;pointer-events:none', [
         label('Nehvatka_Text', '', 46, ''),
     ], { animator: { Active: false, OpenBool: false }, render: { window: ['Active', 'OpenBool'] }, cls: 'banner' });
 
-    const collect = (name, icon, count) => ui(name, 'position:absolute;inset:0;pointer-events:none;z-index:35', Array.from({ length: count }, (_, k) =>
+    const collect = (name, icon, count) => ui(name, 'position:absolute;inset:0;pointer-events:none;z-index:55', Array.from({ length: count }, (_, k) =>
         ui(`${name}Item${k}`, `position:absolute;left:${40 + ((k * 7) % 20)}%;top:${45 + ((k * 11) % 15)}%;font-size:6vmin`, [icon(`${name}Icon${k}`)])), {
         animator: { Active: false }, render: { window: 'Active', animation: 'fly-to-top' }, cls: 'collect',
     });
