@@ -253,6 +253,13 @@ void Scene::remove(NodeId id) {
 
 bool Scene::alive(NodeId id) const { return Ops::live(*this, id) != nullptr; }
 
+NodeId Scene::idAt(uint32_t index) const {
+    if (index >= nodes_.size()) return {};
+    const Node& n = nodes_[index];
+    if (!n.alive || n.templ) return {};
+    return NodeId{index, n.generation};
+}
+
 NodeId Scene::find(std::string_view name) const {
     auto named = byName_.find(name);
     if (named == byName_.end()) return {};

@@ -94,6 +94,8 @@ public:
     // Removes the node and its whole subtree; ids of removed nodes stop being alive.
     void remove(NodeId id);
     bool alive(NodeId id) const;
+    // The alive, non-template node in a slot (the renderer's "id"); invalid when there is none.
+    NodeId idAt(uint32_t index) const;
     // The first alive node with this name in creation order (templates excluded); invalid if none.
     NodeId find(std::string_view name) const;
     const std::string& name(NodeId id) const;

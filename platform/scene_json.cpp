@@ -11,17 +11,13 @@ using nlohmann::json;
 
 json jsonNumber(float v) {
     if (!std::isfinite(v)) return nullptr;  // JSON has no NaN or infinity
-    double d = v;
-    char buf[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (std::strtof(buf, nullptr) == v) {
-            d = std::strtod(buf, nullptr);
-            break;
-        }
-    }
-    if (d == std::trunc(d) && std::fabs(d) < 9e15) return static_cast<int64_t>(d);
-    return d;
+    if (v == std::trunc(v) && std::fabs(v) < 9e15f) return static_cast<int64_t>(v);
+    // The shortest digits that read back as this float (the JSON library's own float printer,
+    // run at float precision), widened to the double nearest them so that they print as such.
+    char buf[64];
+    char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf - 1, v);
+    *end = '\0';
+    return std::strtod(buf, nullptr);
 }
 
 json jsonVec(Vec3 v) { return json::array({jsonNumber(v.x), jsonNumber(v.y), jsonNumber(v.z)}); }

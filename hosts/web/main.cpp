@@ -94,9 +94,7 @@ th::App* ready() {
 // The live id of a slot index; invalid when no alive node occupies it.
 th::NodeId nodeAt(th::Scene& scene, int index) {
     if (index < 0) return {};
-    for (th::NodeId id : scene.allNodes())
-        if (id.index == static_cast<uint32_t>(index)) return id;
-    return {};
+    return scene.idAt(static_cast<uint32_t>(index));
 }
 
 th::PlatformKind platformKind(std::string_view name) {

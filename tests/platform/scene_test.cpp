@@ -320,3 +320,20 @@ TEST(SceneJson, RecordsCarryTheRendererMessageShapes) {
 
 }  // namespace
 }  // namespace th
+
+namespace th {
+namespace {
+
+TEST(SceneIds, SlotLookupFindsOnlyTheLiveNonTemplateNode) {
+    Scene s;
+    NodeId a = s.create("a");
+    NodeId t = s.createTemplate("t");
+    EXPECT_EQ(s.idAt(a.index), a);
+    EXPECT_FALSE(s.idAt(t.index).valid());
+    EXPECT_FALSE(s.idAt(9999).valid());
+    s.remove(a);
+    EXPECT_FALSE(s.idAt(a.index).valid());
+}
+
+}  // namespace
+}  // namespace th
