@@ -10,16 +10,14 @@ TEST(Income, PaysOncePerSecondAndSavesTheMomentOfPlay) {
     t.store.setFloat("FixedMoney", 5);
     t.startPlaying();
     float start = t.g().Money;
-    t.advance(1.0);
-    t.advance(1.0);
-    t.clock.advance(0);  // the third tick's moment is the clock at that tick
-    t.advance(1.0);
+    t.advance(3.0);
     EXPECT_EQ(t.g().Money, start + 15.0f);
     EXPECT_EQ(t.store.getFloat("Money"), start + 15.0f);
+    // The third tick fell in the last frame, so the clock still reads its moment.
     EXPECT_EQ(t.store.getString("LastSession"), dateTimeText(t.clock.now()));
     // The display rolls up to the balance within about a second.
     t.advance(1.0 - 1.0 / 60);
-    EXPECT_EQ(t.g().MoneyVidZn, t.g().Money - 0.0f);
+    EXPECT_EQ(t.g().MoneyVidZn, t.g().Money);
 }
 
 TEST(Income, DoubleIncomePaysDoubleInItsLastSecondThenSingle) {

@@ -16,7 +16,7 @@ TEST(Startup, EmptyStoreStartsANewGame) {
     t.startPlaying();
     MainScript& g = t.g();
     EXPECT_EQ(t.app->targetFrameRate, 60);
-    EXPECT_EQ(g.Money, 600.0f + 0.0f);  // the first income tick comes a second after loading
+    EXPECT_EQ(g.Money, 600.0f);  // the first income tick comes a second after loading
     EXPECT_EQ(g.FixedMoney, 1.0f);
     EXPECT_EQ(g.TapCost, 100.0f);
     EXPECT_EQ(g.Lvl, 1);
