@@ -262,8 +262,10 @@ public:
     template <class V>
     void reflect(V& v);
 
-    // Counts of start-up steps that later features fill in, for tests of the start-up order.
+    // The most recent calls of the steps that later features fill in, oldest first, for tests
+    // of the start-up order and of the windows' closing steps.
     std::vector<std::string> stubCalls;
+    void noteStub(const char* name);
 
 private:
     App* app_;

@@ -7,13 +7,20 @@
 
 namespace th {
 
-void MainScript::TapCostToString() { stubCalls.emplace_back("TapCostToString"); }
-void MainScript::CheckOfflineIncome() { stubCalls.emplace_back("CheckOfflineIncome"); }
-void MainScript::OfflineDohodToString() { stubCalls.emplace_back("OfflineDohodToString"); }
-void MainScript::OfflineTimeToString() { stubCalls.emplace_back("OfflineTimeToString"); }
+void MainScript::noteStub(const char* name) {
+    // Only the recent calls matter (tests read them); a long session must not grow the log.
+    constexpr size_t kKept = 512;
+    if (stubCalls.size() >= kKept) stubCalls.erase(stubCalls.begin(), stubCalls.begin() + kKept / 2);
+    stubCalls.emplace_back(name);
+}
+
+void MainScript::TapCostToString() { noteStub("TapCostToString"); }
+void MainScript::CheckOfflineIncome() { noteStub("CheckOfflineIncome"); }
+void MainScript::OfflineDohodToString() { noteStub("OfflineDohodToString"); }
+void MainScript::OfflineTimeToString() { noteStub("OfflineTimeToString"); }
 
 void MainScript::DailyCheck() {
-    stubCalls.emplace_back("DailyCheck");
+    noteStub("DailyCheck");
     // The first start only records the date; the calendar window opens from the next new date on.
     if (!store().has("date")) {
         date = dateText(clock().now());
@@ -21,17 +28,17 @@ void MainScript::DailyCheck() {
     }
 }
 
-void MainScript::SettingsToggles() { stubCalls.emplace_back("SettingsToggles"); }
-void MainScript::ObuchReset() { stubCalls.emplace_back("ObuchReset"); }
-void MainScript::ObuchClickVoid() { stubCalls.emplace_back("ObuchClickVoid"); }
-void MainScript::DoubleTimeToString() { stubCalls.emplace_back("DoubleTimeToString"); }
-void MainScript::OptimizeVoid() { stubCalls.emplace_back("OptimizeVoid"); }
-void MainScript::LayoutVoid() { stubCalls.emplace_back("LayoutVoid"); }
-void MainScript::StartAdsPredlog() { stubCalls.emplace_back("AdsPredlogIe"); }
-void MainScript::StartAdsReady30sec() { stubCalls.emplace_back("AdsReady30sec"); }
-void MainScript::StartAutoTap() { stubCalls.emplace_back("AutoTap"); }
-void MainScript::MoneyPrizeVoid() { stubCalls.emplace_back("MoneyPrizeVoid"); }
-void MainScript::InterstitialRule() { stubCalls.emplace_back("InterstitialRule"); }
+void MainScript::SettingsToggles() { noteStub("SettingsToggles"); }
+void MainScript::ObuchReset() { noteStub("ObuchReset"); }
+void MainScript::ObuchClickVoid() { noteStub("ObuchClickVoid"); }
+void MainScript::DoubleTimeToString() { noteStub("DoubleTimeToString"); }
+void MainScript::OptimizeVoid() { noteStub("OptimizeVoid"); }
+void MainScript::LayoutVoid() { noteStub("LayoutVoid"); }
+void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
+void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
+void MainScript::StartAutoTap() { noteStub("AutoTap"); }
+void MainScript::MoneyPrizeVoid() { noteStub("MoneyPrizeVoid"); }
+void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
 
 void MainScript::PlayVibration() {
     if (Vibr == 1) app().platform().haptics->vibrateShort();
