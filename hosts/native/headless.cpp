@@ -194,6 +194,9 @@ private:
         for (long i = 0; i < n; ++i) {
             clock_.advance(dt);
             app_->frame(dt);
+            // No renderer here: drop the frame's changes, which also lets removed nodes' slots
+            // be reused (a long run spawns an effect node for every piece built).
+            app_->scene().drainChanges();
         }
     }
 
