@@ -52,6 +52,7 @@ struct TestGame {
     void frame(double dt) {
         if (!app->paused()) clock.advance(dt);
         app->frame(dt);
+        scene().drainChanges();  // as a renderer does every frame
     }
     // A fresh start that skips the consent panel and the six-second loading screen.
     void startPlaying() {
