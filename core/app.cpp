@@ -1,7 +1,5 @@
 #include "core/app.hpp"
 
-#include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <type_traits>
