@@ -469,25 +469,20 @@ bool App::pointer(NodeId node, PointerKind kind, float x, float y, std::string& 
     platform_.pointerX = x;
     platform_.pointerY = y;
     MainScript& g = *game_;
-    auto route = [&](auto& button) {
+    // Build buttons and the camera's touch area take the same three events.
+    auto route = [&](auto& target) {
         switch (kind) {
-            case PointerKind::Press: button.OnPointerDown(); break;
-            case PointerKind::Release: button.OnPointerUp(); break;
-            case PointerKind::Drag: button.OnDrag(); break;
-        }
-    };
-    for (auto& grp : g.Build_1_Class_Box)
-        if (grp.Buy_Button && grp.Buy_Button->node.id() == node) return route(*grp.Buy_Button), true;
-    for (auto& grp : g.Build_2_Class_Box)
-        if (grp.Buy_Button && grp.Buy_Button->node.id() == node) return route(*grp.Buy_Button), true;
-    if (g.Cam_SC.TouchArea.bound() && g.Cam_SC.TouchArea.id() == node) {
-        switch (kind) {
-            case PointerKind::Press: g.Cam_SC.OnPointerDown(); break;
-            case PointerKind::Release: g.Cam_SC.OnPointerUp(); break;
-            case PointerKind::Drag: g.Cam_SC.OnDrag(); break;
+            case PointerKind::Press: target.OnPointerDown(); break;
+            case PointerKind::Release: target.OnPointerUp(); break;
+            case PointerKind::Drag: target.OnDrag(); break;
         }
         return true;
-    }
+    };
+    for (auto& grp : g.Build_1_Class_Box)
+        if (grp.Buy_Button->node.id() == node) return route(*grp.Buy_Button);
+    for (auto& grp : g.Build_2_Class_Box)
+        if (grp.Buy_Button->node.id() == node) return route(*grp.Buy_Button);
+    if (g.Cam_SC.TouchArea.bound() && g.Cam_SC.TouchArea.id() == node) return route(g.Cam_SC);
     error = scene_.alive(node) ? "node '" + scene_.name(node) + "' takes no pointer events" : "no such node";
     return false;
 }

@@ -9,9 +9,6 @@ namespace th::saved {
 
 inline int32_t getInt(const Store& s, const char* key, int32_t def) { return s.has(key) ? s.getInt(key) : def; }
 inline float getFloat(const Store& s, const char* key, float def) { return s.has(key) ? s.getFloat(key) : def; }
-inline std::string getString(const Store& s, const char* key, const std::string& def) {
-    return s.has(key) ? s.getString(key) : def;
-}
 // For values that index arrays: one outside [lo, hi] is read as absent, so a damaged or edited
 // save cannot index out of bounds.
 inline int32_t getIntIn(const Store& s, const std::string& key, int32_t def, int32_t lo, int32_t hi) {

@@ -154,6 +154,15 @@ function band(y, tag) {
     ];
 }
 // A framed window on one face of the house; the glass sits just proud of the frame.
+// The six windows of one storey: two at the front and back, one on each side.
+function storeyWindows(y) {
+    return [
+        windowPiece('front', -3.5, y), windowPiece('front', 3.5, y),
+        windowPiece('left', 0, y), windowPiece('right', 0, y),
+        windowPiece('back', -3.5, y), windowPiece('back', 3.5, y),
+    ];
+}
+
 function windowPiece(face, along, y, w = 1.8, h = 1.6) {
     const out = { front: [0, 0, -1], back: [0, 0, 1], left: [-1, 0, 0], right: [1, 0, 0] }[face];
     const sideways = face === 'left' || face === 'right';
@@ -222,11 +231,7 @@ function house1Groups() {
         mesh('P', 'box', [0, 6.11, z], [12.2, 0.5, 3.0], COL.slab, { comment: 'floor slab strip' })));
     add('Стены первого этажа', 'Ground floor walls', 0,
         [6.86, 7.86, 8.86].flatMap((y, k) => wallCourse(y, COL.wall, `course ${k + 1}`)));
-    add('Окна первого этажа', 'Ground floor windows', 1, [
-        windowPiece('front', -3.5, 7.86), windowPiece('front', 3.5, 7.86),
-        windowPiece('left', 0, 7.86), windowPiece('right', 0, 7.86),
-        windowPiece('back', -3.5, 7.86), windowPiece('back', 3.5, 7.86),
-    ]);
+    add('Окна первого этажа', 'Ground floor windows', 1, storeyWindows(7.86));
     add('Входная дверь', 'Front door', 0, [
         mesh('P', 'box', [0, GROUND + 0.25, -5.2], [2.6, 0.5, 1.2], COL.stone, { comment: 'porch step' }),
         mesh('P', 'box', [0, 7.36, -4.6], [1.5, 2.0, 0.14], COL.door, {
@@ -238,11 +243,7 @@ function house1Groups() {
     add('Перекрытие', 'Floor slab', 0, band(9.86, 'floor band'));
     add('Стены второго этажа', 'Upper floor walls', 0,
         [10.86, 11.86, 12.86].flatMap((y, k) => wallCourse(y, COL.wall, `course ${k + 4}`)));
-    add('Окна второго этажа', 'Upper floor windows', 1, [
-        windowPiece('front', -3.5, 11.86), windowPiece('front', 3.5, 11.86),
-        windowPiece('left', 0, 11.86), windowPiece('right', 0, 11.86),
-        windowPiece('back', -3.5, 11.86), windowPiece('back', 3.5, 11.86),
-    ]);
+    add('Окна второго этажа', 'Upper floor windows', 1, storeyWindows(11.86));
     add('Балкон', 'Balcony', 0, [
         mesh('P', 'box', [0, 10.23, -5.5], [4.2, 0.25, 1.9], COL.slab, { comment: 'balcony slab' }),
         mesh('P', 'box', [0, 11.36, -4.6], [1.3, 2.0, 0.14], COL.door, { comment: 'balcony door' }),
