@@ -7,8 +7,64 @@
 #include <string>
 #include <vector>
 
+#include "platform/fields.hpp"
 #include "platform/routines.hpp"
 #include "platform/view.hpp"
+
+// The fields the content may set on a hold-to-build button (besides its "node").
+#define TH_HOLD_BUTTON_FIELDS(X)          \
+    X(int32_t, Index, 0)                  \
+    X(ImageRef, MainImage, {})            \
+    X(std::string, EnabledSprite, {})     \
+    X(std::string, DisabledSprite, {})    \
+    X(bool, EnabledBool, true)            \
+    X(int32_t, Count, 0)                  \
+    X(int32_t, BuildMetod, 0)             \
+    X(bool, EndBool, false)
+
+// The fields of one building group, as its content record gives them. `House` is the template
+// parameter of the group they expand in.
+#define TH_BUILD_GROUP_FIELDS(X)                                  \
+    X(std::string, NameGroup, {})                                 \
+    X(std::string, NameGroup_ENG, {})                             \
+    X(std::vector<TransformRef>, BuildObjectBox, {})              \
+    X(int32_t, GroupIndex, 0)                                     \
+    X(int32_t, BuildIndex, 0)                                     \
+    X(int32_t, Cost, 0)                                           \
+    X(int32_t, StartFixedCost, 0)                                 \
+    X(float, FixedCost, 0)                                        \
+    X(float, FixedDop, 0)                                         \
+    X(float, ProcentCost, 1)                                      \
+    X(LabelRef, GroupName_Text, {})                               \
+    X(LabelRef, GroupName_Full_Text, {})                          \
+    X(LabelRef, FixedCost_Text, {})                               \
+    X(SliderRef, ProgressSlider, {})                              \
+    X(LabelRef, Slider_Text, {})                                  \
+    X(std::unique_ptr<HoldButton<House>>, Buy_Button, {})         \
+    X(LabelRef, Cost_Text, {})                                    \
+    X(NodeRef, ButtonPanel, {})                                   \
+    X(NodeRef, FullButtonPanel, {})                               \
+    X(std::vector<NodeRef>, LockButton, {})                       \
+    X(std::vector<LabelRef>, LockButtonCost_Text, {})             \
+    X(int32_t, BoostCost, 0)                                      \
+    X(std::vector<int32_t>, BoostCostBox, {})                     \
+    X(NodeRef, BoostButton, {})                                   \
+    X(LabelRef, BoostName_Text, {})                               \
+    X(LabelRef, FixedBoostCost_Text, {})                          \
+    X(SliderRef, BoostSlider, {})                                 \
+    X(ButtonRef, BoostUpgradeButton, {})                          \
+    X(NodeRef, BoostCostPanel, {})                                \
+    X(LabelRef, BoostCost_Text, {})                               \
+    X(NodeRef, BoostFreePanel, {})                                \
+    X(LabelRef, BoostProcent_Text, {})                            \
+    X(LabelRef, BoostFullText, {})                                \
+    X(int32_t, BoostInt, 0)                                       \
+    X(std::string, UnlockNameRU, {})                              \
+    X(std::string, UnlockNameEng, {})                             \
+    X(std::string, Language, {})                                  \
+    X(bool, OptimizeBool, false)                                  \
+    X(std::vector<NodeRef>, OptimizeOff_Object, {}) /* one node for the first house */ \
+    X(std::vector<NodeRef>, OptimizeOn_Object, {})
 
 namespace th {
 
@@ -40,14 +96,7 @@ public:
     HoldButton& operator=(const HoldButton&) = delete;
 
     MainScript* MSSC = nullptr;
-    int32_t Index = 0;
-    ImageRef MainImage;
-    std::string EnabledSprite;
-    std::string DisabledSprite;
-    bool EnabledBool = true;
-    int32_t Count = 0;
-    int32_t BuildMetod = 0;
-    bool EndBool = false;
+    TH_HOLD_BUTTON_FIELDS(TH_FIELD_MEMBER)
 
     NodeRef node;  // the button's own node (bound by the content)
 
@@ -64,17 +113,7 @@ public:
 
     Routines& routines() { return routines_; }
 
-    template <class V>
-    void reflect(V& v) {
-        v("Index", Index);
-        v("MainImage", MainImage);
-        v("EnabledSprite", EnabledSprite);
-        v("DisabledSprite", DisabledSprite);
-        v("EnabledBool", EnabledBool);
-        v("Count", Count);
-        v("BuildMetod", BuildMetod);
-        v("EndBool", EndBool);
-    }
+    TH_REFLECT_FIELDS(TH_HOLD_BUTTON_FIELDS(TH_FIELD_VISIT))
 
 private:
     void releaseHandling();
@@ -90,46 +129,7 @@ class BuildGroup {
 public:
     using Keys = HouseKeys<House>;
 
-    std::string NameGroup;
-    std::string NameGroup_ENG;
-    std::vector<TransformRef> BuildObjectBox;
-    int32_t GroupIndex = 0;
-    int32_t BuildIndex = 0;
-    int32_t Cost = 0;
-    int32_t StartFixedCost = 0;
-    float FixedCost = 0;
-    float FixedDop = 0;
-    float ProcentCost = 1;
-    LabelRef GroupName_Text;
-    LabelRef GroupName_Full_Text;
-    LabelRef FixedCost_Text;
-    SliderRef ProgressSlider;
-    LabelRef Slider_Text;
-    std::unique_ptr<HoldButton<House>> Buy_Button;
-    LabelRef Cost_Text;
-    NodeRef ButtonPanel;
-    NodeRef FullButtonPanel;
-    std::vector<NodeRef> LockButton;
-    std::vector<LabelRef> LockButtonCost_Text;
-    int32_t BoostCost = 0;
-    std::vector<int32_t> BoostCostBox;
-    NodeRef BoostButton;
-    LabelRef BoostName_Text;
-    LabelRef FixedBoostCost_Text;
-    SliderRef BoostSlider;
-    ButtonRef BoostUpgradeButton;
-    NodeRef BoostCostPanel;
-    LabelRef BoostCost_Text;
-    NodeRef BoostFreePanel;
-    LabelRef BoostProcent_Text;
-    LabelRef BoostFullText;
-    int32_t BoostInt = 0;
-    std::string UnlockNameRU;
-    std::string UnlockNameEng;
-    std::string Language;
-    bool OptimizeBool = false;
-    std::vector<NodeRef> OptimizeOff_Object;  // one node for the first house
-    std::vector<NodeRef> OptimizeOn_Object;
+    TH_BUILD_GROUP_FIELDS(TH_FIELD_MEMBER)
 
     MainScript* owner = nullptr;
 
@@ -142,49 +142,7 @@ public:
     void CostToString();
     void BoostCostToString();
 
-    template <class V>
-    void reflect(V& v) {
-        v("NameGroup", NameGroup);
-        v("NameGroup_ENG", NameGroup_ENG);
-        v("BuildObjectBox", BuildObjectBox);
-        v("GroupIndex", GroupIndex);
-        v("BuildIndex", BuildIndex);
-        v("Cost", Cost);
-        v("StartFixedCost", StartFixedCost);
-        v("FixedCost", FixedCost);
-        v("FixedDop", FixedDop);
-        v("ProcentCost", ProcentCost);
-        v("GroupName_Text", GroupName_Text);
-        v("GroupName_Full_Text", GroupName_Full_Text);
-        v("FixedCost_Text", FixedCost_Text);
-        v("ProgressSlider", ProgressSlider);
-        v("Slider_Text", Slider_Text);
-        v("Buy_Button", Buy_Button);
-        v("Cost_Text", Cost_Text);
-        v("ButtonPanel", ButtonPanel);
-        v("FullButtonPanel", FullButtonPanel);
-        v("LockButton", LockButton);
-        v("LockButtonCost_Text", LockButtonCost_Text);
-        v("BoostCost", BoostCost);
-        v("BoostCostBox", BoostCostBox);
-        v("BoostButton", BoostButton);
-        v("BoostName_Text", BoostName_Text);
-        v("FixedBoostCost_Text", FixedBoostCost_Text);
-        v("BoostSlider", BoostSlider);
-        v("BoostUpgradeButton", BoostUpgradeButton);
-        v("BoostCostPanel", BoostCostPanel);
-        v("BoostCost_Text", BoostCost_Text);
-        v("BoostFreePanel", BoostFreePanel);
-        v("BoostProcent_Text", BoostProcent_Text);
-        v("BoostFullText", BoostFullText);
-        v("BoostInt", BoostInt);
-        v("UnlockNameRU", UnlockNameRU);
-        v("UnlockNameEng", UnlockNameEng);
-        v("Language", Language);
-        v("OptimizeBool", OptimizeBool);
-        v("OptimizeOff_Object", OptimizeOff_Object);
-        v("OptimizeOn_Object", OptimizeOn_Object);
-    }
+    TH_REFLECT_FIELDS(TH_BUILD_GROUP_FIELDS(TH_FIELD_VISIT))
 };
 
 using Build_1_Class = BuildGroup<1>;

@@ -3,7 +3,26 @@
 // range, and glides its height and the camera's distance toward target points.
 #include <cstdint>
 
+#include "platform/fields.hpp"
 #include "platform/view.hpp"
+
+// The camera rig's fields; TouchArea is the node whose pointer events turn the rig.
+#define TH_CAM_SC_FIELDS(X) \
+    X(TransformRef, CameraParent, {}) \
+    X(TransformRef, CameraVisota, {}) \
+    X(TransformRef, MainCamera, {}) \
+    X(TransformRef, CameraZoom_Transform, {}) \
+    X(float, ZoomSpeed, 0) \
+    X(float, CameraVisotaSpeed, 0) \
+    X(Vec3, CamStartPos, {}) \
+    X(float, Speed, 0) \
+    X(float, RealSpeed, 0) \
+    X(Vec3, m_MouseStartPosition, {}) \
+    X(float, RotateY, 0) \
+    X(float, RotateX, 0) \
+    X(int32_t, OnClickCount, 0) \
+    X(float, nY, 0) \
+    X(NodeRef, TouchArea, {})
 
 namespace th {
 
@@ -11,22 +30,8 @@ class App;
 
 class CamSC {
 public:
-    TransformRef CameraParent;
-    TransformRef CameraVisota;
-    TransformRef MainCamera;
-    TransformRef CameraZoom_Transform;
-    float ZoomSpeed = 0;
-    float CameraVisotaSpeed = 0;
-    Vec3 CamStartPos;
-    float Speed = 0;
-    float RealSpeed = 0;
-    Vec3 m_MouseStartPosition;
-    float RotateY = 0;
-    float RotateX = 0;
-    int32_t OnClickCount = 0;
-    float nY = 0;
+    TH_CAM_SC_FIELDS(TH_FIELD_MEMBER)
 
-    NodeRef TouchArea;     // the node whose pointer events turn the rig
     App* app = nullptr;    // for the current pointer position
 
     void Start();
@@ -36,24 +41,7 @@ public:
     void OnPointerUp();
     void FixedUpdate();
 
-    template <class V>
-    void reflect(V& v) {
-        v("CameraParent", CameraParent);
-        v("CameraVisota", CameraVisota);
-        v("MainCamera", MainCamera);
-        v("CameraZoom_Transform", CameraZoom_Transform);
-        v("ZoomSpeed", ZoomSpeed);
-        v("CameraVisotaSpeed", CameraVisotaSpeed);
-        v("CamStartPos", CamStartPos);
-        v("Speed", Speed);
-        v("RealSpeed", RealSpeed);
-        v("m_MouseStartPosition", m_MouseStartPosition);
-        v("RotateY", RotateY);
-        v("RotateX", RotateX);
-        v("OnClickCount", OnClickCount);
-        v("nY", nY);
-        v("TouchArea", TouchArea);
-    }
+    TH_REFLECT_FIELDS(TH_CAM_SC_FIELDS(TH_FIELD_VISIT))
 };
 
 }  // namespace th

@@ -3,7 +3,28 @@
 // quarter of its size. Each lives on a copy of its template and removes that copy when done.
 #include <cstdint>
 
+#include "platform/fields.hpp"
 #include "platform/view.hpp"
+
+// The drop effect's fields.
+#define TH_SPAWN_SC_FIELDS(X)   \
+    X(TransformRef, Object, {}) \
+    X(float, Speed, 0.2f)       \
+    X(Vec3, Position, {})       \
+    X(bool, running, false)     \
+    X(SoundRef, BuildSound, {}) \
+    X(int32_t, Zvuk, 0)         \
+    X(int32_t, Yvisota, 3)
+
+// The growth effect's fields.
+#define TH_SPAWN_SIZE_SC_FIELDS(X) \
+    X(TransformRef, Object, {})    \
+    X(float, Speed, 0)             \
+    X(Vec3, SizeNeed, {})          \
+    X(float, Size, 0)              \
+    X(bool, running, false)        \
+    X(SoundRef, BuildSound, {})    \
+    X(int32_t, Zvuk, 0)
 
 namespace th {
 
@@ -17,50 +38,22 @@ public:
 
 class SpawnSC : public Effect {
 public:
-    TransformRef Object;
-    float Speed = 0.2f;
-    Vec3 Position;
-    bool running = false;
-    SoundRef BuildSound;
-    int32_t Zvuk = 0;
-    int32_t Yvisota = 3;
+    TH_SPAWN_SC_FIELDS(TH_FIELD_MEMBER)
 
     void StartVoid();
     void fixedTick() override;
 
-    template <class V>
-    void reflect(V& v) {
-        v("Object", Object);
-        v("Speed", Speed);
-        v("Position", Position);
-        v("running", running);
-        v("Zvuk", Zvuk);
-        v("Yvisota", Yvisota);
-    }
+    TH_REFLECT_FIELDS(TH_SPAWN_SC_FIELDS(TH_FIELD_VISIT))
 };
 
 class SpawnSizeSC : public Effect {
 public:
-    TransformRef Object;
-    float Speed = 0;
-    Vec3 SizeNeed;
-    float Size = 0;
-    bool running = false;
-    SoundRef BuildSound;
-    int32_t Zvuk = 0;
+    TH_SPAWN_SIZE_SC_FIELDS(TH_FIELD_MEMBER)
 
     void StartVoid();
     void fixedTick() override;
 
-    template <class V>
-    void reflect(V& v) {
-        v("Object", Object);
-        v("Speed", Speed);
-        v("SizeNeed", SizeNeed);
-        v("Size", Size);
-        v("running", running);
-        v("Zvuk", Zvuk);
-    }
+    TH_REFLECT_FIELDS(TH_SPAWN_SIZE_SC_FIELDS(TH_FIELD_VISIT))
 };
 
 }  // namespace th

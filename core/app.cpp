@@ -5,7 +5,6 @@
 #include <type_traits>
 
 #include "core/main_script.hpp"
-#include "core/main_script_reflect.hpp"
 #include "core/operations.hpp"
 #include "platform/scene_json.hpp"
 #include "platform/view.hpp"

@@ -1,0 +1,16 @@
+#pragma once
+// The controller's fields that belong to presentation: the menu rays, and the view handles of
+// notices and collect animations.
+// Rows: X(type, name, initial); see platform/fields.hpp.
+#include "platform/view.hpp"
+#include "presentation/ui_anim_sc.hpp"
+
+#define TH_PRESENTATION_FIELDS(X)                           \
+    X(UiAnimSC, UiAnim_SC, {})                              \
+    /* view handles: notices and collect animations */      \
+    X(LabelRef, Nehvatka_Text, {})                          \
+    X(AnimatorRef, NehvatkaAnimator, {})                    \
+    X(AnimatorRef, CoinTakeAnimator, {})                    \
+    X(SoundRef, CoinsTakeSound2, {})                        \
+    X(AnimatorRef, AlmazTakeAnimator, {})                   \
+    X(SoundRef, AlmazTakeSound, {})

@@ -1,0 +1,6 @@
+#pragma once
+// The controller's fields that belong to rewards/ (none yet).
+// Rows: X(type, name, initial); see platform/fields.hpp.
+#include "platform/view.hpp"
+
+#define TH_REWARDS_FIELDS(X)
