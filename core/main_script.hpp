@@ -13,7 +13,7 @@
 #include "construction/build_group.hpp"
 #include "construction/cam_sc.hpp"
 #include "construction/spawn_sc.hpp"
-#include "ads/ads_sc.hpp"
+#include "ads/ads_manager.hpp"
 #include "presentation/ui_anim_sc.hpp"
 #include "platform/random.hpp"
 #include "platform/routines.hpp"
@@ -111,7 +111,7 @@ public:
 
     // ----- components -----
     CamSC Cam_SC;
-    AdsSC ADS_SC;
+    AdsManager ADS_SC;
     UiAnimSC UiAnim_SC;
 
     // ----- view handles: start-up and app events -----
@@ -213,6 +213,9 @@ public:
     void LvlUpX2Void();
     void LvlUpX3Void();
 
+    // ----- rewarded ads: the effect of the tag in AdsString, once a video was watched to the end -----
+    void AdsReward();
+
     // ----- notices and collect animations -----
     void NehvatkaVoid();
     Routine NehvatkaIE();
@@ -237,8 +240,10 @@ public:
     void LayoutVoid();
     void StartAdsPredlog();
     void StartAdsReady30sec();
+    void StartAdsReady90sec();
     void StartAutoTap();
     void MoneyPrizeVoid();
+    void OpenMoneyPrizeMenu();  // the coin prize window showing MoneyKoef, without its sound
     void InterstitialRule();
     void PlayVibration();
 
