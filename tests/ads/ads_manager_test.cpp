@@ -68,6 +68,7 @@ TEST(AdsManager, InitialisesTheServiceOnlyOnAndroidAndIos) {
         if (c.initialised) {
             std::string key = *t.app->field("ADS_SC")->at(c.keyMember).get_ptr<const std::string*>();
             EXPECT_EQ(key.size(), 48u);
+            EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
             EXPECT_EQ(s["appKey"], key);
             EXPECT_EQ(s["muteWithCalls"], true);
             EXPECT_EQ(s["types"], nlohmann::json({"interstitial", "rewarded"}));
