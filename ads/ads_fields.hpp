@@ -1,8 +1,8 @@
 #pragma once
 // The controller's fields that belong to ads: the ad adapter component.
 // Rows: X(type, name, initial); see platform/fields.hpp.
-#include "ads/ads_sc.hpp"
+#include "ads/ads_manager.hpp"
 #include "platform/view.hpp"
 
 #define TH_ADS_FIELDS(X) \
-    X(AdsSC, ADS_SC, {})
+    X(AdsManager, ADS_SC, {})

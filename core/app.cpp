@@ -428,7 +428,11 @@ void App::start() {
     game_->Start();
 }
 
-void App::frame(double dt) { driver_.frame(dt); }
+void App::frame(double dt) {
+    // The ad service delivers its due events first, on this thread, as part of the frame.
+    if (!driver_.paused()) ads().update(dt);
+    driver_.frame(dt);
+}
 
 void App::pause(bool paused) {
     if (paused) {

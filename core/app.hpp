@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads.hpp"
 #include "platform/clock.hpp"
 #include "platform/content.hpp"
 #include "platform/frame.hpp"
@@ -22,7 +23,6 @@
 namespace th {
 
 class MainScript;
-class AdService;
 
 enum class PointerKind { Press, Release, Drag };
 
@@ -31,6 +31,7 @@ struct Platform {
     Clock* clock = nullptr;
     Haptics* haptics = nullptr;
     Links* links = nullptr;
+    AdService* ads = nullptr;  // none: no ad can ever be shown
     SystemInfo system;
     uint64_t seed = 1;
     // Screen position of the pointer in pixels from the top-left corner (y grows downward), for
@@ -66,6 +67,7 @@ public:
     Platform& platform() { return platform_; }
     Timeline& timeline() { return timeline_; }
     Random& random() { return random_; }
+    AdService& ads() { return platform_.ads ? *platform_.ads : noAds_; }
     // Frame rate the game asked for at creation (the hosts' default frame pacing).
     int targetFrameRate = 0;
     FrameDriver& driver() { return driver_; }
@@ -87,6 +89,7 @@ private:
     Timeline timeline_;
     FrameDriver driver_;
     Random random_;
+    NoAdService noAds_;
     std::unique_ptr<MainScript> game_;
     bool started_ = false;
 };

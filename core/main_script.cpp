@@ -7,7 +7,7 @@
 namespace th {
 
 MainScript::MainScript(App& app) : app_(&app), routines_(app.timeline()) {
-    ADS_SC.MSSC = this;
+    ADS_SC.Main_SC = this;
 }
 
 MainScript::~MainScript() {

@@ -125,14 +125,19 @@ public:
     // Placeholders until the feature arrives.
     void DoubleTimeToString();
     void MoneyPrizeVoid();
+    void OpenMoneyPrizeMenu();  // the coin prize window showing MoneyKoef, without its sound
 
     // ===================================================================================
     // ads/ operations
     // ===================================================================================
 
+    // The effect of the tag in AdsString, once a rewarded video was watched to the end.
+    void AdsReward();
+
     // Placeholders until the feature arrives.
     void StartAdsPredlog();
     void StartAdsReady30sec();
+    void StartAdsReady90sec();
     void InterstitialRule();
 
     // ===================================================================================

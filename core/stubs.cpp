@@ -36,8 +36,10 @@ void MainScript::OptimizeVoid() { noteStub("OptimizeVoid"); }
 void MainScript::LayoutVoid() { noteStub("LayoutVoid"); }
 void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
 void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
+void MainScript::StartAdsReady90sec() { noteStub("AdsReady90sec"); }
 void MainScript::StartAutoTap() { noteStub("AutoTap"); }
 void MainScript::MoneyPrizeVoid() { noteStub("MoneyPrizeVoid"); }
+void MainScript::OpenMoneyPrizeMenu() { noteStub("OpenMoneyPrizeMenu"); }
 void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
 
 void MainScript::PlayVibration() {

@@ -768,7 +768,8 @@ function sceneDoc() {
                 Lucji_Button_Obmen: 'Lucji_Button_Obmen', Lucji2_Button_Ruletka: 'Lucji2_Button_Ruletka',
                 Lucji3_Button_x2: 'Lucji3_Button_x2', Lucji4_Button_AlmazPrem: 'Lucji4_Button_AlmazPrem', Speed: -0.1,
             },
-            ADS_SC: {},
+            // The advertising application keys of this build, one per platform.
+            ADS_SC: { AppKeyAndroid: '4236fb1d22a65a0955e977ae2f14c0af6d911c1630ffff97', AppKeyIos: 'ddc1d75f229c14c402c711a282199eeaf7e660b95bfbc990' },
         },
         templates: [
             { name: 'SpawnerPrefab', transform: { position: [0, 0, 0] } },

@@ -13,6 +13,7 @@
 #include "core/app.hpp"
 #include "platform/clock.hpp"
 #include "platform/content.hpp"
+#include "platform/demo_ads.hpp"
 #include "platform/scene_json.hpp"
 #include "platform/services.hpp"
 #include "platform/store.hpp"
@@ -176,6 +177,9 @@ private:
         p.clock = &clock_;
         p.haptics = &haptics_;
         p.links = &links_;
+        // A new run is a new launch: the network starts uninitialised, with the fill set so far.
+        ads_ = std::make_unique<DemoAdNetwork>(adConfig_);
+        p.ads = ads_.get();
         p.system = opt_.system;
         p.seed = opt_.seed + runs_++;
         app_ = App::create(content_, p, error);
@@ -186,6 +190,7 @@ private:
 
     void endRun() {
         app_.reset();
+        ads_.reset();
         reopenStore();
     }
 
@@ -259,6 +264,33 @@ private:
             dot = next;
         }
         return j;
+    }
+
+    // The demonstration network's side: which types can be shown, and the player's answer to
+    // the ad on screen.
+    bool adCommand(const std::vector<std::string>& w, std::string& error) {
+        const char* usage = "usage: ad ready rewarded|interstitial|all on|off, ad finish, ad close or ad fail";
+        if (w.size() == 4 && w[1] == "ready") {
+            const std::string& type = w[2];
+            if (type != "rewarded" && type != "interstitial" && type != "all")
+                return error = "ad ready needs rewarded, interstitial or all", false;
+            if (w[3] != "on" && w[3] != "off") return error = "ad ready needs on or off", false;
+            bool on = w[3] == "on";
+            for (AdType t : {AdType::Interstitial, AdType::RewardedVideo}) {
+                if (type != "all" && type != adTypeName(t)) continue;
+                adConfig_.fill[static_cast<size_t>(t)] = on;
+                if (ads_) ads_->setFill(t, on);
+            }
+            return true;
+        }
+        if (w.size() == 2 && (w[1] == "finish" || w[1] == "close" || w[1] == "fail")) {
+            if (!ads_ || !ads_->onScreen()) return error = "ad " + w[1] + ": no ad is on screen", false;
+            if (w[1] == "finish") ads_->finish();
+            else if (w[1] == "close") ads_->close();
+            else ads_->fail();
+            return true;
+        }
+        return error = usage, false;
     }
 
     bool command(const std::vector<std::string>& w, std::string& error) {
@@ -378,12 +410,11 @@ private:
             for (const auto& [k, v] : store_->values()) keys[k] = keyJson(*store_, k)["value"];
             json out{{"keys", keys}};
             if (app_) out["fields"] = app_->allFields();
+            if (ads_) out["ads"] = ads_->state();
             print(out);
             return true;
         }
-        if (c == "ad") {
-            return error = "there is no ad network in this build yet", false;
-        }
+        if (c == "ad") return adCommand(w, error);
         error = "unknown command '" + c + "'";
         return false;
     }
@@ -396,6 +427,9 @@ private:
     std::unique_ptr<SnapshotStore> memory_;
     std::unique_ptr<FileStore> file_;
     Store* store_ = nullptr;
+    // Loaded at once, so both types can be shown as soon as the game initialises the network.
+    DemoAdConfig adConfig_{.loadSeconds = 0};
+    std::unique_ptr<DemoAdNetwork> ads_;  // declared before the app, which listens to it
     std::unique_ptr<App> app_;
     int lineNo_ = 0;
     uint64_t runs_ = 0;

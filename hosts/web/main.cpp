@@ -13,6 +13,7 @@
 #include "core/app.hpp"
 #include "platform/clock.hpp"
 #include "platform/content.hpp"
+#include "platform/demo_ads.hpp"
 #include "platform/scene_json.hpp"
 #include "platform/services.hpp"
 #include "platform/store.hpp"
@@ -64,6 +65,7 @@ struct Host {
     th::SystemClock clock;
     WebHaptics haptics;
     WebLinks links;
+    th::DemoAdNetwork ads;
     bool saveBlocked = false;  // a damaged save could not be kept aside: never write over it
     std::unique_ptr<th::App> app;
 };
@@ -138,6 +140,7 @@ EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, const char* language, con
     p.clock = &h->clock;
     p.haptics = &h->haptics;
     p.links = &h->links;
+    p.ads = &h->ads;
     p.system.platform = platformKind(platform ? platform : "");
     std::string lang = language ? language : "";
     if (lang.size() >= 2) p.system.language = lang.substr(0, 2);
@@ -238,6 +241,32 @@ EMSCRIPTEN_KEEPALIVE void th_focus(int focused) {
 
 EMSCRIPTEN_KEEPALIVE void th_quit() {
     if (th::App* app = ready()) app->quit();
+}
+
+// The demonstration ad network, for the page's overlay. The page reads the state when the
+// revision changes and reports how the player ended the ad on screen.
+EMSCRIPTEN_KEEPALIVE double th_ad_revision() { return g_host ? static_cast<double>(g_host->ads.revision()) : 0; }
+
+// {"onScreen": null} or the ad on screen with its captions in the game's language.
+EMSCRIPTEN_KEEPALIVE const char* th_ad_state() {
+    th::App* app = ready();
+    if (!app) return "null";
+    nlohmann::json s = g_host->ads.state();
+    if (!s["onScreen"].is_null()) {
+        std::optional<nlohmann::json> lang = app->field("Language");
+        th::DemoAdTexts t = th::demoAdTexts(lang && *lang == "ru", s["onScreen"]["secondsLeft"].get<int>());
+        s["texts"] = {{"label", t.label}, {"title", t.title}, {"close", t.close}, {"countdown", t.countdown}};
+        if (s["onScreen"]["type"] == "rewarded") s["texts"]["hint"] = t.hint;
+    }
+    return out(s);
+}
+
+// how: 0 = the countdown ran out (played to its end), 1 = the player closed it.
+EMSCRIPTEN_KEEPALIVE int th_ad_end(int how) {
+    if (!ready()) return 1;
+    if (how != 0 && how != 1) return fail("ad end " + std::to_string(how));
+    bool done = how == 0 ? g_host->ads.finish() : g_host->ads.close();
+    return done ? 0 : fail("no ad is on screen");
 }
 
 }  // extern "C"

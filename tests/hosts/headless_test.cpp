@@ -92,6 +92,48 @@ TEST(Headless, KillLosesWhatWasNotFlushedAndTheFileHoldsOnlyFlushes) {
     std::remove(store.c_str());
 }
 
+TEST(Headless, AdCommandsPlayTheDemonstrationNetwork) {
+    // A level-up window on an Android phone; its doubling asked for three times.
+    const std::string setUp =
+        "set AgreementInt int 1\nset LvlUpInt int 49\nstart\nadvance 6\n"
+        "press Buy_Button_1_0\nrelease Buy_Button_1_0\nfield MoneyKoef\n";
+    HeadlessRun r = runHeadless(setUp +
+                                    "ad ready rewarded off\n"
+                                    "click LvlUpX2Void\n"
+                                    "get Nehvatka_Text\n"
+                                    "ad ready all on\n"
+                                    "click LvlUpX2Void\n"
+                                    "dump\n"
+                                    "ad close\n"
+                                    "field MoneyKoef\n"
+                                    "click LvlUpX2Void\n"
+                                    "field Zvuk\n"
+                                    "ad finish\n"
+                                    "field MoneyKoef\n"
+                                    "field Zvuk\n",
+                                "--platform android");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<nlohmann::json> out = lines(r.out);
+    ASSERT_EQ(out.size(), 7u) << r.out;
+    const double reward = out[0]["value"].get<double>();
+    EXPECT_EQ(out[1]["text"], "Wait for the ad to load");
+    const nlohmann::json& ads = out[2]["ads"];
+    EXPECT_EQ(ads["initialised"], true);
+    EXPECT_EQ(ads["onScreen"]["type"], "rewarded");
+    EXPECT_EQ(ads["onScreen"]["secondsLeft"], 5);
+    EXPECT_EQ(ads["interstitial"]["ready"], false) << "one ad on screen at a time";
+    EXPECT_EQ(out[2]["fields"]["Zvuk"], 0);
+    EXPECT_EQ(out[3]["value"].get<double>(), reward) << "closed early: nothing";
+    EXPECT_EQ(out[4]["value"], 0);
+    EXPECT_EQ(out[5]["value"].get<double>(), 2 * reward) << "watched to the end: doubled";
+    EXPECT_EQ(out[6]["value"], 1);
+
+    // On a desktop ("other") the game never initialises the network.
+    r = runHeadless("set AgreementInt int 1\nstart\nadvance 6\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.out)[0]["ads"]["initialised"], false);
+}
+
 TEST(Headless, ErrorsNameTheLine) {
     struct Case {
         const char* script;
@@ -105,6 +147,11 @@ TEST(Headless, ErrorsNameTheLine) {
         {"advance 1\n", "line 1: no game is running"},
         {"start\nadvance soon\n", "line 2: advance needs a non-negative number"},
         {"set Money float many\n", "line 1: set float needs a number"},
+        {"start\nad finish\n", "line 2: ad finish: no ad is on screen"},
+        {"ad close\n", "line 1: ad close: no ad is on screen"},
+        {"ad ready banner on\n", "line 1: ad ready needs rewarded, interstitial or all"},
+        {"ad ready all maybe\n", "line 1: ad ready needs on or off"},
+        {"ad play\n", "line 1: usage: ad ready"},
     };
     for (const Case& c : cases) {
         HeadlessRun r = runHeadless(c.script);

@@ -1,6 +1,7 @@
 #pragma once
 // A whole game on virtual time for tests: the real App on a content directory, an in-memory
-// store, a manual wall clock that moves with game time, and recording haptics and links.
+// store, a manual wall clock that moves with game time, recording haptics and links, and the
+// demonstration ad network (which initialises only on an Android or iOS device).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "core/app.hpp"
 #include "core/main_script.hpp"
+#include "platform/demo_ads.hpp"
 
 namespace th::test {
 
@@ -19,6 +21,7 @@ struct TestGame {
     ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
     RecordingHaptics haptics;
     RecordingLinks links;
+    DemoAdNetwork ads;
     Content content;
     std::unique_ptr<App> app;
     int fps = 60;
@@ -34,6 +37,7 @@ struct TestGame {
         p.clock = &clock;
         p.haptics = &haptics;
         p.links = &links;
+        p.ads = &ads;
         p.system = std::move(system);
         p.seed = seed;
         app = App::create(content, p, error);

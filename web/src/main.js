@@ -1,6 +1,7 @@
 // Page start-up: loads the wasm game, wires the page's life cycle to it and drives the frames.
 import './style.css';
 import { Renderer } from './renderer.js';
+import { AdOverlay } from './ads.js';
 
 const SAVE_KEY = 'twohouses.save';
 const MAX_DT = 0.25; // a background tab or a long stall must not jump the game ahead
@@ -29,6 +30,9 @@ window.__twoHousesNotice = (text) => {
 };
 
 function platformName() {
+  // A test run may pose as a given device (set before the page's scripts run).
+  const forced = window.__twoHousesPlatform;
+  if (['android', 'ios', 'other'].includes(forced)) return forced;
   const ua = navigator.userAgent || '';
   if (/android/i.test(ua)) return 'android';
   if (/iphone|ipad|ipod/i.test(ua) || (/macintosh/i.test(ua) && navigator.maxTouchPoints > 1)) return 'ios';
@@ -135,6 +139,8 @@ async function main() {
     },
   });
 
+  const ads = new AdOverlay(mod, () => settle());
+
   api.start();
   renderer.applyFull(JSON.parse(api.fullScene()));
   renderer.render();
@@ -152,6 +158,7 @@ async function main() {
       state.frames++;
       state.gameTime += dt;
       renderer.apply(JSON.parse(changes));
+      ads.update();
       renderer.advance(dt);
       renderer.render();
     } catch (e) {
@@ -191,6 +198,7 @@ async function main() {
     module: mod,
     api,
     renderer,
+    ads,
     timescale: scale,
     // Test helpers: find a node's element or object, call an operation as a button would.
     element: (name) => renderer.find(name)?.el ?? null,
