@@ -170,6 +170,10 @@ public:
     AnimatorRef AlmazTakeAnimator;
     SoundRef AlmazTakeSound;
 
+    // ----- view handles: the save-failed notice -----
+    NodeRef SaveFailedPanel;
+    LabelRef SaveFailed_Text;
+
     // ----- start-up and app events -----
     void Awake();                 // creation hook
     void Start();                 // scene start
@@ -241,6 +245,13 @@ public:
     void MoneyPrizeVoid();
     void InterstitialRule();
     void PlayVibration();
+
+    // ----- saving -----
+    // Every flush moment goes through here: a failed flush shows the save-failed notice, which
+    // stays until a flush succeeds. Returns whether the values reached storage.
+    bool flushStore();
+    // Shows or hides the save-failed notice for the store's present state.
+    void SaveStateToString();
 
     // ----- infrastructure -----
     App& app() const { return *app_; }

@@ -46,6 +46,7 @@ void MainScript::reflect(V& v) {
     TH_FIELD(LvlUpMenuAnimator); TH_FIELD(RewardSound); TH_FIELD(CoinsTakeSound);
     TH_FIELD(Nehvatka_Text); TH_FIELD(NehvatkaAnimator); TH_FIELD(CoinTakeAnimator); TH_FIELD(CoinsTakeSound2);
     TH_FIELD(AlmazTakeAnimator); TH_FIELD(AlmazTakeSound);
+    TH_FIELD(SaveFailedPanel); TH_FIELD(SaveFailed_Text);
 }
 
 }  // namespace th
