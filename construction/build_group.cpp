@@ -56,8 +56,7 @@ void BuildGroup<House>::StartVoid() {
     BuildIndex = saved::getIntIn(s, Keys::BuildIndex + idx, 0, 0, n);
     if (const std::string key = Keys::Cost + idx; s.has(key)) Cost = s.getInt(key);
     CostToString();
-    const std::string fixedKey = Keys::FixedCost + idx;
-    FixedCost = s.has(fixedKey) ? s.getFloat(fixedKey) : static_cast<float>(StartFixedCost);
+    FixedCost = saved::getFloat(s, Keys::FixedCost + idx, static_cast<float>(StartFixedCost));
 
     for (int32_t i = 0; i < BuildIndex; ++i) BuildObjectBox[static_cast<size_t>(i)].setActive(true);
 
@@ -114,7 +113,7 @@ void BuildGroup<House>::Build() {
     if (complete()) return;  // callers never build a complete group; a stray call must not index past the pieces
 
     BuildObjectBox[static_cast<size_t>(BuildIndex)].setActive(true);
-    ++BuildIndex;
+    saved::increment(BuildIndex);
     s.setInt(Keys::BuildIndex + idx, BuildIndex);
     ProgressSlider.setValue(static_cast<float>(BuildIndex));
     Slider_Text.setText(fmt::integer(BuildIndex) + " / " + fmt::integer(n));
@@ -139,7 +138,7 @@ void BuildGroup<House>::Build() {
 template <int House>
 void BuildGroup<House>::Boost() {
     const bool ru = Language == "ru";
-    ++BoostInt;
+    saved::increment(BoostInt);
     owner->store().setInt(Keys::BoostInt + std::to_string(GroupIndex), BoostInt);
     if (BoostInt <= kCoinBoostLevels - 1 && BoostInt >= 0 && static_cast<size_t>(BoostInt) < BoostCostBox.size())
         BoostCost = BoostCostBox[static_cast<size_t>(BoostInt)];

@@ -11,6 +11,7 @@
 
 #include "core/app.hpp"
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 
 namespace th {
 
@@ -140,7 +141,7 @@ void buildStep(MainScript& m, int32_t index, const StepVariant& v) {
     g.Build();
     m.LvlTap();
     if (v.countsForTutorial && m.ObuchClick != 50) {
-        ++m.ObuchClick;
+        saved::increment(m.ObuchClick);
         m.ObuchClickVoid();
     }
     if (m.sound()) m.TapSound.play();

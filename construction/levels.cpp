@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -31,7 +32,7 @@ std::string rewardText(float reward) {
 }  // namespace
 
 void MainScript::LvlTap() {
-    LvlUpInt += 1;
+    saved::increment(LvlUpInt);
     store().setInt("LvlUpInt", LvlUpInt);
     LvlSlider.setValue(static_cast<float>(LvlUpInt));
     if (LvlUpInt >= IntToLvlUp) LvlUp();
@@ -46,7 +47,7 @@ void MainScript::LvlUp() {
     ObuchClick = 50;
     s.setInt("ObuchClick", ObuchClick);
 
-    Lvl += 1;
+    saved::increment(Lvl);
     s.setInt("Lvl", Lvl);
     LvlText.setText(fmt::integer(Lvl));
 
@@ -74,7 +75,7 @@ void MainScript::LvlUp() {
     MoneyObmenKoef_4 = raiseRate(MoneyObmenKoef_4, 1.0255f);
     s.setInt("MoneyObmenKoef_4", MoneyObmenKoef_4);
 
-    s.flush();
+    flushStore();
 
     LvlUpMenuAnimator.setBool("Active", true);
     if (sound()) RewardSound.play();
@@ -87,7 +88,7 @@ void MainScript::LvLUpMenuClose() {
     store().setFloat("Money", Money);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
-    store().flush();
+    flushStore();
     MoneyTakeAnimVoid();
     if (sound()) CoinsTakeSound.play();
     InterstitialRule();

@@ -125,4 +125,7 @@ using DailyRewardArray = std::array<int32_t, 7>;
     X(NodeRef, x1DmPanel, {})                               \
     X(ButtonRef, TapBoostButton, {})                        \
     X(ButtonRef, OfflineDohodBoostButton, {})               \
-    X(ButtonRef, OfflineTimeBoostButton, {})
+    X(ButtonRef, OfflineTimeBoostButton, {})                \
+    /* view handles: the save-failed notice */              \
+    X(NodeRef, SaveFailedPanel, {})                         \
+    X(LabelRef, SaveFailed_Text, {})

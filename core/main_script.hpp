@@ -161,6 +161,13 @@ public:
     void OptimizeVoid();
     void LayoutVoid();
 
+    // ----- saving -----
+    // Every flush moment goes through here: a failed flush shows the save-failed notice, which
+    // stays until a flush succeeds. Returns whether the values reached storage.
+    bool flushStore();
+    // Shows or hides the save-failed notice for the store's present state.
+    void SaveStateToString();
+
     // ----- infrastructure -----
     App& app() const { return *app_; }
     Store& store() const;

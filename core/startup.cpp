@@ -153,6 +153,8 @@ void MainScript::Loading() {
 
     OptimizeVoid();
     GameMelody.play();
+    // A save that could not be read nor kept aside is announced at once, not at the first flush.
+    SaveStateToString();
     IgraActivna = true;
 }
 
@@ -224,7 +226,7 @@ Routine MainScript::LoadingIe() {
     routines_.stop("LoadingIe");
 }
 
-void MainScript::OnApplicationPause(bool) { store().flush(); }
+void MainScript::OnApplicationPause(bool) { flushStore(); }
 
 void MainScript::OnApplicationFocus(bool) {
     if (IgraActivna) CheckOfflineIncome();
@@ -232,7 +234,7 @@ void MainScript::OnApplicationFocus(bool) {
 
 void MainScript::OnApplicationQuit() {
     store().setString("LastSession", dateTimeText(clock().now()));
-    store().flush();
+    flushStore();
 }
 
 void MainScript::OnGUI(float frameSeconds) {

@@ -177,43 +177,68 @@ std::optional<Values> parseSnapshot(std::string_view text, std::string& error) {
     return values;
 }
 
-bool CallbackStore::flush() {
-    if (!write_ || !write_(snapshotText(values_))) return false;
+bool Store::flush() {
+    std::string error;
+    bool ok = false;
+    if (guarded() && !liftGuard()) {
+        error = guard_;
+    } else {
+        guard_.clear();
+        ok = write(error);
+    }
+    if (!ok) {
+        ++failedFlushes_;
+        lastError_ = error.empty() ? "the save could not be written" : std::move(error);
+        return false;
+    }
     ++flushes_;
+    lastError_.clear();
     return true;
+}
+
+bool CallbackStore::write(std::string& error) {
+    if (write_ && write_(snapshotText(values_))) return true;
+    error = "the save could not be stored";
+    return false;
 }
 
 #ifndef __EMSCRIPTEN__
 
 namespace {
 
-std::string errnoText(const char* what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
+// A save is a few kilobytes; anything far larger is not one, and must not be read into memory.
+constexpr off_t kMaxSaveBytes = 16 << 20;
+
+std::string errnoText(const std::string& what, const std::string& path, int err = errno) {
+    return what + " " + path + ": " + std::strerror(err);
 }
 
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
+// What a non-regular file is, for messages.
+const char* kindOf(mode_t mode) {
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
 }
 
-// 0 = read, ENOENT = no file, other errno = unreadable.
-int readFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
+std::string refusal(const std::string& path, mode_t mode) {
+    return path + " is " + kindOf(mode) + ", not a save file: nothing is read from it or written over it";
+}
+
+// 0 = read, else the errno of the failure.
+int readAll(int fd, std::string& out) {
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return err;
+            return errno;
         }
-        if (n == 0) break;
+        if (n == 0) return 0;
         out.append(buf, static_cast<size_t>(n));
     }
-    ::close(fd);
-    return 0;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -238,52 +263,149 @@ std::string directoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// Renames without ever replacing what is at `to`.
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the flag: a hard link cannot replace either.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    if (::unlink(from.c_str()) != 0) {
+        int err = errno;
+        ::unlink(to.c_str());
+        return err;
+    }
+    return 0;
+}
+
+// Creates a temporary file nobody else can have prepared: a fresh name, never following a link.
+int createTemporary(const std::string& path, std::string& tmp) {
+    static unsigned serial = 0;
+    const std::string stamp = "." + std::to_string(::getpid()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string n = std::to_string(serial++);
+        tmp = path + ".tmp" + stamp + n;
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == ENAMETOOLONG) {
+            // The save's own name leaves no room for a suffix: a short name in the same folder.
+            tmp = directoryOf(path) + "/.save.tmp" + stamp + n;
+            fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        }
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 }  // namespace
 
 FileStore::FileStore(std::string path) : path_(std::move(path)) {
+    // Without blocking, so a FIFO cannot hang the start, and without following a link.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return;
+        struct stat st;
+        if (::lstat(path_.c_str(), &st) != 0) {
+            guard_ = errnoText("cannot open", path_, err) + ": nothing is written there";
+        } else if (S_ISREG(st.st_mode)) {
+            keepAside(std::strerror(err));  // a save file we may not read: ours, so kept aside
+            return;
+        } else {
+            guard_ = refusal(path_, st.st_mode);
+        }
+        notice_ = "The save path was refused (" + guard_ + "); starting fresh without saving.";
+        return;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const mode_t mode = st.st_mode;
+        ::close(fd);
+        guard_ = refusal(path_, mode);
+        notice_ = "The save path was refused (" + guard_ + "); starting fresh without saving.";
+        return;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::string text;
-    int err = readFile(path_, text);
-    if (err == ENOENT) return;
     std::string problem;
-    if (err == 0) {
+    if (st.st_size > kMaxSaveBytes) {
+        problem = "it is larger than any save";
+    } else if (int err = readAll(fd, text); err != 0) {
+        problem = std::strerror(err);
+    }
+    ::close(fd);
+    if (problem.empty()) {
         if (auto values = parseSnapshot(text, problem)) {
             values_ = std::move(*values);
             return;
         }
     }
-    // Keep every damaged copy: a later one must not replace an earlier one.
-    std::string aside = path_ + ".damaged";
-    for (int n = 1; exists(aside); ++n) aside = path_ + ".damaged." + std::to_string(n);
-    if (::rename(path_.c_str(), aside.c_str()) != 0) {
-        lastError_ = errnoText("cannot move aside", path_);
-        notice_ = "The save file could not be read and could not be kept aside; starting fresh.";
-        return;
-    }
-    notice_ = "The save file was damaged and has been kept aside as " + aside + "; starting fresh.";
+    keepAside(problem);
 }
 
-bool FileStore::flush() {
-    const std::string tmp = path_ + ".tmp";
-    const std::string text = snapshotText(values_);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        lastError_ = errnoText("cannot create", tmp);
+bool FileStore::keepAside(const std::string& problem) {
+    // Keep every damaged copy: a later one must not replace an earlier one.
+    int err = EEXIST;
+    std::string aside;
+    for (int n = 0; err == EEXIST && n < 1000; ++n) {
+        aside = n == 0 ? path_ + ".damaged" : path_ + ".damaged." + std::to_string(n);
+        err = renameNoReplace(path_, aside);
+    }
+    if (err != 0) {
+        guard_ = "the unreadable save " + path_ + " could not be kept aside (" + std::strerror(err) +
+                 "): nothing is written over it until it is moved away";
+        notice_ = "The save file could not be read (" + problem + ") and could not be kept aside (" +
+                  std::strerror(err) + "); starting fresh, and nothing is saved over it until it is moved away.";
         return false;
     }
+    notice_ = "The save file was damaged (" + problem + ") and has been kept aside as " + aside + "; starting fresh.";
+    return true;
+}
+
+bool FileStore::liftGuard() {
+    struct stat st;
+    if (::lstat(path_.c_str(), &st) != 0) return errno == ENOENT;  // moved away: nothing to protect
+    if (!S_ISREG(st.st_mode)) {
+        guard_ = refusal(path_, st.st_mode);
+        return false;
+    }
+    // A save file we did not read (or could not keep aside before): keep it aside now.
+    return keepAside("it was not read");
+}
+
+bool FileStore::write(std::string& error) {
+    // Only a regular file (or nothing) at the path is ours to replace.
+    auto replaceable = [&] {
+        struct stat st;
+        if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            error = refusal(path_, st.st_mode);
+            return false;
+        }
+        return true;
+    };
+    if (!replaceable()) return false;
+
+    std::string tmp;
+    int fd = createTemporary(path_, tmp);
+    if (fd < 0) {
+        error = errnoText("cannot create", tmp);
+        return false;
+    }
+    const std::string text = snapshotText(values_);
     bool ok = true;
     if (!writeAll(fd, text)) {
-        lastError_ = errnoText("cannot write", tmp);
+        error = errnoText("cannot write", tmp);
         ok = false;
     } else if (::fsync(fd) != 0) {
-        lastError_ = errnoText("cannot sync", tmp);
+        error = errnoText("cannot sync", tmp);
         ok = false;
     }
     if (::close(fd) != 0 && ok) {
-        lastError_ = errnoText("cannot close", tmp);
+        error = errnoText("cannot close", tmp);
         ok = false;
     }
+    if (ok && !replaceable()) ok = false;
     if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) {
-        lastError_ = errnoText("cannot replace", path_);
+        error = errnoText("cannot replace", path_);
         ok = false;
     }
     if (!ok) {
@@ -294,17 +416,15 @@ bool FileStore::flush() {
     const std::string dir = directoryOf(path_);
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) {
-        lastError_ = errnoText("cannot open directory", dir);
+        error = errnoText("cannot open directory", dir);
         return false;
     }
     if (::fsync(dfd) != 0) {
-        lastError_ = errnoText("cannot sync directory", dir);
+        error = errnoText("cannot sync directory", dir);
         ::close(dfd);
         return false;
     }
     ::close(dfd);
-    lastError_.clear();
-    ++flushes_;
     return true;
 }
 

@@ -28,18 +28,38 @@ public:
     const std::map<std::string, StoreValue, std::less<>>& values() const { return values_; }
     // Writes every value to the backing storage; false when the write failed (the values stay
     // in memory and the previous snapshot on storage is untouched).
-    virtual bool flush() = 0;
+    bool flush();
     uint64_t flushes() const { return flushes_; }
+    uint64_t failedFlushes() const { return failedFlushes_; }
+    // True from a failed flush until the next one succeeds: what is in memory is not on storage.
+    bool failing() const { return !lastError_.empty(); }
+    // Why the last flush failed; empty after a success.
+    const std::string& lastError() const { return lastError_; }
+    // True while the store will not write to its storage at all, because what is there is not
+    // its own to replace (an unreadable save it could not keep aside, something that is not a
+    // save file). Every flush tries again to lift it.
+    bool guarded() const { return !guard_.empty(); }
+    const std::string& guardReason() const { return guard_; }
 
 protected:
+    // Persists `values_`; false with `error` set when it could not.
+    virtual bool write(std::string& error) = 0;
+    // Called by a flush while guarded: true when the cause is gone and writing may resume.
+    virtual bool liftGuard() { return false; }
+
     std::map<std::string, StoreValue, std::less<>> values_;
+    std::string guard_;
+
+private:
     uint64_t flushes_ = 0;
+    uint64_t failedFlushes_ = 0;
+    std::string lastError_;
 };
 
 // Keeps everything in memory; a flush only counts.
 class MemoryStore : public Store {
-public:
-    bool flush() override { ++flushes_; return true; }
+protected:
+    bool write(std::string&) override { return true; }
 };
 
 // The snapshot text of a store: a JSON object of {"key": {"int"|"float"|"string": value}}.
@@ -54,7 +74,12 @@ class CallbackStore : public Store {
 public:
     explicit CallbackStore(std::function<bool(const std::string&)> write) : write_(std::move(write)) {}
     void load(std::map<std::string, StoreValue, std::less<>> values) { values_ = std::move(values); }
-    bool flush() override;
+    // Refuses every flush from now on, with `why` as the error: the host found a save it must
+    // not write over.
+    void guard(std::string why) { guard_ = std::move(why); }
+
+protected:
+    bool write(std::string& error) override;
 
 private:
     std::function<bool(const std::string&)> write_;
@@ -62,21 +87,32 @@ private:
 
 // Native file store. Opening reads the snapshot if there is one; a damaged file is moved aside
 // to "<path>.damaged" (never overwritten) and the store starts empty, with `notice()` telling
-// why. A flush writes a temporary file beside the target, syncs it and renames it over the
-// target, so the previous good snapshot survives any failure midway.
+// why. A flush writes a uniquely named temporary file beside the target, syncs it and renames
+// it over the target, so the previous good snapshot survives any failure midway.
+//
+// Only a regular file is ever read, renamed or replaced. A path that is a symbolic link, a
+// directory, a FIFO, a device or a socket is refused, and so is a damaged save that could not be
+// kept aside: the store starts empty and stays guarded (every flush fails, naming the cause)
+// until the path is free or the damaged file could be kept aside at a later flush.
 class FileStore : public Store {
 public:
     explicit FileStore(std::string path);
-    bool flush() override;
     const std::string& path() const { return path_; }
-    // Empty, or a one-line description of a damaged save that was set aside at opening.
+    // Empty, or a one-line description of what opening found: a damaged save set aside, or a
+    // path refused.
     const std::string& notice() const { return notice_; }
-    const std::string& lastError() const { return lastError_; }
+
+protected:
+    bool write(std::string& error) override;
+    bool liftGuard() override;
 
 private:
+    // Moves the unreadable regular file at the path to a fresh ".damaged" name; false (and the
+    // store guarded) when it could not.
+    bool keepAside(const std::string& problem);
+
     std::string path_;
     std::string notice_;
-    std::string lastError_;
 };
 
 }  // namespace th

@@ -655,10 +655,15 @@ function uiTree(groups) {
         ]),
     ], { active: false, cls: 'window' });
 
+    // Stays on screen, above every window, for as long as saving keeps failing.
+    const saveFailed = ui('SaveFailedPanel', 'position:absolute;left:6%;right:6%;bottom:44%;padding:1.5% 3%;border-radius:2vmin;text-align:center;background:rgba(192,57,43,0.94);color:#fff;font-weight:700;z-index:97;pointer-events:none', [
+        label('SaveFailed_Text', 'Progress could not be saved', 36, ''),
+    ], { active: false, cls: 'banner' });
+
     const uiRoot = ui('UI', 'position:absolute;inset:0;display:flex;flex-direction:column;font-family:system-ui,-apple-system,Segoe UI,Roboto,sans-serif;color:#fff;user-select:none;-webkit-user-select:none;overflow:hidden', [
         topBar, view, bottom, notice,
         collect('CoinTakeAnimator', coinIcon, 6), collect('AlmazTakeAnimator', gemIcon, 4),
-        lvlUp, settings, offlineMenu, adsMenu, shop, loading, agreement,
+        lvlUp, settings, offlineMenu, adsMenu, shop, loading, agreement, saveFailed,
     ], { cls: 'ui-root', render: { reference: [1080, 1920] } });
 
     const snd = (name, clip, volume = 1) => ({ name, sound: { clip, volume } });

@@ -103,12 +103,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 // In-memory store that keeps what was last flushed, so `kill` can lose the rest.
 class SnapshotStore : public Store {
 public:
-    bool flush() override {
-        ++flushes_;
+    void revert() { values_ = persisted_; }
+
+protected:
+    bool write(std::string&) override {
         persisted_ = values_;
         return true;
     }
-    void revert() { values_ = persisted_; }
 
 private:
     std::map<std::string, StoreValue, std::less<>> persisted_;
@@ -132,11 +133,19 @@ public:
             std::vector<std::string> w = words(line);
             if (w.empty()) continue;
             std::string error;
-            if (!command(w, error)) {
+            const bool ok = command(w, error);
+            reportSaving();
+            if (!ok) {
                 std::fflush(stdout);
                 std::fprintf(stderr, "line %d: %s\n", lineNo_, error.c_str());
                 return 1;
             }
+        }
+        if (unsaved_) {
+            // The script ends with progress that never reached the save: a caller must not
+            // take that for success.
+            std::fprintf(stderr, "headless: the progress of this run is not saved (%s)\n", unsavedError_.c_str());
+            return 3;
         }
         return 0;
     }
@@ -152,11 +161,32 @@ private:
 
     void print(const json& j) { std::fputs((j.dump() + "\n").c_str(), stdout); }
 
+    // Prints every failed flush of the store since the last look, and remembers whether the
+    // latest flush left the progress unsaved.
+    void reportSaving() {
+        if (!store_) return;
+        const uint64_t failed = store_->failedFlushes(), done = store_->flushes();
+        if (failed != seenFailed_) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "line %d: save failed: %s\n", lineNo_, store_->lastError().c_str());
+        }
+        if (failed != seenFailed_ || done != seenDone_) {
+            unsaved_ = store_->failing();
+            unsavedError_ = store_->lastError();
+        }
+        seenFailed_ = failed;
+        seenDone_ = done;
+    }
+
     void reopenStore() {
+        reportSaving();
+        seenFailed_ = seenDone_ = 0;
         if (opt_.storePath.empty()) {
             if (!memory_) memory_ = std::make_unique<SnapshotStore>();
             memory_->revert();
             store_ = memory_.get();
+            seenFailed_ = memory_->failedFlushes();
+            seenDone_ = memory_->flushes();
         } else {
             file_ = std::make_unique<FileStore>(opt_.storePath);
             if (!file_->notice().empty()) std::fprintf(stderr, "notice: %s\n", file_->notice().c_str());
@@ -433,6 +463,9 @@ private:
     std::unique_ptr<App> app_;
     int lineNo_ = 0;
     uint64_t runs_ = 0;
+    uint64_t seenFailed_ = 0, seenDone_ = 0;
+    bool unsaved_ = false;
+    std::string unsavedError_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +158,31 @@ TEST(Headless, ErrorsNameTheLine) {
         HeadlessRun r = runHeadless(c.script);
         EXPECT_NE(r.status, 0) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " -> " << r.err;
+    }
+}
+
+TEST(Headless, AFailedSaveIsReportedAndAnUnsavedEndIsNotSuccess) {
+    const std::string base = ::testing::TempDir() + "headless_refused_" + std::to_string(getpid());
+    struct Case {
+        const char* what;
+        std::string path;
+        bool (*make)(const std::string&);
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"a folder", base + "_dir", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }, "a directory"},
+        {"a FIFO", base + "_fifo", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, "a FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make(c.path));
+        HeadlessRun r = runHeadless("set AgreementInt int 1\nstart\nadvance 7\npause\nresume\nquit\n", "--store " + c.path);
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_NE(r.err.find("notice: The save path was refused"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::string("line 4: save failed: ") + c.path + " is " + c.kind), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("line 6: save failed"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("the progress of this run is not saved"), std::string::npos) << r.err;
+        std::remove(c.path.c_str());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/store.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +9,15 @@
 #include <limits>
 #include <sstream>
 
+#include <csignal>
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace th {
 namespace {
@@ -135,7 +144,41 @@ TEST(CallbackStore, HandsOverSnapshotAndCountsOnlySuccess) {
     accept = false;
     EXPECT_FALSE(s.flush());
     EXPECT_EQ(s.flushes(), 1u);
+    // A host whose storage refused the text learns it as a failing store, until a write succeeds.
+    EXPECT_TRUE(s.failing());
+    EXPECT_FALSE(s.lastError().empty());
+    EXPECT_EQ(s.failedFlushes(), 1u);
+    accept = true;
+    EXPECT_TRUE(s.flush());
+    EXPECT_FALSE(s.failing());
+
+    // A host that must not write over what its storage holds guards the store for good.
+    written.clear();
+    s.guard("an unreadable save is still stored");
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.lastError(), "an unreadable save is still stored");
+    EXPECT_EQ(written, "");
 }
+
+// Makes every write past `bytes` fail, as a full disk does (and, unlike a read-only folder, for
+// root too).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
 
 class FileStoreTest : public ::testing::Test {
 protected:
@@ -155,6 +198,14 @@ protected:
     }
     static void write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // Everything in the test's folder, so a test can show that nothing was added or renamed.
+    std::vector<std::string> listing() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::filesystem::path dir_;
@@ -186,16 +237,18 @@ TEST_F(FileStoreTest, FailedFlushLeavesPreviousSnapshotIntact) {
     ASSERT_TRUE(s.flush());
     const std::string good = read(path_);
 
-    // A directory in the temporary file's place makes the write fail before the rename.
-    std::filesystem::create_directory(path_ + ".tmp");
     s.setInt("Money", 2);
-    EXPECT_FALSE(s.flush());
-    EXPECT_FALSE(s.lastError().empty());
+    {
+        FileSizeLimit full(0);  // the disk is full: the temporary file cannot be written
+        EXPECT_FALSE(s.flush());
+    }
+    EXPECT_NE(s.lastError().find("cannot write"), std::string::npos) << s.lastError();
+    EXPECT_TRUE(s.failing());
     EXPECT_EQ(s.flushes(), 1u);
     EXPECT_EQ(s.getInt("Money"), 2);  // still in memory for the next try
     EXPECT_EQ(read(path_), good);
+    EXPECT_EQ(listing(), std::vector<std::string>{"save.json"});  // no temporary file left behind
 
-    std::filesystem::remove(path_ + ".tmp");
     ASSERT_TRUE(s.flush()) << s.lastError();
     EXPECT_TRUE(s.lastError().empty());
     EXPECT_EQ(FileStore(path_).getInt("Money"), 2);
@@ -232,6 +285,151 @@ TEST_F(FileStoreTest, DamagedFilesAreKeptAsideUnderNewNames) {
     EXPECT_EQ(read(path_ + ".damaged"), "{\"Money\":{\"int\":");
     EXPECT_EQ(read(path_ + ".damaged.1"), R"({"Money":5})");
     EXPECT_TRUE(FileStore(path_).notice().empty());
+}
+
+TEST_F(FileStoreTest, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
+    const std::string victim = (dir_ / "victim.txt").string();
+    struct Row {
+        const char* what;
+        std::function<bool(const std::string&)> make;  // false: cannot be made here (skipped)
+        const char* kind;                               // named by the notice and every error
+    };
+    const Row rows[] = {
+        {"a FIFO (opening must not hang)", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, "a FIFO"},
+        {"a directory", [](const std::string& p) { return std::filesystem::create_directory(p); }, "a directory"},
+        {"a link to another file", [&](const std::string& p) {
+             write(victim, "not a save");
+             return ::symlink(victim.c_str(), p.c_str()) == 0;
+         }, "a symbolic link"},
+        {"a dangling link", [](const std::string& p) { return ::symlink("/nonexistent/elsewhere", p.c_str()) == 0; }, "a symbolic link"},
+        // The null device itself must never be at stake in a test: a copy of it in our folder
+        // (only root may make one; a FIFO stands in for the non-root run).
+        {"a device like /dev/null", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, "a device"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::filesystem::remove_all(path_);
+        std::filesystem::remove(victim);
+        if (!r.make(path_)) {
+            std::printf("  skipped: %s (%s)\n", r.what, std::strerror(errno));
+            continue;
+        }
+        struct stat before;
+        ASSERT_EQ(::lstat(path_.c_str(), &before), 0);
+        const std::vector<std::string> names = listing();
+
+        FileStore s(path_);
+        EXPECT_TRUE(s.values().empty());
+        EXPECT_TRUE(s.guarded());
+        EXPECT_NE(s.notice().find(r.kind), std::string::npos) << s.notice();
+        s.setInt("Money", 7);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(s.flush());
+            EXPECT_NE(s.lastError().find(r.kind), std::string::npos) << s.lastError();
+        }
+
+        struct stat after;
+        ASSERT_EQ(::lstat(path_.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(listing(), names);  // nothing renamed aside, no temporary file left
+        if (std::filesystem::exists(victim)) {
+            EXPECT_EQ(read(victim), "not a save");
+        }
+
+        // Once the path is free the same store saves there, as a regular file of its own.
+        std::filesystem::remove_all(path_);
+        ASSERT_TRUE(s.flush()) << s.lastError();
+        EXPECT_FALSE(s.guarded());
+        EXPECT_EQ(FileStore(path_).getInt("Money"), 7);
+    }
+}
+
+TEST_F(FileStoreTest, FlushNeverReplacesWhatAppearedAtThePathSinceOpening) {
+    FileStore s(path_);
+    s.setInt("Money", 1);
+    ASSERT_TRUE(s.flush());
+    std::filesystem::remove(path_);
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+    EXPECT_FALSE(s.flush());
+    EXPECT_NE(s.lastError().find("a FIFO"), std::string::npos) << s.lastError();
+    struct stat st;
+    ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(FileStoreTest, TemporaryFileNeverFollowsALinkPlantedForIt) {
+    const std::string victim = (dir_ / "victim.txt").string();
+    write(victim, "not a save");
+    // The old fixed name, and the next names this process would pick.
+    std::vector<std::string> traps{path_ + ".tmp"};
+    for (int n = 0; n < 40; ++n) traps.push_back(path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(n));
+    for (const std::string& t : traps) ASSERT_EQ(::symlink(victim.c_str(), t.c_str()), 0) << t;
+
+    FileStore s(path_);
+    s.setInt("Money", 3);
+    ASSERT_TRUE(s.flush()) << s.lastError();
+    EXPECT_EQ(read(victim), "not a save");
+    for (const std::string& t : traps) EXPECT_TRUE(std::filesystem::is_symlink(t)) << t;
+    EXPECT_EQ(FileStore(path_).getInt("Money"), 3);
+}
+
+TEST_F(FileStoreTest, ADamagedSaveThatCannotBeKeptAsideIsNeverWrittenOver) {
+    const std::string damaged = "{\"Money\":{\"int\":12345";
+    struct Row {
+        const char* what;
+        std::string path;
+        std::function<bool()> prevent;  // makes keeping aside fail; false: not possible here
+        std::function<void()> act;      // what the player does about it
+        bool keptAsideAfter;            // the damaged copy is then under ".damaged"
+    };
+    const std::string longPath = (dir_ / std::string(250, 'n')).string();  // no room for ".damaged"
+    const Row rows[] = {
+        {"a name too long for the suffix", longPath, [] { return true; },
+         [&] { std::filesystem::rename(longPath, dir_ / "moved-away.json"); }, false},
+        {"a read-only folder", path_, [&] { return ::chmod(dir_.c_str(), 0555) == 0 && ::access(dir_.c_str(), W_OK) != 0; },
+         [&] { ::chmod(dir_.c_str(), 0755); }, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e.path());
+        write(r.path, damaged);
+        if (!r.prevent()) {
+            ::chmod(dir_.c_str(), 0755);
+            std::printf("  skipped: %s (root ignores folder permissions)\n", r.what);
+            continue;
+        }
+        FileStore s(r.path);
+        EXPECT_TRUE(s.values().empty());
+        EXPECT_TRUE(s.guarded());
+        EXPECT_NE(s.notice().find("could not be kept aside"), std::string::npos) << s.notice();
+        s.setInt("Money", 9);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(s.flush());
+            EXPECT_NE(s.lastError().find("kept aside"), std::string::npos) << s.lastError();
+        }
+        EXPECT_EQ(read(r.path), damaged);
+
+        r.act();
+        ASSERT_TRUE(s.flush()) << s.lastError();  // retried at the next flush
+        EXPECT_FALSE(s.guarded());
+        EXPECT_EQ(FileStore(r.path).getInt("Money"), 9);
+        if (r.keptAsideAfter) {
+            EXPECT_EQ(read(r.path + ".damaged"), damaged);
+        }
+    }
+}
+
+TEST_F(FileStoreTest, AFileFarLargerThanASaveIsKeptAsideUnread) {
+    {
+        std::ofstream f(path_, std::ios::binary);
+    }
+    std::filesystem::resize_file(path_, 17u << 20);  // sparse: no disk is spent
+    FileStore s(path_);
+    EXPECT_TRUE(s.values().empty());
+    EXPECT_FALSE(s.guarded());
+    EXPECT_NE(s.notice().find("larger than any save"), std::string::npos) << s.notice();
+    EXPECT_EQ(std::filesystem::file_size(path_ + ".damaged"), 17u << 20);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ namespace th::test {
 inline std::string contentDir(const std::string& name) { return std::string(TH_SOURCE_DIR) + "/content/" + name; }
 
 struct TestGame {
-    MemoryStore store;
+    MemoryStore memory;
+    // The game's store: `memory`, unless the test hands in a store of its own.
+    Store& store;
     ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
     RecordingHaptics haptics;
     RecordingLinks links;
@@ -26,7 +28,9 @@ struct TestGame {
     std::unique_ptr<App> app;
     int fps = 60;
 
-    explicit TestGame(SystemInfo system = {}, const std::string& dir = contentDir("game"), uint64_t seed = 1) {
+    explicit TestGame(SystemInfo system = {}, const std::string& dir = contentDir("game"), uint64_t seed = 1)
+        : TestGame(memory, std::move(system), dir, seed) {}
+    TestGame(Store& own, SystemInfo system, const std::string& dir, uint64_t seed = 1) : store(own) {
         std::string error;
         if (!readContent(dir, content, error)) {
             ADD_FAILURE() << error;

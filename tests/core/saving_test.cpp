@@ -1,0 +1,184 @@
+// Saving as the player sees it: a failed flush is a notice that stays until saving works again,
+// saved counters stop at their limit, and a bad saved float reads as its default.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include <unistd.h>
+
+#include "support/test_game.hpp"
+
+namespace th {
+namespace {
+
+using test::TestGame;
+
+const std::string kSmall = test::contentDir("small");
+
+SystemInfo device(const char* language) {
+    SystemInfo s;
+    s.language = language;
+    return s;
+}
+
+void tap(TestGame& t, const std::string& button) {
+    std::string error;
+    EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
+}
+
+// Every moment the game flushes, as a player brings it about.
+struct FlushMoment {
+    const char* what;
+    std::function<void(TestGame&)> cause;
+};
+const FlushMoment kMoments[] = {
+    {"pause", [](TestGame& t) { t.app->pause(true); t.app->pause(false); }},
+    {"quit", [](TestGame& t) { t.app->quit(); }},
+    {"level-up", [](TestGame& t) { t.g().LvlUpInt = t.g().IntToLvlUp - 1; t.g().LvlTap(); }},
+    {"level-up window closed", [](TestGame& t) {
+         t.g().LvlUpInt = t.g().IntToLvlUp - 1;
+         t.g().LvlTap();
+         tap(t, "LvlUpCloseButton");
+     }},
+};
+
+TEST(Saving, AFailedFlushStaysOnScreenUntilAFlushSucceeds) {
+    for (const char* lang : {"en", "ru"}) {
+        for (const FlushMoment& m : kMoments) {
+            SCOPED_TRACE(std::string(lang) + ", " + m.what);
+            bool accept = false;  // the page's storage refuses, as a full quota does
+            CallbackStore store([&](const std::string&) { return accept; });
+            store.setInt("AgreementInt", 1);
+            TestGame t(store, device(lang), kSmall);
+            t.startPlaying();
+            EXPECT_FALSE(t.active("SaveFailedPanel"));
+
+            const uint64_t failed = store.failedFlushes();
+            m.cause(t);
+            EXPECT_GT(store.failedFlushes(), failed);
+            EXPECT_TRUE(t.active("SaveFailedPanel"));
+            EXPECT_EQ(t.text("SaveFailed_Text"),
+                      std::string(lang) == "ru" ? "Не удалось сохранить прогресс" : "Progress could not be saved");
+
+            t.advance(3);  // it is no passing banner
+            EXPECT_TRUE(t.active("SaveFailedPanel"));
+
+            accept = true;  // retried at the next flush moment
+            m.cause(t);
+            EXPECT_FALSE(t.active("SaveFailedPanel"));
+            EXPECT_FALSE(store.failing());
+        }
+    }
+}
+
+TEST(Saving, ASaveThatCouldNotBeKeptAsideIsAnnouncedAndNeverWrittenOver) {
+    std::string dir = (std::filesystem::temp_directory_path() / "th_saving_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    // Its name leaves no room for the ".damaged" suffix.
+    const std::string path = dir + "/" + std::string(250, 's');
+    const std::string damaged = "{\"Money\":{\"float\":1e9";
+    std::ofstream(path) << damaged;
+
+    FileStore store(path);
+    ASSERT_TRUE(store.guarded()) << store.notice();
+    store.setInt("AgreementInt", 1);
+    TestGame t(store, device("en"), kSmall);
+    t.startPlaying();
+    EXPECT_EQ(t.g().Money, 600.0f);  // a new game, from the defaults
+    EXPECT_TRUE(t.active("SaveFailedPanel"));  // said at once, before any flush
+    EXPECT_EQ(t.text("SaveFailed_Text"),
+              "Your saved game could not be read. A new game started; it will not be saved over the old one.");
+
+    t.app->pause(true);
+    t.app->pause(false);
+    t.app->quit();
+    EXPECT_TRUE(t.active("SaveFailedPanel"));
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
+
+    // Moved away by the player: the next flush moment saves the new game.
+    std::filesystem::rename(path, dir + "/old-save.json");
+    t.app->quit();
+    EXPECT_FALSE(t.active("SaveFailedPanel"));
+    EXPECT_EQ(FileStore(path).getString("LastSession"), store.getString("LastSession"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Saving, SavedCountersAtTheirLimitStayThereThroughABuild) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    struct Row {
+        const char* key;
+        int32_t MainScript::*field;
+        int32_t levelPoints;  // "LvlUpInt" before the build (its threshold is 50)
+    };
+    const Row rows[] = {
+        {"Lvl", &MainScript::Lvl, 49},  // the build levels up
+        {"LvlUpInt", &MainScript::LvlUpInt, kMax},
+        {"ObuchClick", &MainScript::ObuchClick, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        TestGame t({}, kSmall);
+        t.store.setInt("LvlUpInt", r.levelPoints);
+        t.store.setInt(r.key, kMax);
+        t.startPlaying();
+        const float money = t.g().Money;
+        t.invoke("House_1_Build_Standart", 0);
+        ASSERT_LT(t.g().Money, money);  // the piece was built
+        if (std::string(r.key) == "LvlUpInt") {
+            EXPECT_EQ(t.g().Lvl, 2);  // the saturated points still reach the threshold
+        } else {
+            EXPECT_EQ(t.g().*r.field, kMax);
+            EXPECT_EQ(t.store.getInt(r.key), kMax) << "the stored copy";
+        }
+    }
+    TestGame t({}, kSmall);
+    t.store.setInt("Lvl", kMax);
+    t.startPlaying();
+    t.g().LvlUpInt = t.g().IntToLvlUp - 1;
+    t.g().LvlTap();
+    EXPECT_EQ(t.text("LvlText"), "2147483647");
+}
+
+TEST(Saving, ANaNOrInfiniteSavedFloatReadsAsAbsent) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), kInf, -kInf};
+    struct Row {
+        const char* key;
+        std::function<float(MainScript&)> read;
+        float absent;
+    };
+    const Row rows[] = {
+        {"Money", [](MainScript& g) { return g.Money; }, 600},
+        {"FixedMoney", [](MainScript& g) { return g.FixedMoney; }, 1},
+        {"TapCost", [](MainScript& g) { return g.TapCost; }, 100},
+        {"OfflineDohodLimit", [](MainScript& g) { return g.OfflineDohodLimit; }, 10},
+        {"Visota_Y_New", [](MainScript& g) { return g.Visota_Y_New; }, 9},
+        {"FixedCost0", [](MainScript& g) { return g.Build_1_Class_Box[0].FixedCost; }, 2},  // the group's start
+    };
+    for (const Row& r : rows) {
+        for (float v : bad) {
+            SCOPED_TRACE(std::string(r.key) + " = " + std::to_string(v));
+            TestGame t({}, kSmall);
+            t.store.setFloat(r.key, v);
+            t.startPlaying();
+            EXPECT_EQ(r.read(t.g()), r.absent);
+        }
+    }
+    // A balance that cannot pay does not build, and shows as a number.
+    TestGame t({}, kSmall);
+    t.store.setFloat("Money", std::numeric_limits<float>::quiet_NaN());
+    t.store.setInt("Cost0", 100000);
+    t.startPlaying();
+    EXPECT_EQ(t.text("Money_Text"), "600");
+    t.invoke("House_1_Build_Standart", 0);
+    EXPECT_EQ(t.g().Build_1_Class_Box[0].BuildIndex, 0);
+}
+
+}  // namespace
+}  // namespace th
