@@ -15,6 +15,7 @@
 #include "platform/content.hpp"
 #include "platform/scene_json.hpp"
 #include "platform/services.hpp"
+#include "platform/snapshot_hash.hpp"
 #include "platform/store.hpp"
 
 namespace th {
@@ -379,6 +380,11 @@ private:
             json out{{"keys", keys}};
             if (app_) out["fields"] = app_->allFields();
             print(out);
+            return true;
+        }
+        if (c == "hash") {
+            if (!arity(1, "hash")) return false;
+            print(json{{"hash", snapshotHash(*store_)}, {"keys", store_->values().size()}});
             return true;
         }
         if (c == "ad") {
