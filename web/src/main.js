@@ -88,7 +88,7 @@ function takeOverRequested() {
 }
 
 async function main() {
-  const rawSave = readSave();
+  let rawSave = ''; // read only once this tab holds the game: the last holder saves as it lets go
   let writer = false; // this tab holds the game and may write the save
   const storage = {
     thWriteSave(text) {
@@ -169,6 +169,7 @@ async function main() {
     return;
   }
   writer = true;
+  rawSave = readSave();
 
   const api = {
     init: mod.cwrap('th_init', 'number', ['number', 'number', 'string', 'string', 'number', 'number', 'number']),
@@ -293,15 +294,19 @@ async function main() {
     showElsewhere();
   };
 
-  document.addEventListener('visibilitychange', () => {
-    if (quit) return;
-    const hidden = document.visibilityState === 'hidden';
-    api.pause(hidden ? 1 : 0);
-    renderer.setPaused(hidden);
-    if (!hidden) last = null;
-  });
-  window.addEventListener('focus', () => quit || api.focus(1));
-  window.addEventListener('blur', () => quit || api.focus(0));
+  // With the manual knob the test drives every event itself, so a test browser's own focus
+  // changes cannot slip into a scripted run.
+  if (!knobs.manual) {
+    document.addEventListener('visibilitychange', () => {
+      if (quit) return;
+      const hidden = document.visibilityState === 'hidden';
+      api.pause(hidden ? 1 : 0);
+      renderer.setPaused(hidden);
+      if (!hidden) last = null;
+    });
+    window.addEventListener('focus', () => quit || api.focus(1));
+    window.addEventListener('blur', () => quit || api.focus(0));
+  }
   window.addEventListener('pagehide', () => {
     if (quit) return;
     quit = true;

@@ -83,7 +83,8 @@ async function main() {
       const openGame = async ({ query = '', page = null, context = {}, init = null, knobs = null } = {}) => {
         page ??= await newPhonePage(context);
         if (knobs) await page.addInitScript((k) => (window.__twoHousesTest = k), knobs);
-        if (init) await page.addInitScript(init);
+        // init: a function run before the page's scripts, or [function, argument].
+        if (init) await (Array.isArray(init) ? page.addInitScript(init[0], init[1]) : page.addInitScript(init));
         await page.goto(new URL(query ? `?${query}` : '', server.baseUrl).href);
         await page.waitForFunction(
           () => window.__twoHouses?.ready || window.__twoHouses?.elsewhere || !document.getElementById('fatal')?.hidden,
