@@ -1,7 +1,7 @@
 // The same long scripted run on the page (wasm) and in the headless host (native) must leave the
 // same saved values: their hashes are compared.
 import { spawnSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test, assert } from './harness.mjs';
@@ -12,13 +12,10 @@ const FPS = 64; // frame lengths exact in binary: both hosts' clocks read the sa
 const NOW = '2026-01-01T12:00:00';
 const SEED = 7;
 
-// The headless host: TH_HEADLESS, a build that is already there, or ./headless (which builds it).
+// The headless host: TH_HEADLESS (./test sets it to the build it has just made), or ./headless,
+// which brings its own build up to date first.
 function headless(args, input) {
-  const built = [process.env.TH_HEADLESS, 'build/release/hosts/native/headless', 'build/ci/hosts/native/headless']
-    .filter(Boolean)
-    .map((p) => path.resolve(repoDir, p))
-    .find((p) => existsSync(p));
-  const cmd = built ?? path.join(repoDir, 'headless');
+  const cmd = process.env.TH_HEADLESS ? path.resolve(repoDir, process.env.TH_HEADLESS) : path.join(repoDir, 'headless');
   const r = spawnSync(cmd, args, { cwd: repoDir, input, encoding: 'utf8', timeout: 600_000 });
   if (r.status !== 0) throw new Error(`headless failed (${r.status}): ${r.stderr || r.error}`);
   return r.stdout.trim().split('\n').map((l) => JSON.parse(l));
