@@ -129,6 +129,11 @@ std::string snapshotText(const Values& values) {
 }
 
 std::optional<Values> parseSnapshot(std::string_view text, std::string& error) {
+    // The JSON reader stops at a NUL byte as at the end of the text; nothing we write holds one.
+    if (text.find('\0') != std::string_view::npos) {
+        error = "the snapshot holds a NUL byte";
+        return std::nullopt;
+    }
     auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
         error = "the snapshot is not valid JSON";

@@ -16,6 +16,7 @@
 #include "platform/demo_ads.hpp"
 #include "platform/scene_json.hpp"
 #include "platform/services.hpp"
+#include "platform/snapshot_hash.hpp"
 #include "platform/store.hpp"
 
 namespace th {
@@ -442,6 +443,11 @@ private:
             if (app_) out["fields"] = app_->allFields();
             if (ads_) out["ads"] = ads_->state();
             print(out);
+            return true;
+        }
+        if (c == "hash") {
+            if (!arity(1, "hash")) return false;
+            print(json{{"hash", snapshotHash(*store_)}, {"keys", store_->values().size()}});
             return true;
         }
         if (c == "ad") return adCommand(w, error);

@@ -2,10 +2,14 @@
 // th_start, applies th_full_scene() and calls th_frame(dt) every animation frame, applying the
 // change records it returns. Input arrives as node slot indices (the "id" of the records).
 //
+// Saves go out through hooks the page passes to the module factory: thWriteSave(text) -> bool,
+// thKeepDamaged() -> bool, thNotice(text).
 // Status returns: 0 = done, 1 = failed, with th_error() describing why.
 // Returned strings stay valid until the next call that returns a string.
 #include <emscripten/emscripten.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,26 +20,29 @@
 #include "platform/demo_ads.hpp"
 #include "platform/scene_json.hpp"
 #include "platform/services.hpp"
+#include "platform/snapshot_hash.hpp"
 #include "platform/store.hpp"
 
 // clang-format off
-EM_JS(int, th_js_save, (const char* text), {
-    try { localStorage.setItem('twohouses.save', UTF8ToString(text)); return 1; }
+// The page owns its storage: it hands these hooks to the module factory (see web/src/main.js),
+// so it can keep one writer across tabs and report what the browser refused.
+EM_JS(int, th_js_save, (const char* text, int length), {
+    const write = Module['thWriteSave'];
+    if (!write) return 0;
+    try { return write(new TextDecoder().decode(HEAPU8.subarray(text, text + length))) ? 1 : 0; }
     catch (e) { return 0; }
 });
 
-// Keeps a save that could not be read under a key of its own (never over an earlier one) and
-// shows the notice. Returns 0 when it could not be kept, so the caller must not overwrite it.
-EM_JS(int, th_js_keep_damaged, (const char* text, const char* notice), {
-    let kept = 0;
-    try {
-        let key = 'twohouses.save.damaged';
-        for (let n = 2; localStorage.getItem(key) !== null; ++n) key = 'twohouses.save.damaged.' + n;
-        localStorage.setItem(key, UTF8ToString(text));
-        kept = 1;
-    } catch (e) {}
-    if (typeof window !== 'undefined' && window.__twoHousesNotice) window.__twoHousesNotice(UTF8ToString(notice));
-    return kept;
+// Keeps the save the page handed to th_init, exactly as it was read, under a key of its own
+// (never over an earlier one). Returns 0 when it could not be kept, so it must not be overwritten.
+EM_JS(int, th_js_keep_damaged, (), {
+    const keep = Module['thKeepDamaged'];
+    try { return keep && keep() ? 1 : 0; } catch (e) { return 0; }
+});
+
+EM_JS(void, th_js_notice, (const char* text), {
+    const notice = Module['thNotice'];
+    try { if (notice) notice(UTF8ToString(text)); } catch (e) {}
 });
 
 EM_JS(void, th_js_vibrate, (), {
@@ -59,14 +66,77 @@ public:
     void open(std::string_view url) override { th_js_open(std::string(url).c_str()); }
 };
 
+// The device's clock; for scripted test runs a manual one that moves with game time, the way
+// the headless host moves its own, so both hosts see the same dates. The manual clock counts
+// whole nanoseconds, never a running float sum of frame lengths.
+class HostClock : public th::Clock {
+public:
+    th::DateTime now() const override {
+        if (!manual_) return system_.now();
+        // Frame lengths such as 1/60 s are not exact in binary, so their rounded sum may fall a
+        // few nanoseconds short of a whole second; a millisecond of grace reads it as that second.
+        constexpr int64_t kGraceNs = 1'000'000;
+        return th::DateTime::fromSeconds(start_ + (elapsedNs_ + kGraceNs) / 1'000'000'000);
+    }
+    void useManual(th::DateTime start) {
+        manual_ = true;
+        start_ = start.toSeconds();
+        elapsedNs_ = 0;
+    }
+    void advance(double seconds) {
+        if (manual_ && seconds > 0 && seconds < 1e9) elapsedNs_ += std::llround(seconds * 1e9);
+    }
+
+private:
+    th::SystemClock system_;
+    bool manual_ = false;
+    int64_t start_ = 0;
+    int64_t elapsedNs_ = 0;
+};
+
+// The game's own rule for the device language: these languages get the Russian texts.
+bool russian(std::string_view language) {
+    std::string_view code = language.substr(0, 2);
+    return code == "ru" || code == "be" || code == "uk";
+}
+
+// Texts the page shows around the game (before it runs, or instead of it), in both languages.
+struct HostText {
+    const char* key;
+    const char* en;
+    const char* ru;
+};
+constexpr HostText kHostTexts[] = {
+    {"tab.elsewhere", "The game is open in another tab", "Игра открыта в другой вкладке"},
+    {"tab.playHere", "Play here", "Играть здесь"},
+    {"save.damagedKept", "Your saved game could not be read ({why}). It was kept aside and a new game started.",
+     "Не удалось прочитать сохранённую игру ({why}). Она отложена отдельно, начата новая игра."},
+    {"save.damagedNotKept",
+     "Your saved game could not be read ({why}) and could not be copied aside. It stays as it is until you play: "
+     "once you do, the new game is saved over it.",
+     "Не удалось прочитать сохранённую игру ({why}), и её не удалось отложить. Она останется как есть, пока вы "
+     "не начнёте играть: тогда новая игра будет сохранена поверх неё."},
+};
+
+std::string hostText(std::string_view key, std::string_view language, std::string_view why = {}) {
+    for (const HostText& t : kHostTexts) {
+        if (key != t.key) continue;
+        std::string s = russian(language) ? t.ru : t.en;
+        if (size_t at = s.find("{why}"); at != std::string::npos) s.replace(at, 5, why);
+        return s;
+    }
+    return {};
+}
+
 struct Host {
     // Declared before the app, which holds pointers to them.
     std::unique_ptr<th::CallbackStore> store;
-    th::SystemClock clock;
+    HostClock clock;
     WebHaptics haptics;
     WebLinks links;
     th::DemoAdNetwork ads;
-    bool saveBlocked = false;  // a damaged save could not be kept aside: never write over it
+    // A damaged save could not be kept aside: it is not written over until the player acts.
+    bool saveBlocked = false;
     std::unique_ptr<th::App> app;
 };
 
@@ -80,9 +150,19 @@ const char* out(const nlohmann::json& j) {
     return g_out.c_str();
 }
 
+const char* out(std::string s) {
+    g_out = std::move(s);
+    return g_out.c_str();
+}
+
 int fail(std::string message) {
     g_error = std::move(message);
     return 1;
+}
+
+// The player did something: from now on the game is theirs to save.
+void playerActed() {
+    if (g_host) g_host->saveBlocked = false;
 }
 
 th::App* ready() {
@@ -109,8 +189,10 @@ th::PlatformKind platformKind(std::string_view name) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, const char* language, const char* platform, int screenW,
-                                 int screenH, int seed) {
+// The save arrives with its length: a save is any text, NUL bytes included, and one that cannot be
+// read is kept aside like any damaged save rather than taken for no save.
+EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const char* language, const char* platform,
+                                 int screenW, int screenH, int seed) {
     g_host.reset();
     g_error.clear();
     auto host = std::make_unique<Host>();
@@ -122,16 +204,18 @@ EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, const char* language, con
 
     h->store = std::make_unique<th::CallbackStore>([h](const std::string& text) {
         if (h->saveBlocked) return false;
-        return th_js_save(text.c_str()) != 0;
+        return th_js_save(text.data(), static_cast<int>(text.size())) != 0;
     });
-    std::string save = saveText ? saveText : "";
+    std::string lang = language ? language : "";
+    std::string save = saveText && saveLength > 0 ? std::string(saveText, static_cast<size_t>(saveLength)) : "";
     if (!save.empty()) {
         std::string why;
         if (auto values = th::parseSnapshot(save, why)) {
             h->store->load(std::move(*values));
         } else {
-            std::string notice = "Your saved game could not be read (" + why + "). It was kept aside and a new game started.";
-            if (!th_js_keep_damaged(save.c_str(), notice.c_str())) h->saveBlocked = true;
+            bool kept = th_js_keep_damaged() != 0;
+            h->saveBlocked = !kept;
+            th_js_notice(hostText(kept ? "save.damagedKept" : "save.damagedNotKept", lang, why).c_str());
         }
     }
 
@@ -142,7 +226,6 @@ EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, const char* language, con
     p.links = &h->links;
     p.ads = &h->ads;
     p.system.platform = platformKind(platform ? platform : "");
-    std::string lang = language ? language : "";
     if (lang.size() >= 2) p.system.language = lang.substr(0, 2);
     if (screenW > 0) p.system.screenWidth = screenW;
     if (screenH > 0) p.system.screenHeight = screenH;
@@ -163,6 +246,7 @@ EMSCRIPTEN_KEEPALIVE void th_start() {
 EMSCRIPTEN_KEEPALIVE const char* th_frame(double dt) {
     th::App* app = ready();
     if (!app) return "[]";
+    if (!app->paused()) g_host->clock.advance(dt);
     app->frame(dt);
     th::Scene& scene = app->scene();
     return out(th::changeJson(scene, scene.drainChanges()));
@@ -191,6 +275,7 @@ EMSCRIPTEN_KEEPALIVE int th_tap(int nodeIndex) {
     if (!app) return 1;
     th::NodeId id = nodeAt(app->scene(), nodeIndex);
     if (!id.valid()) return fail("no node in slot " + std::to_string(nodeIndex));
+    playerActed();
     std::string error;
     return app->tap(id, error) ? 0 : fail(error);
 }
@@ -203,6 +288,7 @@ EMSCRIPTEN_KEEPALIVE int th_pointer(int nodeIndex, int kind, float x, float y) {
     app->platform().pointerY = y;
     th::NodeId id = nodeAt(app->scene(), nodeIndex);
     if (!id.valid()) return fail("no node in slot " + std::to_string(nodeIndex));
+    if (kind == static_cast<int>(th::PointerKind::Press)) playerActed();
     std::string error;
     return app->pointer(id, static_cast<th::PointerKind>(kind), x, y, error) ? 0 : fail(error);
 }
@@ -213,6 +299,7 @@ EMSCRIPTEN_KEEPALIVE int th_invoke(const char* op, int hasArg, int arg) {
     std::string error;
     std::optional<int> a;
     if (hasArg) a = arg;
+    playerActed();
     return app->invoke(op ? op : "", a, error) ? 0 : fail(error);
 }
 
@@ -267,6 +354,36 @@ EMSCRIPTEN_KEEPALIVE int th_ad_end(int how) {
     if (how != 0 && how != 1) return fail("ad end " + std::to_string(how));
     bool done = how == 0 ? g_host->ads.finish() : g_host->ads.close();
     return done ? 0 : fail("no ad is on screen");
+}
+
+// Writes the save now (the page hands the game over to another tab). 0 = saved.
+EMSCRIPTEN_KEEPALIVE int th_flush() {
+    th::App* app = ready();
+    if (!app) return 1;
+    return app->platform().store->flush() ? 0 : fail("the save could not be written");
+}
+
+// A text the page shows around the game, in the language the game picks for `language`
+// (a device language code such as "ru-RU"); empty for an unknown key. Needs no th_init.
+EMSCRIPTEN_KEEPALIVE const char* th_text(const char* key, const char* language) {
+    return out(hostText(key ? key : "", language ? language : ""));
+}
+
+// Test runs: the fingerprint of the store's values, as the headless host's `hash` prints it.
+EMSCRIPTEN_KEEPALIVE const char* th_store_hash() {
+    th::App* app = ready();
+    if (!app) return "";
+    return out(th::snapshotHash(*app->platform().store));
+}
+
+// Test runs: a clock that starts at `iso` ("YYYY-MM-DDTHH:MM:SS") and moves only with game time,
+// as the headless host's does. Call after th_init, before th_start.
+EMSCRIPTEN_KEEPALIVE int th_use_manual_clock(const char* iso) {
+    if (!ready()) return 1;
+    auto t = th::parseIsoDateTime(iso ? iso : "");
+    if (!t) return fail("the clock needs YYYY-MM-DDTHH:MM:SS");
+    g_host->clock.useManual(*t);
+    return 0;
 }
 
 }  // extern "C"

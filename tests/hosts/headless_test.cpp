@@ -186,4 +186,24 @@ TEST(Headless, AFailedSaveIsReportedAndAnUnsavedEndIsNotSuccess) {
     }
 }
 
+// The long run the browser test also plays through the page: the hash it prints must not depend
+// on the frame rate (the page's own hash is compared with this host's in the browser test).
+TEST(Headless, LongRunHashIsTheSameAtEveryExactFrameRate) {
+    std::ifstream f(std::string(TH_SOURCE_DIR) + "/tests/hosts/long_run.script");
+    std::string script(std::istreambuf_iterator<char>(f), {});
+    ASSERT_NE(script.find("hash"), std::string::npos);
+    script += "field Lvl\nfield Build_1_Class_Box.0.BuildIndex\n";
+    const std::string options = "--seed 7 --lang en --platform android --screen 1170x2532 --now 2026-01-01T12:00:00";
+    HeadlessRun a = runHeadless(script, options + " --fps 64");
+    HeadlessRun b = runHeadless(script, options + " --fps 32");
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    auto ra = lines(a.out), rb = lines(b.out);
+    ASSERT_EQ(ra.size(), 3u) << a.out;
+    EXPECT_EQ(ra[0]["hash"].get<std::string>().size(), 16u);
+    EXPECT_EQ(ra[0], rb[0]);
+    EXPECT_GE(ra[1]["value"].get<int>(), 2) << "the run should reach a level-up";
+    EXPECT_GT(ra[2]["value"].get<int>(), 0);
+}
+
 }  // namespace

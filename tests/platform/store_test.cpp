@@ -80,7 +80,11 @@ TEST(Snapshot, RoundTripsEveryTypeBitForBit) {
 }
 
 TEST(Snapshot, RejectsWrongShapesWithoutThrowing) {
-    constexpr const char* kBad[] = {
+    using namespace std::string_view_literals;
+    constexpr std::string_view kBad[] = {
+        // A NUL byte is no end of the text: what follows it would be lost silently.
+        "{\"a\":{\"int\":1}}\0{\"b\":{\"int\":2}}"sv,
+        "\0\0{\"a\":{\"int\":1}}"sv,
         "",
         "{",
         "[]",
@@ -99,7 +103,7 @@ TEST(Snapshot, RejectsWrongShapesWithoutThrowing) {
         R"({"a":{"string":5}})",
         R"({"a":{"bool":true}})",
     };
-    for (const char* text : kBad) {
+    for (std::string_view text : kBad) {
         std::string error;
         EXPECT_FALSE(parseSnapshot(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;

@@ -1,16 +1,27 @@
-// Page start-up: loads the wasm game, wires the page's life cycle to it and drives the frames.
+// Page start-up: loads the wasm game, makes sure this is the only tab running it, wires the
+// page's life cycle to it and drives the frames.
 import './style.css';
 import { Renderer } from './renderer.js';
 import { AdOverlay } from './ads.js';
+import { OneTab } from './tabs.js';
 
 const SAVE_KEY = 'twohouses.save';
+const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
 const MAX_DT = 0.25; // a background tab or a long stall must not jump the game ahead
+const MAX_TIMESCALE = 100;
+
+// Knobs for automated tests, set by the test runner before the page's scripts run; a link
+// cannot reach them. { timescale, manual (no frame loop: tests step the game), clock, seed }.
+const knobs = Object.freeze({ ...(window.__twoHousesTest ?? {}) });
 
 const state = (window.__twoHouses = {
   ready: false,
+  elsewhere: false,
   frames: 0,
   gameTime: 0,
   errors: [],
+  // What reached the page's storage: write attempts, successes, failures and the last error.
+  save: { attempts: 0, written: 0, failures: 0, error: null, persistence: null },
 });
 
 function fatal(message) {
@@ -21,13 +32,12 @@ function fatal(message) {
   console.error(message);
 }
 
-// Shown by the game when a save could not be read (it has been kept aside by then).
-window.__twoHousesNotice = (text) => {
+function showNotice(text) {
   const el = document.getElementById('notice');
   el.textContent = text;
   el.hidden = false;
   el.addEventListener('click', () => (el.hidden = true), { once: true });
-};
+}
 
 function platformName() {
   // A test run may pose as a given device (set before the page's scripts run).
@@ -40,10 +50,11 @@ function platformName() {
 }
 
 function timescale() {
-  const v = Number(new URLSearchParams(location.search).get('timescale'));
-  return Number.isFinite(v) && v > 0 ? v : 1;
+  const v = Number(knobs.timescale ?? 1);
+  return Number.isFinite(v) && v > 0 ? Math.min(v, MAX_TIMESCALE) : 1;
 }
 
+// The save exactly as stored, or '' when there is none (or storage is refused).
 function readSave() {
   try {
     return localStorage.getItem(SAVE_KEY) ?? '';
@@ -52,7 +63,70 @@ function readSave() {
   }
 }
 
+// Once, at the first save: storage the browser may clear under pressure is asked to be kept.
+let persistenceAsked = false;
+function askPersistence() {
+  if (persistenceAsked) return;
+  persistenceAsked = true;
+  try {
+    const s = navigator.storage;
+    if (typeof s?.persist !== 'function') return;
+    Promise.resolve(s.persisted?.())
+      .then((already) => already || s.persist())
+      .then((granted) => (state.save.persistence = granted ? 'granted' : 'refused'))
+      .catch(() => (state.save.persistence = 'refused'));
+  } catch {
+    /* not offered here */
+  }
+}
+
+// Takes the game over when this tab was reloaded for that ("Play here").
+function takeOverRequested() {
+  try {
+    const asked = sessionStorage.getItem(TAKE_OVER_KEY) === '1';
+    sessionStorage.removeItem(TAKE_OVER_KEY);
+    return asked;
+  } catch {
+    return false;
+  }
+}
+
 async function main() {
+  let rawSave = ''; // read only once this tab holds the game: the last holder saves as it lets go
+  let writer = false; // this tab holds the game and may write the save
+  const storage = {
+    thWriteSave(text) {
+      if (!writer) return false;
+      state.save.attempts++;
+      askPersistence();
+      try {
+        localStorage.setItem(SAVE_KEY, text);
+        state.save.written++;
+        state.save.error = null;
+        return true;
+      } catch (e) {
+        // The game shows the failure and tries again at its next save.
+        state.save.failures++;
+        state.save.error = `${e?.name ?? 'Error'}: ${e?.message ?? e}`;
+        console.warn(`The game could not be saved: ${state.save.error}`);
+        return false;
+      }
+    },
+    // The unreadable save, exactly as read, under a key of its own (never over an earlier one).
+    thKeepDamaged() {
+      if (!writer) return false;
+      try {
+        let key = `${SAVE_KEY}.damaged`;
+        for (let n = 2; localStorage.getItem(key) !== null; ++n) key = `${SAVE_KEY}.damaged.${n}`;
+        localStorage.setItem(key, rawSave);
+        return true;
+      } catch {
+        return false;
+      }
+    },
+    thNotice: showNotice,
+  };
+
   let createTwoHouses;
   try {
     const url = new URL('wasm/twohouses.js', document.baseURI).href;
@@ -63,14 +137,46 @@ async function main() {
   }
   let mod;
   try {
-    mod = await createTwoHouses();
+    mod = await createTwoHouses(storage);
   } catch (e) {
     fatal(`The game module could not start: ${e?.message ?? e}`);
     return;
   }
 
+  const lang = (navigator.language || 'en').toLowerCase();
+  const text = (key) => mod.ccall('th_text', 'string', ['string', 'string'], [key, lang]);
+  let stopHere = () => {};
+  const tabs = new OneTab({ onLost: (how) => stopHere(how) });
+  state.tabs = tabs.mechanism;
+
+  // This tab does not run the game: say so, and offer to take it over.
+  const showElsewhere = () => {
+    const box = document.getElementById('elsewhere');
+    box.querySelector('p').textContent = text('tab.elsewhere');
+    const button = box.querySelector('button');
+    button.textContent = text('tab.playHere');
+    button.onclick = () => {
+      button.disabled = true;
+      try {
+        sessionStorage.setItem(TAKE_OVER_KEY, '1');
+      } catch {
+        /* the reload then asks like a new tab */
+      }
+      location.reload();
+    };
+    box.hidden = false;
+    state.elsewhere = true;
+  };
+
+  if (!(await tabs.claim({ takeOver: takeOverRequested() }))) {
+    showElsewhere();
+    return;
+  }
+  writer = true;
+  rawSave = readSave();
+
   const api = {
-    init: mod.cwrap('th_init', 'number', ['string', 'string', 'string', 'number', 'number', 'number']),
+    init: mod.cwrap('th_init', 'number', ['number', 'number', 'string', 'string', 'number', 'number', 'number']),
     error: mod.cwrap('th_error', 'string', []),
     start: mod.cwrap('th_start', null, []),
     frame: mod.cwrap('th_frame', 'string', ['number']),
@@ -84,6 +190,9 @@ async function main() {
     pause: mod.cwrap('th_pause', null, ['number']),
     focus: mod.cwrap('th_focus', null, ['number']),
     quit: mod.cwrap('th_quit', null, []),
+    flush: mod.cwrap('th_flush', 'number', []),
+    storeHash: mod.cwrap('th_store_hash', 'string', []),
+    useManualClock: mod.cwrap('th_use_manual_clock', 'number', ['string']),
   };
 
   // Calls that may fail report through th_error; failures are kept for tests and the console.
@@ -109,17 +218,26 @@ async function main() {
   state.inputs = [];
 
   const dpr = window.devicePixelRatio || 1;
-  const lang = (navigator.language || 'en').slice(0, 2).toLowerCase();
-  const seed = Date.now() % 2147483647;
+  const seed = Number.isInteger(knobs.seed) ? knobs.seed : Date.now() % 2147483647;
+  // The save goes in with its length: NUL bytes are part of a text, not its end.
+  const saveBytes = new TextEncoder().encode(rawSave);
+  const savePtr = mod._malloc(Math.max(1, saveBytes.length));
+  mod.HEAPU8.set(saveBytes, savePtr);
   const rc = api.init(
-    readSave(),
-    lang,
+    savePtr,
+    saveBytes.length,
+    lang.slice(0, 2),
     platformName(),
     Math.round(window.innerWidth * dpr),
     Math.round(window.innerHeight * dpr),
     seed,
   );
+  mod._free(savePtr);
   if (rc !== 0) {
+    fatal(`The game could not start: ${api.error()}`);
+    return;
+  }
+  if (knobs.clock && !checked('clock', api.useManualClock(String(knobs.clock)))) {
     fatal(`The game could not start: ${api.error()}`);
     return;
   }
@@ -148,18 +266,21 @@ async function main() {
   const scale = timescale();
   let last = null;
   let quit = false;
+  const runFrame = (dt) => {
+    const changes = api.frame(dt);
+    state.frames++;
+    state.gameTime += dt;
+    renderer.apply(JSON.parse(changes));
+    ads.update();
+    renderer.advance(dt);
+  };
   const tick = (t) => {
     if (quit) return;
     requestAnimationFrame(tick);
     const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;
     last = t;
     try {
-      const changes = api.frame(dt);
-      state.frames++;
-      state.gameTime += dt;
-      renderer.apply(JSON.parse(changes));
-      ads.update();
-      renderer.advance(dt);
+      runFrame(dt);
       renderer.render();
     } catch (e) {
       quit = true;
@@ -167,15 +288,32 @@ async function main() {
     }
   };
 
-  document.addEventListener('visibilitychange', () => {
-    if (quit) return;
-    const hidden = document.visibilityState === 'hidden';
-    api.pause(hidden ? 1 : 0);
-    renderer.setPaused(hidden);
-    if (!hidden) last = null;
-  });
-  window.addEventListener('focus', () => quit || api.focus(1));
-  window.addEventListener('blur', () => quit || api.focus(0));
+  // Another tab takes the game: save first when it asked, then stop writing and running here.
+  stopHere = ({ handOver }) => {
+    if (quit) {
+      writer = false;
+    } else {
+      quit = true;
+      if (handOver) api.quit();
+      writer = false;
+      renderer.setPaused(true);
+    }
+    showElsewhere();
+  };
+
+  // With the manual knob the test drives every event itself, so a test browser's own focus
+  // changes cannot slip into a scripted run.
+  if (!knobs.manual) {
+    document.addEventListener('visibilitychange', () => {
+      if (quit) return;
+      const hidden = document.visibilityState === 'hidden';
+      api.pause(hidden ? 1 : 0);
+      renderer.setPaused(hidden);
+      if (!hidden) last = null;
+    });
+    window.addEventListener('focus', () => quit || api.focus(1));
+    window.addEventListener('blur', () => quit || api.focus(0));
+  }
   window.addEventListener('pagehide', () => {
     if (quit) return;
     quit = true;
@@ -200,6 +338,13 @@ async function main() {
     renderer,
     ads,
     timescale: scale,
+    // Tests with the manual knob drive the frames themselves: n frames of dt seconds each.
+    step: (n, dt) => {
+      for (let i = 0; i < n; ++i) runFrame(dt);
+      renderer.render();
+    },
+    flush: () => api.flush() === 0,
+    storeHash: () => api.storeHash(),
     // Test helpers: find a node's element or object, call an operation as a button would.
     element: (name) => renderer.find(name)?.el ?? null,
     entry: (name) => renderer.find(name),
@@ -213,7 +358,7 @@ async function main() {
     },
     ready: true,
   });
-  requestAnimationFrame(tick);
+  if (!knobs.manual) requestAnimationFrame(tick);
 }
 
 main().catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));

@@ -14,7 +14,7 @@ const field = (page, name) => page.evaluate((n) => window.__twoHouses.field(n), 
 const levelUpOpen = (page) => page.evaluate(() => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active);
 
 async function openLevelUp(openGame, { platform = 'android', context = {} } = {}) {
-  const page = await openGame({ query: 'timescale=4', init: seeded(platform), context });
+  const page = await openGame({ knobs: { timescale: 4 }, init: seeded(platform), context });
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
   await page.locator('[data-node="Buy_Button_1_0"]').tap();
   await until(page, () => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active);

@@ -18,7 +18,7 @@ async function acceptConsent(page) {
 }
 
 test('fresh page: consent, six seconds of loading, then the coins count up each second', async ({ openGame }) => {
-  const page = await openGame({ query: 'timescale=4' });
+  const page = await openGame({ knobs: { timescale: 4 } });
   assert.equal(await visible(page, 'AgreementPanel'), true, 'the consent panel covers a first start');
   assert.equal(await visible(page, 'LoadingMenu'), true);
   await acceptConsent(page);
@@ -40,14 +40,14 @@ test('fresh page: consent, six seconds of loading, then the coins count up each 
 });
 
 test('a Russian phone gets the Russian texts and no consent panel', async ({ openGame }) => {
-  const page = await openGame({ query: 'timescale=4', context: { locale: 'ru-RU' } });
+  const page = await openGame({ knobs: { timescale: 4 }, context: { locale: 'ru-RU' } });
   assert.equal(await visible(page, 'AgreementPanel'), false);
   assert.equal(await nodeText(page, 'AdsOtmenaText'), 'НЕТ, СПАСИБО');
   assert.equal(await nodeText(page, 'UpgradeTextBox1'), 'Улучшить');
 });
 
 test('holding a build button builds pieces at the rhythm and raises the income', async ({ openGame }) => {
-  const page = await openGame({ query: 'timescale=2' });
+  const page = await openGame({ knobs: { timescale: 2 } });
   await acceptConsent(page);
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
   // A drag that starts on a build button belongs to the button; the list scrolls only vertically.
@@ -71,7 +71,7 @@ test('holding a build button builds pieces at the rhythm and raises the income',
 });
 
 test('dragging the scene turns the camera', async ({ openGame }) => {
-  const page = await openGame({ query: 'timescale=2' });
+  const page = await openGame({ knobs: { timescale: 2 } });
   await acceptConsent(page);
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
   const yaw = () => page.evaluate(() => window.__twoHouses.get('CameraParent').rotation[1]);

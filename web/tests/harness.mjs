@@ -4,15 +4,20 @@
 //
 //   import { test, assert } from './harness.mjs';
 //   test('coins count up', async ({ openGame }) => {
-//     const page = await openGame({ query: 'timescale=10' });
+//     const page = await openGame({ knobs: { timescale: 10 } });
 //     ...
 //   });
 //
-// Context of a test: { browser, baseUrl, openGame({query, context, init, page}), newPhonePage(contextOptions) }.
-// In the page, window.__twoHouses has: ready, frames, gameTime (sum of the dt handed to the game),
+// Context of a test: { browser, baseUrl, openGame({query, context, init, page, knobs}),
+// newPhonePage(contextOptions), newTab(page) }. knobs are the page's test knobs, which only a
+// test runner can set: { timescale (capped at 100), manual (no frame loop; the test calls
+// step(n, dt)), clock ('YYYY-MM-DDTHH:MM:SS': game dates from a clock that moves with game time),
+// seed }.
+// In the page, window.__twoHouses has: ready, elsewhere (another tab runs the game), frames, gameTime (sum of the dt handed to the game),
 // inputs [{what, node, gameTime}] (when each tap or pointer event reached the game), errors (failed
 // calls), get(name) (a node's state as the game sees it), field(name), invoke(op, arg), tap(name),
-// element(name), renderer, api (the raw wasm calls).
+// element(name), save {attempts, written, failures, error, persistence}, flush(), storeHash(),
+// step(n, dt), renderer, api (the raw wasm calls).
 export { default as assert } from 'node:assert/strict';
 
 export const registry = [];

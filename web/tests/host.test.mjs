@@ -57,3 +57,126 @@ test('host: a full storage does not stop the game', async ({ openGame }) => {
   await page.waitForFunction((f) => window.__twoHouses.frames > f + 3, frames);
   assert.equal(await page.evaluate(() => document.getElementById('fatal').textContent), '');
 });
+
+// The page going to the background and back: the game saves at the pause.
+async function hideAndShow(page) {
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+const noticeText = (page) =>
+  page.evaluate(() => {
+    const el = document.getElementById('notice');
+    return el.hidden ? '' : el.textContent;
+  });
+
+// Only before the first load, so later loads see what the game wrote.
+const seedSave = ([key, text]) => {
+  if (!sessionStorage.getItem('seeded')) {
+    sessionStorage.setItem('seeded', '1');
+    localStorage.setItem(key, text);
+  }
+};
+
+test('host: saves with NUL bytes are unreadable saves, kept aside exactly as they were', async ({ openGame }) => {
+  const cases = [
+    { name: 'NULs first', text: '\u0000\u0000{"Money":{"float":12}}' },
+    { name: 'a NUL in the middle', text: '{"Money":{"float":12}}\u0000{"Lvl":{"int":3}}' },
+  ];
+  for (const c of cases) {
+    const page = await openGame({ init: [seedSave, [SAVE, c.text]] });
+    assert.equal(await page.evaluate((k) => localStorage.getItem(`${k}.damaged`), SAVE), c.text, c.name);
+    assert.match(await noticeText(page), /could not be read.*kept aside/, c.name);
+    assert.equal(await nodeText(page, 'Money_Text'), '600', c.name);
+    await page.tap('[data-node="AgreementYesButton"]');
+    await hideAndShow(page);
+    const save = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE));
+    assert.deepEqual(save.AgreementInt, { int: 1 }, c.name);
+  }
+});
+
+test('host: a damaged save that cannot be kept aside is not written over until the player acts', async ({ openGame }) => {
+  const damaged = '{"Money": {"float": 12';
+  const init = ([key, text]) => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem(key, text);
+    }
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k, v) {
+      if (String(k).startsWith(`${key}.damaged`)) throw new DOMException('full', 'QuotaExceededError');
+      return setItem.call(this, k, v);
+    };
+  };
+  const page = await openGame({ init: [init, [SAVE, damaged]] });
+  const notice = await noticeText(page);
+  assert.match(notice, /could not be read/);
+  assert.doesNotMatch(notice, /kept aside/, 'the notice claims a copy that was never stored');
+  assert.equal(await page.evaluate(() => window.__twoHouses.flush()), false);
+  await hideAndShow(page);
+  assert.equal(await page.evaluate((k) => localStorage.getItem(k), SAVE), damaged, 'the damaged save was written over');
+  await page.tap('[data-node="AgreementYesButton"]');
+  await hideAndShow(page);
+  assert.deepEqual(JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE)).AgreementInt, { int: 1 });
+});
+
+test('host: a refused save is reported as failed, retried at each save moment and written once storage allows', async ({ openGame }) => {
+  const init = () => {
+    window.__storageFull = true;
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (k, v) {
+      if (window.__storageFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      return setItem.call(this, k, v);
+    };
+    window.__persistAsked = 0;
+    Object.defineProperty(navigator, 'storage', {
+      configurable: true,
+      value: { persisted: async () => false, persist: async () => (++window.__persistAsked, true) },
+    });
+  };
+  const page = await openGame({ init });
+  await page.tap('[data-node="AgreementYesButton"]');
+  assert.equal(await page.evaluate(() => window.__twoHouses.flush()), false, 'a refused save reads as saved');
+  await hideAndShow(page);
+  await hideAndShow(page);
+  const save = await page.evaluate(() => window.__twoHouses.save);
+  assert.ok(save.failures >= 3, `tried ${save.failures} times`);
+  assert.match(save.error, /QuotaExceededError/);
+  assert.equal(await page.evaluate(() => window.__persistAsked), 1, 'persistent storage asked for once');
+  await page.evaluate(() => (window.__storageFull = false));
+  await hideAndShow(page);
+  assert.deepEqual(JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE)).AgreementInt, { int: 1 });
+  assert.equal(await page.evaluate(() => window.__twoHouses.save.error), null);
+});
+
+test('host: the speed-up is a test knob, not a link parameter, and it is capped', async ({ openGame }) => {
+  const cases = [
+    { query: 'timescale=1000', knobs: null, scale: 1 },
+    { query: '', knobs: { timescale: 1e300 }, scale: 100 },
+    { query: '', knobs: { timescale: 'Infinity' }, scale: 1 },
+    { query: '', knobs: { timescale: 4 }, scale: 4 },
+  ];
+  for (const c of cases) {
+    const page = await openGame({ query: c.query, knobs: c.knobs });
+    assert.equal(await page.evaluate(() => window.__twoHouses.timescale), c.scale, JSON.stringify(c));
+    const frames = await page.evaluate(() => window.__twoHouses.frames);
+    await page.waitForFunction((f) => window.__twoHouses.frames > f + 3, frames);
+  }
+});
+
+test('host: game dates follow game time to the second at any frame rate', async ({ openGame }) => {
+  for (const fps of [60, 144, 30]) {
+    const page = await openGame({ knobs: { manual: true, clock: '2026-01-01T12:00:00', seed: 1 } });
+    await page.evaluate((f) => {
+      window.__twoHouses.invoke('AgreementYes');
+      window.__twoHouses.step(8 * f, 1 / f); // loading, then the income tick stamps each second
+      window.__twoHouses.flush();
+    }, fps);
+    const save = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE));
+    assert.deepEqual(save.LastSession, { string: '1/1/2026 12:00:08 PM' }, `at ${fps} fps`);
+  }
+});

@@ -1,14 +1,13 @@
-// Browser test runner: serves the built page (web/dist) with `vite preview` on a free loopback
-// port, starts Debian's Chromium through playwright-core and runs every registered test.
+// Browser test runner: serves the built page (web/dist) with our static server on a free
+// loopback port, starts Debian's Chromium through playwright-core and runs every registered test.
 //   node web/tests/run.mjs [name-filter...]
 // BASE_URL=http://127.0.0.1:8080/ uses a server that is already running instead.
-import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync } from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { registry, PHONE } from './harness.mjs';
+import { serve } from '../../scripts/serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const webDir = path.resolve(here, '..');
@@ -26,56 +25,18 @@ const CHROMIUM_FLAGS = [
   '--enable-unsafe-swiftshader',
 ];
 
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const srv = net.createServer();
-    srv.unref();
-    srv.on('error', reject);
-    srv.listen(0, '127.0.0.1', () => {
-      const { port } = srv.address();
-      srv.close(() => resolve(port));
-    });
-  });
-}
-
-async function waitForServer(url, child, timeoutMs = 30_000) {
-  const deadline = Date.now() + timeoutMs;
-  while (Date.now() < deadline) {
-    if (child.exitCode !== null) throw new Error(`the page server exited with ${child.exitCode}`);
-    try {
-      const res = await fetch(url);
-      if (res.ok) return;
-    } catch {
-      /* not listening yet */
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`the page server did not answer at ${url}`);
-}
-
 async function startServer() {
   if (process.env.BASE_URL) return { baseUrl: process.env.BASE_URL, stop: () => {} };
   if (!existsSync(path.join(webDir, 'dist', 'index.html'))) throw new Error('web/dist is not built (run ./test or vite build)');
-  const port = await freePort();
-  const vite = path.join(webDir, 'node_modules', '.bin', 'vite');
-  const child = spawn(vite, ['preview', '--host', '127.0.0.1', '--port', String(port), '--strictPort'], {
-    cwd: webDir,
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  let log = '';
-  child.stdout.on('data', (d) => (log += d));
-  child.stderr.on('data', (d) => (log += d));
-  const baseUrl = `http://127.0.0.1:${port}/`;
-  const stop = () => {
-    if (child.exitCode === null && child.signalCode === null) process.kill(child.pid, 'SIGTERM');
+  const server = await serve({ root: path.join(webDir, 'dist') });
+  const { port } = server.address();
+  return {
+    baseUrl: `http://127.0.0.1:${port}/`,
+    stop: () => {
+      server.close();
+      server.closeAllConnections?.();
+    },
   };
-  try {
-    await waitForServer(baseUrl, child);
-  } catch (e) {
-    stop();
-    throw new Error(`${e.message}\n${log}`);
-  }
-  return { baseUrl, stop };
 }
 
 function withTimeout(promise, ms, what) {
@@ -103,23 +64,30 @@ async function main() {
     for (const t of tests) {
       const contexts = [];
       const pages = [];
-      const newPhonePage = async (options = {}) => {
-        const context = await browser.newContext({ ...PHONE, ...options });
-        contexts.push(context);
-        const page = await context.newPage();
+      const track = (page) => {
         page.log = [];
         page.on('console', (m) => page.log.push(`console.${m.type()}: ${m.text()}`));
         page.on('pageerror', (e) => page.log.push(`pageerror: ${e.stack ?? e}`));
         pages.push(page);
         return page;
       };
-      // Opens the game in a fresh phone context and waits until it runs (or failed visibly).
-      const openGame = async ({ query = '', page = null, context = {}, init = null } = {}) => {
+      const newPhonePage = async (options = {}) => {
+        const context = await browser.newContext({ ...PHONE, ...options });
+        contexts.push(context);
+        return track(await context.newPage());
+      };
+      // Another tab beside `page`, sharing its storage.
+      const newTab = async (page) => track(await page.context().newPage());
+      // Opens the game in a fresh phone context (or in `page`) and waits until it runs, shows
+      // that another tab runs it, or failed visibly. knobs: the page's test knobs (timescale...).
+      const openGame = async ({ query = '', page = null, context = {}, init = null, knobs = null } = {}) => {
         page ??= await newPhonePage(context);
-        if (init) await page.addInitScript(init);
+        if (knobs) await page.addInitScript((k) => (window.__twoHousesTest = k), knobs);
+        // init: a function run before the page's scripts, or [function, argument].
+        if (init) await (Array.isArray(init) ? page.addInitScript(init[0], init[1]) : page.addInitScript(init));
         await page.goto(new URL(query ? `?${query}` : '', server.baseUrl).href);
         await page.waitForFunction(
-          () => window.__twoHouses?.ready || !document.getElementById('fatal')?.hidden,
+          () => window.__twoHouses?.ready || window.__twoHouses?.elsewhere || !document.getElementById('fatal')?.hidden,
           null,
           { timeout: 30_000 },
         );
@@ -128,7 +96,7 @@ async function main() {
         return page;
       };
       try {
-        await withTimeout(Promise.resolve(t.fn({ browser, baseUrl: server.baseUrl, openGame, newPhonePage })), t.timeout, t.name);
+        await withTimeout(Promise.resolve(t.fn({ browser, baseUrl: server.baseUrl, openGame, newPhonePage, newTab })), t.timeout, t.name);
         passed++;
         console.log(`PASS ${t.name}`);
       } catch (e) {

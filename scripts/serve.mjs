@@ -1,0 +1,120 @@
+// A small static server for the built page (web/dist): the right content types (the browser
+// compiles the .wasm while it downloads only when it is served as application/wasm), no
+// directory listings, nothing outside the folder, and no lock, so several can run side by side.
+//   node scripts/serve.mjs [--root DIR] [--host 127.0.0.1] [--port N]
+// Prints "serving http://HOST:PORT/" once it listens (port 0 picks a free one).
+import { createReadStream } from 'node:fs';
+import { realpath, stat } from 'node:fs/promises';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.webp': 'image/webp',
+  '.ico': 'image/x-icon',
+  '.mp3': 'audio/mpeg',
+  '.ogg': 'audio/ogg',
+  '.wav': 'audio/wav',
+  '.woff2': 'font/woff2',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+export function contentType(file) {
+  return TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
+}
+
+// The file under root that a request path names, or null when it names none (or lies outside).
+export async function resolveFile(root, urlPath) {
+  let rel;
+  try {
+    rel = decodeURIComponent(urlPath.split('?')[0].split('#')[0]);
+  } catch {
+    return null;
+  }
+  if (rel.includes('\0')) return null;
+  if (rel.endsWith('/')) rel += 'index.html';
+  const candidate = path.resolve(root, `.${path.posix.normalize(`/${rel}`)}`);
+  try {
+    // Links inside the folder may point anywhere: serve only what really lies under it.
+    const real = await realpath(candidate);
+    if (real !== root && !real.startsWith(root + path.sep)) return null;
+    const st = await stat(real);
+    return st.isFile() ? { file: real, size: st.size } : null;
+  } catch {
+    return null;
+  }
+}
+
+export async function serve({ root, host = '127.0.0.1', port = 0 }) {
+  const realRoot = await realpath(root);
+  const server = http.createServer(async (req, res) => {
+    const headers = { 'X-Content-Type-Options': 'nosniff', 'Cache-Control': 'no-cache' };
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { ...headers, Allow: 'GET, HEAD' }).end();
+      return;
+    }
+    const found = await resolveFile(realRoot, req.url ?? '/');
+    if (!found) {
+      res.writeHead(404, { ...headers, 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
+      return;
+    }
+    res.writeHead(200, { ...headers, 'Content-Type': contentType(found.file), 'Content-Length': found.size });
+    if (req.method === 'HEAD') {
+      res.end();
+      return;
+    }
+    createReadStream(found.file)
+      .on('error', () => res.destroy())
+      .pipe(res);
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, resolve);
+  });
+  return server;
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const args = process.argv.slice(2);
+  const opt = { root: path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'web', 'dist'), host: '127.0.0.1', port: 0 };
+  for (let i = 0; i < args.length; i += 2) {
+    const [name, value] = [args[i], args[i + 1]];
+    if (value === undefined) {
+      console.error(`serve: ${name} needs a value`);
+      process.exit(2);
+    }
+    if (name === '--root') opt.root = path.resolve(value);
+    else if (name === '--host') opt.host = value;
+    else if (name === '--port' && /^\d+$/.test(value) && Number(value) < 65536) opt.port = Number(value);
+    else {
+      console.error(`serve: bad option ${name} ${value}`);
+      process.exit(2);
+    }
+  }
+  serve(opt).then(
+    (server) => {
+      const { address, port } = server.address();
+      console.log(`serving http://${address}:${port}/`);
+      const stop = () => {
+        server.close(() => process.exit(0));
+        server.closeAllConnections?.();
+      };
+      process.on('SIGINT', stop);
+      process.on('SIGTERM', stop);
+    },
+    (e) => {
+      console.error(`serve: ${e.message}`);
+      process.exit(1);
+    },
+  );
+}
