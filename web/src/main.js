@@ -1,6 +1,7 @@
 // Page start-up: loads the wasm game, wires the page's life cycle to it and drives the frames.
 import './style.css';
 import { Renderer } from './renderer.js';
+import { readChanges } from './wire.js';
 
 const SAVE_KEY = 'twohouses.save';
 const MAX_DT = 0.25; // a background tab or a long stall must not jump the game ahead
@@ -69,13 +70,17 @@ async function main() {
     init: mod.cwrap('th_init', 'number', ['string', 'string', 'string', 'number', 'number', 'number']),
     error: mod.cwrap('th_error', 'string', []),
     start: mod.cwrap('th_start', null, []),
-    frame: mod.cwrap('th_frame', 'string', ['number']),
-    changes: mod.cwrap('th_changes', 'string', []),
-    fullScene: mod.cwrap('th_full_scene', 'string', []),
-    tap: mod.cwrap('th_tap', 'number', ['number']),
-    pointer: mod.cwrap('th_pointer', 'number', ['number', 'number', 'number', 'number']),
+    // The change calls return the address of a binary message (see wire.js).
+    frame: mod.cwrap('th_frame', 'number', ['number']),
+    changes: mod.cwrap('th_changes', 'number', []),
+    fullScene: mod.cwrap('th_full_scene', 'number', []),
+    fullSceneJson: mod.cwrap('th_full_scene_json', 'string', []),
+    // Nodes are named by slot and generation; 2 means the node is gone.
+    tap: mod.cwrap('th_tap', 'number', ['number', 'number']),
+    pointer: mod.cwrap('th_pointer', 'number', ['number', 'number', 'number', 'number', 'number']),
     invoke: mod.cwrap('th_invoke', 'number', ['string', 'number', 'number']),
     node: mod.cwrap('th_node', 'string', ['string']),
+    nodeAt: mod.cwrap('th_node_at', 'string', ['number', 'number']),
     field: mod.cwrap('th_field', 'string', ['string']),
     pause: mod.cwrap('th_pause', null, ['number']),
     focus: mod.cwrap('th_focus', null, ['number']),
@@ -93,7 +98,7 @@ async function main() {
 
   // What an input changed is shown at once, not a frame later.
   const settle = (result) => {
-    renderer.apply(JSON.parse(api.changes()));
+    renderer.apply(readChanges(mod, api.changes()));
     return result;
   };
 
@@ -124,19 +129,19 @@ async function main() {
     canvas: document.getElementById('scene'),
     ui: document.getElementById('ui'),
     game: {
-      tap: (id) => {
+      tap: (id, gen) => {
         noteInput('tap', id);
-        return settle(checked(`tap ${id}`, api.tap(id)));
+        return settle(checked(`tap ${id}/${gen}`, api.tap(id, gen)));
       },
-      pointer: (id, kind, x, y) => {
+      pointer: (id, gen, kind, x, y) => {
         noteInput(['press', 'release', 'drag'][kind], id);
-        return settle(checked(`pointer ${id}`, api.pointer(id, kind, x, y)));
+        return settle(checked(`pointer ${id}/${gen}`, api.pointer(id, gen, kind, x, y)));
       },
     },
   });
 
   api.start();
-  renderer.applyFull(JSON.parse(api.fullScene()));
+  renderer.applyFull(readChanges(mod, api.fullScene()));
   renderer.render();
 
   const scale = timescale();
@@ -148,10 +153,10 @@ async function main() {
     const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;
     last = t;
     try {
-      const changes = api.frame(dt);
+      const changes = readChanges(mod, api.frame(dt));
       state.frames++;
       state.gameTime += dt;
-      renderer.apply(JSON.parse(changes));
+      renderer.apply(changes);
       renderer.advance(dt);
       renderer.render();
     } catch (e) {
@@ -197,11 +202,14 @@ async function main() {
     entry: (name) => renderer.find(name),
     // The game's own view: a node's state (by node or handle-field name), a controller field.
     get: (name) => JSON.parse(api.node(name)),
+    // The whole scene as the game's JSON records (the binary messages' human view).
+    sceneJson: () => JSON.parse(api.fullSceneJson()),
+    readChanges: (ptr) => readChanges(mod, ptr),
     field: (name) => JSON.parse(api.field(name)),
     invoke: (op, arg) => settle(checked(`invoke ${op}`, api.invoke(op, arg === undefined ? 0 : 1, arg ?? 0))),
     tap: (name) => {
       const entry = renderer.find(name);
-      return entry ? renderer.game.tap(entry.id) : false;
+      return entry ? renderer.game.tap(entry.id, entry.gen) : false;
     },
     ready: true,
   });
