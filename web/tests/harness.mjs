@@ -12,7 +12,8 @@
 // In the page, window.__twoHouses has: ready, frames, gameTime (sum of the dt handed to the game),
 // inputs [{what, node, gameTime}] (when each tap or pointer event reached the game), errors (failed
 // calls), get(name) (a node's state as the game sees it), field(name), invoke(op, arg), tap(name),
-// element(name), renderer, api (the raw wasm calls).
+// element(name), sceneJson() (the whole scene as the game's JSON records), readChanges(ptr) (a
+// binary change message read into records), renderer, api (the raw wasm calls).
 export { default as assert } from 'node:assert/strict';
 
 export const registry = [];
