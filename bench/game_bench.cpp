@@ -9,6 +9,7 @@
 #include "core/main_script.hpp"
 #include "platform/formats.hpp"
 #include "platform/scene_json.hpp"
+#include "platform/scene_wire.hpp"
 
 namespace th {
 namespace {
@@ -59,6 +60,32 @@ void BM_FrameChangeJson(benchmark::State& state) {
     state.counters["bytes_per_frame"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FrameChangeJson);
+
+// The binary message the web renderer reads (against BM_FrameChangeJson: the text it replaced).
+void BM_FrameChangeWire(benchmark::State& state) {
+    Running r;
+    if (!r.app) return state.SkipWithError("game content did not load");
+    std::vector<uint32_t> words;
+    for (auto _ : state) {
+        r.app->frame(1.0 / 60);
+        encodeChanges(r.app->scene(), r.app->scene().drainChanges(), words);
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.counters["bytes_per_frame"] = static_cast<double>(words.size() * 4);
+}
+BENCHMARK(BM_FrameChangeWire);
+
+void BM_FullSceneWire(benchmark::State& state) {
+    Running r;
+    if (!r.app) return state.SkipWithError("game content did not load");
+    std::vector<uint32_t> words;
+    for (auto _ : state) {
+        encodeFullScene(r.app->scene(), words);
+        benchmark::DoNotOptimize(words.data());
+    }
+    state.counters["bytes"] = static_cast<double>(words.size() * 4);
+}
+BENCHMARK(BM_FullSceneWire);
 
 void BM_FullSceneJson(benchmark::State& state) {
     Running r;

@@ -222,7 +222,7 @@ struct Builder {
             } else if (key == "label") {
                 LabelPart p;
                 ok = readPart(v, key, {{"text", Kind::String, &p.text}, {"fontSize", Kind::Number, &p.fontSize}}, problem);
-                if (ok) scene.addLabel(id) = p;
+                if (ok) scene.addLabel(id, std::move(p));
             } else if (key == "button") {
                 ButtonPart p;
                 ok = readPart(v, key,
@@ -231,19 +231,19 @@ struct Builder {
                                {"interactable", Kind::Bool, &p.interactable},
                                {"enabled", Kind::Bool, &p.enabled}},
                               problem);
-                if (ok) scene.addButton(id) = p;
+                if (ok) scene.addButton(id, std::move(p));
             } else if (key == "slider") {
                 SliderPart p;
                 ok = readPart(v, key, {{"value", Kind::Number, &p.value}, {"max", Kind::Number, &p.max}}, problem);
-                if (ok) scene.addSlider(id) = p;
+                if (ok) scene.addSlider(id, std::move(p));
             } else if (key == "image") {
                 ImagePart p;
                 ok = readPart(v, key, {{"sprite", Kind::String, &p.sprite}}, problem);
-                if (ok) scene.addImage(id) = p;
+                if (ok) scene.addImage(id, std::move(p));
             } else if (key == "sound") {
                 SoundPart p;
                 ok = readPart(v, key, {{"clip", Kind::String, &p.clip}, {"volume", Kind::Number, &p.volume}}, problem);
-                if (ok) scene.addSound(id) = p;
+                if (ok) scene.addSound(id, std::move(p));
             } else if (key == "animator") {
                 if (!v.is_object()) return fail(file, name, "\"animator\" must be an object of booleans");
                 AnimatorPart p;
@@ -251,7 +251,7 @@ struct Builder {
                     if (!f->is_boolean()) return fail(file, name, "animator." + f.key() + " must be a boolean");
                     p.flags[f.key()] = f->get<bool>();
                 }
-                scene.addAnimator(id) = std::move(p);
+                scene.addAnimator(id, std::move(p));
             } else if (key == "transform") {
                 TransformPart p;
                 Vec3 euler;
@@ -261,11 +261,11 @@ struct Builder {
                                {"scale", Kind::Vec, &p.scale}},
                               problem);
                 p.rotation = Quat::fromEuler(euler);
-                if (ok) scene.addTransform(id) = p;
+                if (ok) scene.addTransform(id, std::move(p));
             } else if (key == "rect") {
                 RectPart p;
                 ok = readPart(v, key, {{"position", Kind::Vec, &p.position}, {"scale", Kind::Vec, &p.scale}}, problem);
-                if (ok) scene.addRect(id) = p;
+                if (ok) scene.addRect(id, std::move(p));
             } else if (key == "scroll") {
                 ScrollPart p;
                 std::string target;
@@ -275,7 +275,7 @@ struct Builder {
                 ok = readPart(partial, key, {{"content", Kind::String, &target}, {"scrolling", Kind::Bool, &p.scrolling}},
                               problem);
                 if (ok) {
-                    scene.addScroll(id) = p;
+                    scene.addScroll(id, p);
                     if (!target.empty()) scrolls.push_back({id, target, file});
                 }
             } else {

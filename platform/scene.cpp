@@ -86,18 +86,13 @@ struct Scene::Ops {
     }
 
     template <class P>
-    static P& add(Scene& s, NodeId id, std::optional<P> Node::*member, uint32_t bit) {
+    static void add(Scene& s, NodeId id, std::optional<P> Node::*member, uint32_t bit, P&& first) {
         Node* n = need(s, id, "adding a part to a dead node");
-        if (!n) {
-            static P dummy;
-            dummy = P{};
-            return dummy;
-        }
-        if (!(n->*member)) {
-            (n->*member).emplace();
-            s.touch(id, bit);
-        }
-        return *(s.nodes_[id.index].*member);
+        if (!n) return;
+        auto& part = n->*member;
+        if (part && *part == first) return;
+        part = std::move(first);
+        s.touch(id, bit);
     }
 
     template <class P>
@@ -395,15 +390,15 @@ bool Scene::activeInHierarchy(NodeId id) const {
 
 // --- parts ---
 
-LabelPart& Scene::addLabel(NodeId id) { return Ops::add(*this, id, &Node::label, kChangedLabel); }
-ButtonPart& Scene::addButton(NodeId id) { return Ops::add(*this, id, &Node::button, kChangedButton); }
-SliderPart& Scene::addSlider(NodeId id) { return Ops::add(*this, id, &Node::slider, kChangedSlider); }
-ImagePart& Scene::addImage(NodeId id) { return Ops::add(*this, id, &Node::image, kChangedImage); }
-AnimatorPart& Scene::addAnimator(NodeId id) { return Ops::add(*this, id, &Node::animator, kChangedAnimator); }
-TransformPart& Scene::addTransform(NodeId id) { return Ops::add(*this, id, &Node::transform, kChangedTransform); }
-RectPart& Scene::addRect(NodeId id) { return Ops::add(*this, id, &Node::rect, kChangedRect); }
-ScrollPart& Scene::addScroll(NodeId id) { return Ops::add(*this, id, &Node::scroll, kChangedScroll); }
-SoundPart& Scene::addSound(NodeId id) { return Ops::add(*this, id, &Node::sound, kChangedSound); }
+void Scene::addLabel(NodeId id, LabelPart first) { Ops::add(*this, id, &Node::label, kChangedLabel, std::move(first)); }
+void Scene::addButton(NodeId id, ButtonPart first) { Ops::add(*this, id, &Node::button, kChangedButton, std::move(first)); }
+void Scene::addSlider(NodeId id, SliderPart first) { Ops::add(*this, id, &Node::slider, kChangedSlider, std::move(first)); }
+void Scene::addImage(NodeId id, ImagePart first) { Ops::add(*this, id, &Node::image, kChangedImage, std::move(first)); }
+void Scene::addAnimator(NodeId id, AnimatorPart first) { Ops::add(*this, id, &Node::animator, kChangedAnimator, std::move(first)); }
+void Scene::addTransform(NodeId id, TransformPart first) { Ops::add(*this, id, &Node::transform, kChangedTransform, std::move(first)); }
+void Scene::addRect(NodeId id, RectPart first) { Ops::add(*this, id, &Node::rect, kChangedRect, std::move(first)); }
+void Scene::addScroll(NodeId id, ScrollPart first) { Ops::add(*this, id, &Node::scroll, kChangedScroll, std::move(first)); }
+void Scene::addSound(NodeId id, SoundPart first) { Ops::add(*this, id, &Node::sound, kChangedSound, std::move(first)); }
 
 const LabelPart* Scene::label(NodeId id) const { return Ops::get(*this, id, &Node::label); }
 const ButtonPart* Scene::button(NodeId id) const { return Ops::get(*this, id, &Node::button); }

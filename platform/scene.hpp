@@ -39,42 +39,51 @@ enum ChangeBit : uint32_t {
 };
 
 struct LabelPart {
-    std::string text;
+    std::string text{};
     float fontSize = 0;
+    friend bool operator==(const LabelPart&, const LabelPart&) = default;
 };
 struct ButtonPart {
     bool interactable = true;
     bool enabled = true;       // the component itself switched on or off
-    std::string click;         // public operation a tap invokes; empty = none
-    std::optional<int> arg;    // its int argument, where it takes one
+    std::string click{};       // public operation a tap invokes; empty = none
+    std::optional<int> arg{};  // its int argument, where it takes one
+    friend bool operator==(const ButtonPart&, const ButtonPart&) = default;
 };
 struct SliderPart {
     float value = 0;
     float max = 1;
+    friend bool operator==(const SliderPart&, const SliderPart&) = default;
 };
 struct ImagePart {
-    std::string sprite;
+    std::string sprite{};
+    friend bool operator==(const ImagePart&, const ImagePart&) = default;
 };
 struct AnimatorPart {
-    std::map<std::string, bool, std::less<>> flags;
+    std::map<std::string, bool, std::less<>> flags{};
+    friend bool operator==(const AnimatorPart&, const AnimatorPart&) = default;
 };
 struct TransformPart {
-    Vec3 position;          // local
-    Quat rotation;          // local
+    Vec3 position{};        // local
+    Quat rotation{};        // local
     Vec3 scale{1, 1, 1};    // local
+    friend bool operator==(const TransformPart&, const TransformPart&) = default;
 };
 struct RectPart {
-    Vec3 position;          // local
+    Vec3 position{};        // local
     Vec3 scale{1, 1, 1};    // local
+    friend bool operator==(const RectPart&, const RectPart&) = default;
 };
 struct ScrollPart {
-    NodeId content;
+    NodeId content{};
     bool scrolling = true;
+    friend bool operator==(const ScrollPart&, const ScrollPart&) = default;
 };
 struct SoundPart {
-    std::string clip;
+    std::string clip{};
     float volume = 1;
     uint32_t plays = 0;     // times played from the start; the renderer plays each new one
+    friend bool operator==(const SoundPart&, const SoundPart&) = default;
 };
 
 struct ChangeRecord {
@@ -119,16 +128,19 @@ public:
     bool activeSelf(NodeId id) const;
     bool activeInHierarchy(NodeId id) const;
 
-    // --- parts: add* attaches a default part (or returns the existing one) ---
-    LabelPart& addLabel(NodeId id);
-    ButtonPart& addButton(NodeId id);
-    SliderPart& addSlider(NodeId id);
-    ImagePart& addImage(NodeId id);
-    AnimatorPart& addAnimator(NodeId id);
-    TransformPart& addTransform(NodeId id);
-    RectPart& addRect(NodeId id);
-    ScrollPart& addScroll(NodeId id);
-    SoundPart& addSound(NodeId id);
+    // --- parts ---
+    // add* attaches a part with its first values; on a node that has the part already it
+    // replaces the values. Either way the change is recorded, and nothing mutable is handed out:
+    // after this, a part changes only through the recording setters below.
+    void addLabel(NodeId id, LabelPart first = {});
+    void addButton(NodeId id, ButtonPart first = {});
+    void addSlider(NodeId id, SliderPart first = {});
+    void addImage(NodeId id, ImagePart first = {});
+    void addAnimator(NodeId id, AnimatorPart first = {});
+    void addTransform(NodeId id, TransformPart first = {});
+    void addRect(NodeId id, RectPart first = {});
+    void addScroll(NodeId id, ScrollPart first = {});
+    void addSound(NodeId id, SoundPart first = {});
 
     // Read access; nullptr when the node lacks the part.
     const LabelPart* label(NodeId id) const;

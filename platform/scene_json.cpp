@@ -1,9 +1,10 @@
 #include "platform/scene_json.hpp"
 
+#include "platform/scene_wire.hpp"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
 
 namespace th {
 
@@ -81,7 +82,7 @@ constexpr uint32_t kAllParts = kChangedLabel | kChangedButton | kChangedSlider |
                                kChangedTransform | kChangedRect | kChangedScroll | kChangedSound;
 
 json createdJson(const Scene& scene, NodeId id) {
-    json out = {{"id", id.index}, {"created", true}, {"name", scene.name(id)}};
+    json out = {{"id", id.index}, {"gen", id.generation}, {"created", true}, {"name", scene.name(id)}};
     out["parent"] = idOrNull(scene, scene.parent(id));
     out["sibling"] = scene.siblingIndex(id);
     out["active"] = scene.activeSelf(id);
@@ -93,9 +94,9 @@ json createdJson(const Scene& scene, NodeId id) {
 }
 
 json recordJson(const Scene& scene, const ChangeRecord& r) {
-    if (r.bits & kChangedRemoved) return {{"id", r.id.index}, {"removed", true}};
+    if (r.bits & kChangedRemoved) return {{"id", r.id.index}, {"gen", r.id.generation}, {"removed", true}};
     if (r.bits & kChangedCreated) return createdJson(scene, r.id);
-    json out = {{"id", r.id.index}};
+    json out = {{"id", r.id.index}, {"gen", r.id.generation}};
     if (r.bits & kChangedActive) out["active"] = scene.activeSelf(r.id);
     if (r.bits & kChangedParent) {
         out["parent"] = idOrNull(scene, scene.parent(r.id));
@@ -114,27 +115,7 @@ void appendTree(const Scene& scene, NodeId id, json& out) {
 
 json changeJson(const Scene& scene, const std::vector<ChangeRecord>& records) {
     json out = json::array();
-    // Records stay in first-touch order, except that a node attached to a parent created in the
-    // same frame waits for the parent's creation record.
-    std::unordered_map<uint32_t, size_t> created;
-    for (size_t i = 0; i < records.size(); ++i) {
-        if ((records[i].bits & kChangedCreated) && !(records[i].bits & kChangedRemoved)) created[records[i].id.index] = i;
-    }
-    std::vector<bool> done(records.size(), false);
-    auto emit = [&](auto& self, size_t i) -> void {
-        if (done[i]) return;
-        done[i] = true;
-        const ChangeRecord& r = records[i];
-        bool removed = r.bits & kChangedRemoved;
-        if (!removed && !scene.alive(r.id)) return;
-        if (!removed && (r.bits & (kChangedCreated | kChangedParent))) {
-            NodeId p = scene.parent(r.id);
-            auto hit = p.valid() ? created.find(p.index) : created.end();
-            if (hit != created.end()) self(self, hit->second);
-        }
-        out.push_back(recordJson(scene, r));
-    };
-    for (size_t i = 0; i < records.size(); ++i) emit(emit, i);
+    for (const ChangeRecord& r : rendererOrder(scene, records)) out.push_back(recordJson(scene, r));
     return out;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// The scene as the web renderer receives it: one JSON message per frame built from the drained
-// change list, plus a full snapshot for a renderer that (re)starts.
+// The change list as people and tests read it: the records the renderer receives in binary
+// (scene_wire.hpp), one JSON array per drain, plus a full snapshot.
 //
-// Each element of the array is one node, addressed by its slot index (unique within a message):
-//   {"id":3,"removed":true}
-//   {"id":3,"created":true,"name":"Money_Text","parent":1|null,"sibling":0,"active":true,
+// Each element of the array is one node, addressed by its slot index (unique within a message)
+// and the slot's generation:
+//   {"id":3,"gen":0,"removed":true}
+//   {"id":3,"gen":0,"created":true,"name":"Money_Text","parent":1|null,"sibling":0,"active":true,
 //    "render":{...}|null, ...every part the node has...}
-//   {"id":3, ...only what changed: "active", "parent"+"sibling", or a part...}
+//   {"id":3,"gen":0, ...only what changed: "active", "parent"+"sibling", or a part...}
 // Parts: "label":{"text","fontSize"}, "button":{"interactable","enabled","click","arg"},
 // "slider":{"value","max"}, "image":{"sprite"}, "animator":{flag:bool...},
 // "transform":{"position":[x,y,z],"quaternion":[x,y,z,w],"scale":[x,y,z]} (all local),

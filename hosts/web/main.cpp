@@ -1,11 +1,14 @@
 // The wasm entry the web page drives. A C ABI over th::App: the page calls th_init once, then
 // th_start, applies th_full_scene() and calls th_frame(dt) every animation frame, applying the
-// change records it returns. Input arrives as node slot indices (the "id" of the records).
+// change records it returns. Those are binary messages in wasm memory (platform/scene_wire.hpp)
+// that the page reads in place; a returned message stays valid until the next call that
+// returns one. Input names its node by slot index and generation, as the records do, so an
+// event that arrives after its node was removed cannot reach a newer node in the same slot.
 //
 // Saves go out through hooks the page passes to the module factory: thWriteSave(text) -> bool,
 // thKeepDamaged() -> bool, thNotice(text).
-// Status returns: 0 = done, 1 = failed, with th_error() describing why.
-// Returned strings stay valid until the next call that returns a string.
+// Status returns: 0 = done, 1 = failed, 2 = the node is gone (removed, or its slot reused);
+// th_error() says why. Returned strings stay valid until the next call that returns a string.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -13,12 +16,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/app.hpp"
 #include "platform/clock.hpp"
 #include "platform/content.hpp"
 #include "platform/demo_ads.hpp"
 #include "platform/scene_json.hpp"
+#include "platform/scene_wire.hpp"
 #include "platform/services.hpp"
 #include "platform/snapshot_hash.hpp"
 #include "platform/store.hpp"
@@ -140,9 +145,14 @@ struct Host {
     std::unique_ptr<th::App> app;
 };
 
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kGone = 2;
+
 std::unique_ptr<Host> g_host;
 std::string g_error;
 std::string g_out;
+std::vector<uint32_t> g_wire;  // the last change message; its capacity is kept between frames
 
 const char* out(const nlohmann::json& j) {
     // Replace rather than throw on a text that is not valid UTF-8: exceptions cannot cross here.
@@ -157,7 +167,7 @@ const char* out(std::string s) {
 
 int fail(std::string message) {
     g_error = std::move(message);
-    return 1;
+    return kFailed;
 }
 
 // The player did something: from now on the game is theirs to save.
@@ -173,10 +183,18 @@ th::App* ready() {
     return g_host->app.get();
 }
 
-// The live id of a slot index; invalid when no alive node occupies it.
-th::NodeId nodeAt(th::Scene& scene, int index) {
-    if (index < 0) return {};
-    return scene.idAt(static_cast<uint32_t>(index));
+// The node the page names, if it is still the one the page saw; kGone otherwise.
+int liveNode(const th::Scene& scene, uint32_t index, uint32_t generation, th::NodeId& id) {
+    id = th::NodeId{index, generation};
+    if (scene.alive(id) && !scene.isTemplate(id)) return kDone;
+    g_error = "node " + std::to_string(index) + "/" + std::to_string(generation) +
+              " is gone (removed, or its slot now holds a newer node)";
+    return kGone;
+}
+
+const uint32_t* changeMessage(th::Scene& scene) {
+    th::encodeChanges(scene, scene.drainChanges(), g_wire);
+    return g_wire.data();
 }
 
 th::PlatformKind platformKind(std::string_view name) {
@@ -243,54 +261,59 @@ EMSCRIPTEN_KEEPALIVE void th_start() {
     if (th::App* app = ready()) app->start();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* th_frame(double dt) {
+// The changes of the frame, as a binary message (null before th_init succeeded).
+EMSCRIPTEN_KEEPALIVE const uint32_t* th_frame(double dt) {
     th::App* app = ready();
-    if (!app) return "[]";
+    if (!app) return nullptr;
     if (!app->paused()) g_host->clock.advance(dt);
     app->frame(dt);
-    th::Scene& scene = app->scene();
-    return out(th::changeJson(scene, scene.drainChanges()));
+    return changeMessage(app->scene());
 }
 
 // The changes since the last drain without running a frame: the page shows what an input did
 // at once instead of a frame later.
-EMSCRIPTEN_KEEPALIVE const char* th_changes() {
+EMSCRIPTEN_KEEPALIVE const uint32_t* th_changes() {
     th::App* app = ready();
-    if (!app) return "[]";
-    th::Scene& scene = app->scene();
-    return out(th::changeJson(scene, scene.drainChanges()));
+    return app ? changeMessage(app->scene()) : nullptr;
 }
 
-// The whole scene as it stands; pending change records are folded into it.
-EMSCRIPTEN_KEEPALIVE const char* th_full_scene() {
+// The whole scene as it stands, as creation records; pending change records are folded into it.
+EMSCRIPTEN_KEEPALIVE const uint32_t* th_full_scene() {
     th::App* app = ready();
-    if (!app) return "[]";
+    if (!app) return nullptr;
     th::Scene& scene = app->scene();
     scene.drainChanges();
-    return out(th::fullSceneJson(scene));
+    th::encodeFullScene(scene, g_wire);
+    return g_wire.data();
 }
 
-EMSCRIPTEN_KEEPALIVE int th_tap(int nodeIndex) {
+// The same records as JSON, for people and tests; drains nothing.
+EMSCRIPTEN_KEEPALIVE const char* th_full_scene_json() {
     th::App* app = ready();
-    if (!app) return 1;
-    th::NodeId id = nodeAt(app->scene(), nodeIndex);
-    if (!id.valid()) return fail("no node in slot " + std::to_string(nodeIndex));
+    return app ? out(th::fullSceneJson(app->scene())) : "[]";
+}
+
+EMSCRIPTEN_KEEPALIVE int th_tap(uint32_t index, uint32_t generation) {
+    th::App* app = ready();
+    if (!app) return kFailed;
+    th::NodeId id;
+    if (int rc = liveNode(app->scene(), index, generation, id); rc != kDone) return rc;
     playerActed();
     std::string error;
-    return app->tap(id, error) ? 0 : fail(error);
+    return app->tap(id, error) ? kDone : fail(error);
 }
 
-EMSCRIPTEN_KEEPALIVE int th_pointer(int nodeIndex, int kind, float x, float y) {
+EMSCRIPTEN_KEEPALIVE int th_pointer(uint32_t index, uint32_t generation, int kind, float x, float y) {
     th::App* app = ready();
-    if (!app) return 1;
+    if (!app) return kFailed;
     if (kind < 0 || kind > 2) return fail("pointer kind " + std::to_string(kind));
+    th::NodeId id;
+    if (int rc = liveNode(app->scene(), index, generation, id); rc != kDone) return rc;
     app->platform().pointerX = x;
     app->platform().pointerY = y;
-    th::NodeId id = nodeAt(app->scene(), nodeIndex);
-    if (!id.valid()) return fail("no node in slot " + std::to_string(nodeIndex));
     if (kind == static_cast<int>(th::PointerKind::Press)) playerActed();
     std::string error;
-    return app->pointer(id, static_cast<th::PointerKind>(kind), x, y, error) ? 0 : fail(error);
+    return app->pointer(id, static_cast<th::PointerKind>(kind), x, y, error) ? kDone : fail(error);
 }
 
 EMSCRIPTEN_KEEPALIVE int th_invoke(const char* op, int hasArg, int arg) {
@@ -309,6 +332,14 @@ EMSCRIPTEN_KEEPALIVE const char* th_node(const char* name) {
     if (!app) return "null";
     th::NodeId id = app->resolveNode(name ? name : "");
     return id.valid() ? out(th::nodeState(app->scene(), id)) : "null";
+}
+
+// A node's state by the id the records carry: null, with th_error() saying why, once it is gone.
+EMSCRIPTEN_KEEPALIVE const char* th_node_at(uint32_t index, uint32_t generation) {
+    th::App* app = ready();
+    if (!app) return "null";
+    th::NodeId id;
+    return liveNode(app->scene(), index, generation, id) == kDone ? out(th::nodeState(app->scene(), id)) : "null";
 }
 
 EMSCRIPTEN_KEEPALIVE const char* th_field(const char* name) {

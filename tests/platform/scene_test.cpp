@@ -28,11 +28,8 @@ struct HouseScene {
     NodeId group = scene.create("Group", house);
     NodeId piece = scene.create("Piece", group);
     HouseScene() {
-        TransformPart& t = scene.addTransform(house);
-        t.position = {10, 0, 0};
-        t.rotation = Quat::fromEuler({0, 90, 0});
-        t.scale = {2, 2, 2};
-        scene.addTransform(piece).position = {0, 1, 1};
+        scene.addTransform(house, {.position = {10, 0, 0}, .rotation = Quat::fromEuler({0, 90, 0}), .scale = {2, 2, 2}});
+        scene.addTransform(piece, {.position = {0, 1, 1}});
         scene.drainChanges();
     }
 };
@@ -71,10 +68,10 @@ TEST(SceneTransform, WorldSettersRoundTripThroughTheParentInverse) {
 TEST(SceneChanges, UnchangedSettersRecordNothingAndChangedOnesRecordTheirPart) {
     Scene s;
     NodeId n = s.create("N");
-    s.addLabel(n).text = "a";
+    s.addLabel(n, {.text = "a"});
     s.addButton(n);
     s.addSlider(n);
-    s.addImage(n).sprite = "x";
+    s.addImage(n, {.sprite = "x"});
     s.addAnimator(n);
     s.addTransform(n);
     s.addRect(n);
@@ -198,8 +195,8 @@ TEST(SceneTemplates, InstantiateDeepCopiesIndependentlyOfTheTemplate) {
     s.addScroll(templ);
     s.setRenderData(templ, R"({"look":"card"})");
     NodeId body = s.create("Body", templ);
-    s.addLabel(body).text = "hello";
-    s.addTransform(body).position = {1, 2, 3};
+    s.addLabel(body, {.text = "hello"});
+    s.addTransform(body, {.position = {1, 2, 3}});
     s.setScrollContent(templ, body);
     EXPECT_FALSE(s.hasChanges());  // templates are never drawn
     EXPECT_FALSE(s.find("Item").valid());
@@ -279,18 +276,18 @@ TEST(SceneJson, RecordsCarryTheRendererMessageShapes) {
     Scene s;
     NodeId root = s.create("Canvas");
     NodeId money = s.create("Money_Text", root);
-    s.addLabel(money) = {"600", 40};
+    s.addLabel(money, {"600", 40});
     s.setRenderData(money, R"({"style":"money"})");
     NodeId tap = s.create("Tap", root);
-    s.addButton(tap).click = "TapVoid";
-    s.addTransform(tap).scale = {9.3f, 1, 1};
+    s.addButton(tap, {.click = "TapVoid"});
+    s.addTransform(tap, {.scale = {9.3f, 1, 1}});
 
     json created = changeJson(s, s.drainChanges());
     EXPECT_EQ(created, json::parse(R"([
-        {"id":0,"created":true,"name":"Canvas","parent":null,"sibling":0,"active":true,"render":null},
-        {"id":1,"created":true,"name":"Money_Text","parent":0,"sibling":0,"active":true,"render":{"style":"money"},
+        {"id":0,"gen":0,"created":true,"name":"Canvas","parent":null,"sibling":0,"active":true,"render":null},
+        {"id":1,"gen":0,"created":true,"name":"Money_Text","parent":0,"sibling":0,"active":true,"render":{"style":"money"},
          "label":{"text":"600","fontSize":40}},
-        {"id":2,"created":true,"name":"Tap","parent":0,"sibling":1,"active":true,"render":null,
+        {"id":2,"gen":0,"created":true,"name":"Tap","parent":0,"sibling":1,"active":true,"render":null,
          "button":{"interactable":true,"enabled":true,"click":"TapVoid","arg":null},
          "transform":{"position":[0,0,0],"quaternion":[0,0,0,1],"scale":[9.3,1,1]}}
     ])")) << created.dump();
@@ -304,9 +301,9 @@ TEST(SceneJson, RecordsCarryTheRendererMessageShapes) {
     s.setParent(tap, late);
     json update = changeJson(s, s.drainChanges());
     EXPECT_EQ(update, json::parse(R"([
-        {"id":1,"removed":true},
-        {"id":3,"created":true,"name":"Late","parent":null,"sibling":1,"active":true,"render":null},
-        {"id":2,"active":false,"parent":3,"sibling":0}
+        {"id":1,"gen":0,"removed":true},
+        {"id":3,"gen":0,"created":true,"name":"Late","parent":null,"sibling":1,"active":true,"render":null},
+        {"id":2,"gen":0,"active":false,"parent":3,"sibling":0}
     ])")) << update.dump();
 
     json full = fullSceneJson(s);

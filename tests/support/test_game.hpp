@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/app.hpp"
 #include "core/main_script.hpp"
@@ -27,6 +29,8 @@ struct TestGame {
     Content content;
     std::unique_ptr<App> app;
     int fps = 60;
+    // Receives each frame's drained change list, as a renderer would (none: dropped).
+    std::function<void(const std::vector<ChangeRecord>&)> renderer;
 
     explicit TestGame(SystemInfo system = {}, const std::string& dir = contentDir("game"), uint64_t seed = 1)
         : TestGame(memory, std::move(system), dir, seed) {}
@@ -60,7 +64,8 @@ struct TestGame {
     void frame(double dt) {
         if (!app->paused()) clock.advance(dt);
         app->frame(dt);
-        scene().drainChanges();  // as a renderer does every frame
+        auto changes = scene().drainChanges();  // as a renderer does every frame
+        if (renderer) renderer(changes);
     }
     // A fresh start that skips the consent panel and the six-second loading screen.
     void startPlaying() {

@@ -4,6 +4,7 @@ import './style.css';
 import { Renderer } from './renderer.js';
 import { AdOverlay } from './ads.js';
 import { OneTab } from './tabs.js';
+import { readChanges } from './wire.js';
 
 const SAVE_KEY = 'twohouses.save';
 const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
@@ -179,13 +180,17 @@ async function main() {
     init: mod.cwrap('th_init', 'number', ['number', 'number', 'string', 'string', 'number', 'number', 'number']),
     error: mod.cwrap('th_error', 'string', []),
     start: mod.cwrap('th_start', null, []),
-    frame: mod.cwrap('th_frame', 'string', ['number']),
-    changes: mod.cwrap('th_changes', 'string', []),
-    fullScene: mod.cwrap('th_full_scene', 'string', []),
-    tap: mod.cwrap('th_tap', 'number', ['number']),
-    pointer: mod.cwrap('th_pointer', 'number', ['number', 'number', 'number', 'number']),
+    // The change calls return the address of a binary message (see wire.js).
+    frame: mod.cwrap('th_frame', 'number', ['number']),
+    changes: mod.cwrap('th_changes', 'number', []),
+    fullScene: mod.cwrap('th_full_scene', 'number', []),
+    fullSceneJson: mod.cwrap('th_full_scene_json', 'string', []),
+    // Nodes are named by slot and generation; 2 means the node is gone.
+    tap: mod.cwrap('th_tap', 'number', ['number', 'number']),
+    pointer: mod.cwrap('th_pointer', 'number', ['number', 'number', 'number', 'number', 'number']),
     invoke: mod.cwrap('th_invoke', 'number', ['string', 'number', 'number']),
     node: mod.cwrap('th_node', 'string', ['string']),
+    nodeAt: mod.cwrap('th_node_at', 'string', ['number', 'number']),
     field: mod.cwrap('th_field', 'string', ['string']),
     pause: mod.cwrap('th_pause', null, ['number']),
     focus: mod.cwrap('th_focus', null, ['number']),
@@ -206,7 +211,7 @@ async function main() {
 
   // What an input changed is shown at once, not a frame later.
   const settle = (result) => {
-    renderer.apply(JSON.parse(api.changes()));
+    renderer.apply(readChanges(mod, api.changes()));
     return result;
   };
 
@@ -246,13 +251,13 @@ async function main() {
     canvas: document.getElementById('scene'),
     ui: document.getElementById('ui'),
     game: {
-      tap: (id) => {
+      tap: (id, gen) => {
         noteInput('tap', id);
-        return settle(checked(`tap ${id}`, api.tap(id)));
+        return settle(checked(`tap ${id}/${gen}`, api.tap(id, gen)));
       },
-      pointer: (id, kind, x, y) => {
+      pointer: (id, gen, kind, x, y) => {
         noteInput(['press', 'release', 'drag'][kind], id);
-        return settle(checked(`pointer ${id}`, api.pointer(id, kind, x, y)));
+        return settle(checked(`pointer ${id}/${gen}`, api.pointer(id, gen, kind, x, y)));
       },
     },
   });
@@ -260,17 +265,17 @@ async function main() {
   const ads = new AdOverlay(mod, () => settle());
 
   api.start();
-  renderer.applyFull(JSON.parse(api.fullScene()));
+  renderer.applyFull(readChanges(mod, api.fullScene()));
   renderer.render();
 
   const scale = timescale();
   let last = null;
   let quit = false;
   const runFrame = (dt) => {
-    const changes = api.frame(dt);
+    const changes = readChanges(mod, api.frame(dt));
     state.frames++;
     state.gameTime += dt;
-    renderer.apply(JSON.parse(changes));
+    renderer.apply(changes);
     ads.update();
     renderer.advance(dt);
   };
@@ -350,11 +355,14 @@ async function main() {
     entry: (name) => renderer.find(name),
     // The game's own view: a node's state (by node or handle-field name), a controller field.
     get: (name) => JSON.parse(api.node(name)),
+    // The whole scene as the game's JSON records (the binary messages' human view).
+    sceneJson: () => JSON.parse(api.fullSceneJson()),
+    readChanges: (ptr) => readChanges(mod, ptr),
     field: (name) => JSON.parse(api.field(name)),
     invoke: (op, arg) => settle(checked(`invoke ${op}`, api.invoke(op, arg === undefined ? 0 : 1, arg ?? 0))),
     tap: (name) => {
       const entry = renderer.find(name);
-      return entry ? renderer.game.tap(entry.id) : false;
+      return entry ? renderer.game.tap(entry.id, entry.gen) : false;
     },
     ready: true,
   });

@@ -32,16 +32,22 @@ function spriteColor(name) {
   return `hsl(${h % 360} ${45 + ((h >>> 9) % 30)}% ${38 + ((h >>> 17) % 24)}%)`;
 }
 
+// Render hints arrive as the content's JSON text; the pieces of a house share a few, so each text
+// is parsed once. The parsed hints are only ever read.
+const renderCache = new Map();
 function parseRender(render) {
-  if (render == null) return {};
-  if (typeof render === 'string') {
+  if (render == null || render === '') return {};
+  if (typeof render !== 'string') return render;
+  let parsed = renderCache.get(render);
+  if (parsed === undefined) {
     try {
-      return JSON.parse(render) ?? {};
+      parsed = JSON.parse(render) ?? {};
     } catch {
-      return {};
+      parsed = {};
     }
+    renderCache.set(render, parsed);
   }
-  return render;
+  return parsed;
 }
 
 // The longhand properties a CSS text sets, so a sprite's look can be taken off again.
@@ -61,7 +67,8 @@ function cssDeclarations(text) {
 const flagList = (v) => (v == null ? [] : Array.isArray(v) ? v : [v]);
 
 export class Renderer {
-  // game: { tap(id), pointer(id, kind, x, y) } — calls into the wasm module.
+  // game: { tap(id, gen), pointer(id, gen, kind, x, y) } — calls into the wasm module, naming the
+  // node by slot and generation as the records do.
   constructor({ canvas, ui, game }) {
     this.canvas = canvas;
     this.ui = ui;
@@ -75,6 +82,11 @@ export class Renderer {
     this.viewRect = '';
     this.contentLights = 0;
     this.progress = new Set();
+    this.cameras = new Set(); // entries with a camera, in creation order
+    this.scrolls = new Set(); // entries with a scroll view
+    this.refreshPass = 0;
+    // What the last structure refresh visited (tests check that a small change stays small).
+    this.stats = { refreshed: 0, maxRefreshed: 0 };
     this.materials = new Map();
     this.geometries = new Map();
     this.initThree();
@@ -166,6 +178,8 @@ export class Renderer {
     this.cameraEntry = null;
     this.viewEntry = null;
     this.progress.clear();
+    this.cameras.clear();
+    this.scrolls.clear();
     this.sounds.stopAll();
   }
 
@@ -177,7 +191,8 @@ export class Renderer {
   // Removals first (a slot freed and reused within one message then refers to the new node),
   // then creations, then everything else; parent links in final sibling order; last the parts
   // that refer to other nodes or depend on the parents (a scroll's content may be created later
-  // in the message; a sound loops by its parent's hint).
+  // in the message; a sound loops by its parent's hint). Visibility is then brought up to date
+  // for the subtrees that moved or changed their active flag, and nowhere else.
   apply(records, { baseline = false } = {}) {
     if (!Array.isArray(records)) records = [];
     const removed = [];
@@ -194,19 +209,18 @@ export class Renderer {
     for (const r of records) if (r.created && !r.removed) this.create(r);
 
     const moves = [];
-    let structure = removed.length > 0;
+    const changed = [];
     for (const r of records) {
       if (r.removed) continue;
       const entry = this.nodes.get(r.id);
       if (!entry) continue;
       if ('parent' in r) {
         moves.push([entry, r.parent, r.sibling ?? -1]);
-        structure = true;
+        changed.push(entry);
+      } else if ('active' in r && r.active !== entry.active) {
+        changed.push(entry);
       }
-      if ('active' in r && r.active !== entry.active) {
-        entry.active = r.active;
-        structure = true;
-      }
+      if ('active' in r) entry.active = r.active;
       this.applyParts(entry, r);
     }
     // Detach every moved node first, then link in ascending final sibling index, so each insert
@@ -233,7 +247,7 @@ export class Renderer {
       if (entry && r.scroll) this.applyScroll(entry, r.scroll);
       if (entry && r.sound) this.applySound(entry, r.sound, baseline);
     }
-    if (structure) this.refreshStructure();
+    if (changed.length > 0 || removed.length > 0) this.refreshStructure(changed);
   }
 
   create(r) {
@@ -246,6 +260,7 @@ export class Renderer {
     const render = parseRender(r.render);
     const entry = {
       id: r.id,
+      gen: r.gen ?? 0,
       name: r.name ?? '',
       render,
       three: !!r.transform && !render.ui,
@@ -276,6 +291,7 @@ export class Renderer {
       const cam = new THREE.PerspectiveCamera(camera.fov ?? 40, 9 / 16, camera.near ?? 0.1, camera.far ?? 2000);
       obj.add(cam);
       entry.camera = cam;
+      this.cameras.add(entry);
     }
     if (light) {
       const color = new THREE.Color(light.color ?? '#ffffff');
@@ -355,7 +371,7 @@ export class Renderer {
         this.unlockAudio();
         const b = entry.button;
         if (!b.click || !b.interactable || !b.enabled || entry.dead) return;
-        this.game.tap(entry.id);
+        this.game.tap(entry.id, entry.gen);
       });
     }
     if (render.pointer) this.bindPointer(entry, el);
@@ -369,7 +385,7 @@ export class Renderer {
     let active = null;
     const send = (kind, ev) => {
       const dpr = window.devicePixelRatio || 1;
-      this.game.pointer(entry.id, kind, ev.clientX * dpr, ev.clientY * dpr);
+      this.game.pointer(entry.id, entry.gen, kind, ev.clientX * dpr, ev.clientY * dpr);
     };
     const end = (ev) => {
       if (active === null || ev.pointerId !== active) return;
@@ -423,8 +439,9 @@ export class Renderer {
       const pct = max > 0 ? Math.max(0, Math.min(1, value / max)) * 100 : 0;
       el.style.setProperty('--value', `${pct}%`);
       el.setAttribute('role', 'progressbar');
-      el.setAttribute('aria-valuenow', String(value));
-      el.setAttribute('aria-valuemax', String(max));
+      // Seven digits: the values are 32-bit floats.
+      el.setAttribute('aria-valuenow', String(+value.toPrecision(7)));
+      el.setAttribute('aria-valuemax', String(+max.toPrecision(7)));
     }
     if (r.image && el) this.applySprite(entry, r.image.sprite ?? '');
     if (r.animator) {
@@ -520,6 +537,7 @@ export class Renderer {
 
   applyScroll(entry, scroll) {
     entry.scroll = { content: scroll.content ?? null, scrolling: scroll.scrolling !== false };
+    this.scrolls.add(entry);
     if (entry.el) entry.el.dataset.scroll = entry.scroll.scrolling ? 'on' : 'off';
     this.refreshScroll(entry);
   }
@@ -550,6 +568,8 @@ export class Renderer {
     if (this.cameraEntry === entry) this.cameraEntry = null;
     if (this.viewEntry === entry) this.viewEntry = null;
     this.progress.delete(entry);
+    this.cameras.delete(entry);
+    this.scrolls.delete(entry);
     if (entry.light) {
       entry.light = null;
       if (--this.contentLights <= 0) this.defaultLights.visible = true;
@@ -604,15 +624,29 @@ export class Renderer {
     return true;
   }
 
-  refreshStructure() {
-    let camera = null;
-    for (const entry of this.nodes.values()) {
+  // Visibility and audibility of the given entries and everything below them (all entries when
+  // none are given): a node's activity reaches only its own subtree. Then the few scroll views
+  // and cameras, which depend on the structure anywhere.
+  refreshStructure(roots = null) {
+    const pass = ++this.refreshPass;
+    let visited = 0;
+    const visit = (entry) => {
+      if (entry.dead || entry.refreshPass === pass) return;
+      entry.refreshPass = pass;
+      ++visited;
       if (entry.obj) entry.obj.visible = entry.active && this.ancestorsActive(entry, 'obj');
       else if (entry.el) entry.el.hidden = !(entry.active && this.ancestorsActive(entry, 'el'));
-      if (entry.camera && (!camera || this.activeInHierarchy(entry))) camera = entry;
-      if (entry.scroll) this.refreshScroll(entry);
       if (entry.plays !== undefined) this.sounds.setAudible(entry.id, this.activeInHierarchy(entry));
-    }
+      for (const c of entry.children) visit(c);
+    };
+    for (const entry of roots ?? this.nodes.values()) visit(entry);
+    this.stats.refreshed = visited;
+    this.stats.maxRefreshed = Math.max(this.stats.maxRefreshed, visited);
+
+    for (const entry of this.scrolls) this.refreshScroll(entry);
+    // The last active camera, else the first one.
+    let camera = null;
+    for (const entry of this.cameras) if (!camera || this.activeInHierarchy(entry)) camera = entry;
     if (camera !== this.cameraEntry) {
       this.cameraEntry = camera;
       this.viewRect = '';

@@ -16,8 +16,9 @@
 // In the page, window.__twoHouses has: ready, elsewhere (another tab runs the game), frames, gameTime (sum of the dt handed to the game),
 // inputs [{what, node, gameTime}] (when each tap or pointer event reached the game), errors (failed
 // calls), get(name) (a node's state as the game sees it), field(name), invoke(op, arg), tap(name),
-// element(name), save {attempts, written, failures, error, persistence}, flush(), storeHash(),
-// step(n, dt), renderer, api (the raw wasm calls).
+// element(name), sceneJson() (the whole scene as the game's JSON records), readChanges(ptr) (a
+// binary change message read into records), save {attempts, written, failures, error, persistence},
+// flush(), storeHash(), step(n, dt), renderer, api (the raw wasm calls).
 export { default as assert } from 'node:assert/strict';
 
 export const registry = [];
