@@ -52,6 +52,7 @@ bool isNote(const std::string& key) { return key == "comment" || key.rfind('_', 
 template <class T>
 const char* kindText() {
     if constexpr (std::is_same_v<T, bool>) return "a boolean";
+    else if constexpr (std::is_integral_v<T> && sizeof(T) == 4) return "a 32-bit integer";
     else if constexpr (std::is_integral_v<T>) return "an integer";
     else if constexpr (std::is_floating_point_v<T>) return "a number";
     else if constexpr (std::is_same_v<T, std::string>) return "a string";
