@@ -6,3 +6,6 @@
 
 #define TH_ADS_FIELDS(X) \
     X(AdsManager, ADS_SC, {})
+
+// The fields of this folder the content's "settings" may set: S(name) (none yet).
+#define TH_ADS_SETTINGS(S)

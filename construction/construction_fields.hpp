@@ -24,3 +24,6 @@
     X(AnimatorRef, LvlUpMenuAnimator, {})                   \
     X(SoundRef, RewardSound, {})                            \
     X(SoundRef, CoinsTakeSound, {})
+
+// The fields of this folder the content's "settings" may set: S(name) (none yet).
+#define TH_CONSTRUCTION_SETTINGS(S)

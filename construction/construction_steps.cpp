@@ -210,16 +210,16 @@ void MainScript::VisotaRegulirovka2() {
 }
 
 void MainScript::OpenGroup() {
-    routines_.stop("OpenGroupIE");
+    TH_STOP(routines_, OpenGroupIE);
     NehvatkaAnimator.setBool("OpenBool", false);
-    routines_.start("OpenGroupIE", OpenGroupIE());
+    TH_START(routines_, OpenGroupIE);
 }
 
 Routine MainScript::OpenGroupIE() {
     NehvatkaAnimator.setBool("OpenBool", true);
     co_await wait(1.5);
     NehvatkaAnimator.setBool("OpenBool", false);
-    routines_.stop("OpenGroupIE");
+    TH_STOP(routines_, OpenGroupIE);
 }
 
 void MainScript::StopAllBuild() {

@@ -6,8 +6,6 @@ namespace th {
 
 namespace {
 
-constexpr const char* kHold = "HoldingButton";
-
 // A press can arrive before set-up has taken the image (a host pressing before start).
 void showSprite(const ImageRef& image, const std::string& sprite) {
     if (image.bound()) image.setSprite(sprite);
@@ -26,7 +24,7 @@ void HoldButton<House>::OnPointerDown() {
         ++Count;
         if (!EnabledBool) return;  // an unaffordable button does nothing while pressed
         showSprite(MainImage, DisabledSprite);
-        routines_.start(kHold, HoldingButton());
+        TH_START(routines_, HoldingButton);
         // The first build may have completed the group; then the press is undone at once.
         if (!EndBool) return;
     }
@@ -41,13 +39,13 @@ void HoldButton<House>::OnPointerUp() {
 template <int House>
 void HoldButton<House>::releaseHandling() {
     --Count;
-    routines_.stop(kHold);
+    TH_STOP(routines_, HoldingButton);
     if (EnabledBool) showSprite(MainImage, EnabledSprite);
 }
 
 template <int House>
 void HoldButton<House>::Stop() {
-    routines_.stop(kHold);
+    TH_STOP(routines_, HoldingButton);
 }
 
 template <int House>

@@ -16,6 +16,9 @@
     X(int32_t, Zvuk, 0)         \
     X(int32_t, Yvisota, 3)
 
+// The drop effect's fields the content may preset, in "components": {"SpawnSC": {...}}.
+#define TH_SPAWN_SC_PRESETS(S) S(Speed) S(Yvisota)
+
 // The growth effect's fields.
 #define TH_SPAWN_SIZE_SC_FIELDS(X) \
     X(TransformRef, Object, {})    \
@@ -25,6 +28,9 @@
     X(bool, running, false)        \
     X(SoundRef, BuildSound, {})    \
     X(int32_t, Zvuk, 0)
+
+// The growth effect's fields the content may preset, in "components": {"SpawnSizeSC": {...}}.
+#define TH_SPAWN_SIZE_SC_PRESETS(S) S(Speed)
 
 namespace th {
 

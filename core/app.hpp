@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/ads.hpp"
 #include "platform/clock.hpp"
 #include "platform/content.hpp"
@@ -73,9 +71,11 @@ public:
     FrameDriver& driver() { return driver_; }
     const Content& content() const { return content_; }
 
-    // Host queries: a controller field (or a view-handle field: its node's state), all fields.
-    std::optional<nlohmann::json> field(std::string_view name) const;
-    nlohmann::json allFields() const;
+    // Host queries, as JSON text: one controller field by name (numbers, texts, node names for
+    // handles, objects for records and components; nothing when there is no such field), and
+    // an object of every field.
+    std::optional<std::string> field(std::string_view name) const;
+    std::string allFields() const;
     // Resolves a node by name, or by the name of a view-handle field of the controller.
     NodeId resolveNode(std::string_view name) const;
 

@@ -129,3 +129,15 @@ using DailyRewardArray = std::array<int32_t, 7>;
     /* view handles: the save-failed notice */              \
     X(NodeRef, SaveFailedPanel, {})                         \
     X(LabelRef, SaveFailed_Text, {})
+
+// The fields the content's "settings" may set, by field name: S(name). Every member of
+// "settings" must be one of these (or an engine setting such as "fixedStep").
+#define TH_CORE_SETTINGS(S) \
+    S(Language)             \
+    S(Zvuk)                 \
+    S(Music)                \
+    S(MusicVolume)          \
+    S(AdsReady)             \
+    S(PrivacyPolicyURL)     \
+    S(AppUrlAndroid)        \
+    S(AppUrlIos)

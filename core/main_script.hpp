@@ -105,6 +105,7 @@ public:
     // Placeholders until the feature arrives (called at their places in start-up and windows).
     void TapCostToString();
     void StartAutoTap();
+    Routine AutoTap();
     void ObuchReset();
     void ObuchClickVoid();
 

@@ -185,14 +185,14 @@ void MainScript::TranslateVoid() {
         }
     }
     if (ADS_SC.AgreementBool) ADS_SC.IronSouselInititalize();
-    routines_.start("LoadingIe", LoadingIe());
+    TH_START(routines_, LoadingIe);
 }
 
 void MainScript::AgreementYes() {
     ADS_SC.AgreementInt = 1;
     store().setInt("AgreementInt", 1);
     AgreementPanel.setActive(false);
-    routines_.start("LoadingIe", LoadingIe());
+    TH_START(routines_, LoadingIe);
     if (AgreementNoBool) {
         AgreementNoBool = false;
         return;
@@ -220,10 +220,10 @@ Routine MainScript::LoadingIe() {
     zDADTF = saved::getInt(store(), "zDADTF", 0);
     // A second loading screen in one run (consent withdrawn and given again) must not start a
     // second tapper or income tick beside the running ones.
-    if (zDADTF != 0 && !routines_.running("AutoTap")) StartAutoTap();
+    if (zDADTF != 0 && !TH_RUNNING(routines_, AutoTap)) StartAutoTap();
     CostProverkaVoid();
-    if (!routines_.running("FixedMoneyIe")) routines_.start("FixedMoneyIe", FixedMoneyIe());
-    routines_.stop("LoadingIe");
+    if (!TH_RUNNING(routines_, FixedMoneyIe)) TH_START(routines_, FixedMoneyIe);
+    TH_STOP(routines_, LoadingIe);
 }
 
 void MainScript::OnApplicationPause(bool) { flushStore(); }

@@ -1,9 +1,7 @@
-// Steps of start-up and of the windows that belong to features still to come. Each keeps its
-// call site in place and records that it ran, so start-up order can be checked now and the
-// feature can fill in the body later.
-#include "core/app.hpp"
+// Placeholders only: steps of start-up and of the windows that belong to features still to
+// come. Each keeps its call site in place and records that it ran, so start-up order can be
+// checked now and the feature can fill in the body later, in its own folder.
 #include "core/main_script.hpp"
-#include "platform/clock.hpp"
 
 namespace th {
 
@@ -19,15 +17,6 @@ void MainScript::CheckOfflineIncome() { noteStub("CheckOfflineIncome"); }
 void MainScript::OfflineDohodToString() { noteStub("OfflineDohodToString"); }
 void MainScript::OfflineTimeToString() { noteStub("OfflineTimeToString"); }
 
-void MainScript::DailyCheck() {
-    noteStub("DailyCheck");
-    // The first start only records the date; the calendar window opens from the next new date on.
-    if (!store().has("date")) {
-        date = dateText(clock().now());
-        store().setString("date", date);
-    }
-}
-
 void MainScript::SettingsToggles() { noteStub("SettingsToggles"); }
 void MainScript::ObuchReset() { noteStub("ObuchReset"); }
 void MainScript::ObuchClickVoid() { noteStub("ObuchClickVoid"); }
@@ -38,12 +27,9 @@ void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
 void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
 void MainScript::StartAdsReady90sec() { noteStub("AdsReady90sec"); }
 void MainScript::StartAutoTap() { noteStub("AutoTap"); }
+Routine MainScript::AutoTap() { co_return; }
 void MainScript::MoneyPrizeVoid() { noteStub("MoneyPrizeVoid"); }
 void MainScript::OpenMoneyPrizeMenu() { noteStub("OpenMoneyPrizeMenu"); }
 void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
-
-void MainScript::PlayVibration() {
-    if (Vibr == 1) app().platform().haptics->vibrateShort();
-}
 
 }  // namespace th

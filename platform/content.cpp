@@ -76,7 +76,7 @@ void deepMerge(json& into, const json& from) {
     }
 }
 
-bool mergeFile(json& merged, json&& doc, const std::string& file, std::string& error) {
+bool mergeFile(json& merged, json&& doc, const std::string& file, Content& out, std::string& error) {
     for (const char* list : {"nodes", "templates"}) {
         auto at = doc.find(list);
         if (at == doc.end()) continue;
@@ -91,6 +91,10 @@ bool mergeFile(json& merged, json&& doc, const std::string& file, std::string& e
             into.push_back(std::move(node));
         }
         doc.erase(list);
+    }
+    for (auto top = doc.begin(); top != doc.end(); ++top) {
+        if (!top->is_object()) continue;
+        for (auto it = top->begin(); it != top->end(); ++it) out.origins[top.key() + "." + it.key()] = file;
     }
     deepMerge(merged, doc);
     return true;
@@ -326,6 +330,7 @@ bool readContent(const std::string& dir, Content& out, std::string& error) {
     json doc;
     if (!parseDocument(text, "scene.json", doc, error)) return false;
 
+    out.origins.clear();
     std::vector<std::string> includes;
     if (auto inc = doc.find("include"); inc != doc.end()) {
         if (!inc->is_array()) {
@@ -342,7 +347,7 @@ bool readContent(const std::string& dir, Content& out, std::string& error) {
     }
 
     json merged = json::object();
-    if (!mergeFile(merged, std::move(doc), "scene.json", error)) return false;
+    if (!mergeFile(merged, std::move(doc), "scene.json", out, error)) return false;
     for (const std::string& file : includes) {
         std::string incPath = dir + "/" + file;
         if (!readFile(incPath, text)) {
@@ -355,7 +360,7 @@ bool readContent(const std::string& dir, Content& out, std::string& error) {
             error = "content " + file + ": only scene.json may list includes";
             return false;
         }
-        if (!mergeFile(merged, std::move(part), file, error)) return false;
+        if (!mergeFile(merged, std::move(part), file, out, error)) return false;
     }
     out.dir = dir;
     out.doc = std::move(merged);
@@ -367,7 +372,15 @@ bool parseContent(std::string_view text, Content& out, std::string& error) {
     if (!parseDocument(text, "<text>", doc, error)) return false;
     out.dir.clear();
     out.doc = std::move(doc);
+    out.origins.clear();
     return true;
+}
+
+std::string Content::fileOf(std::string_view section, std::string_view member) const {
+    std::string key;
+    key.append(section).append(".").append(member);
+    if (auto it = origins.find(key); it != origins.end()) return it->second;
+    return dir.empty() ? "<text>" : "scene.json";
 }
 
 bool buildScene(const Content& content, Scene& scene, std::string& error) {

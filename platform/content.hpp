@@ -16,7 +16,9 @@
 //     "children": [ ...nodes... ] }
 // Transform positions are local to the parent. Names need not be unique, but everything the
 // game binds by name must be.
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +30,11 @@ namespace th {
 struct Content {
     std::string dir;
     nlohmann::json doc;  // the merged document
+    // Which file gave each member of the top-level objects ("settings.Zvuk" -> "scene.json"),
+    // so errors found after merging can still name the file to edit.
+    std::map<std::string, std::string, std::less<>> origins;
+    // The file that gave `section`.`member` (the last one, when several did).
+    std::string fileOf(std::string_view section, std::string_view member) const;
 };
 
 // Reads the content directory; on failure returns false with a message naming file and problem.

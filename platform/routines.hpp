@@ -4,7 +4,13 @@
 // and stops its routines by name.
 //
 //   Routine MainScript::FixedMoneyIe() { for (;;) { co_await wait(1); ... } }
-//   routines.start("FixedMoneyIe", FixedMoneyIe());
+//   TH_START(routines_, FixedMoneyIe);     // routines_.start("FixedMoneyIe", FixedMoneyIe())
+//   TH_STOP(routines_, FixedMoneyIe);
+//
+// The macros name each routine once: the name is the coroutine member's own, spelt by the
+// compiler, and a misspelt member fails to compile instead of making a routine `stop` never
+// finds. Inside a member function of the owner use TH_START / TH_STOP / TH_RUNNING; elsewhere
+// (tests) TH_RUNNING_OF names the owning class.
 //
 // `start` runs the first step inside the call and adds the routine beside any others of that
 // name; `stop` ends all of them, including the caller when a routine stops its own name (it
@@ -13,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/coro.hpp"
@@ -121,3 +128,15 @@ struct RoutineEntry {
 };
 
 }  // namespace th
+
+// Starts the member coroutine `member` of the enclosing object under its own name.
+#define TH_START(routines, member, ...) (routines).start(#member, member(__VA_ARGS__))
+// The enclosing class, for the checks below (only inside its member functions).
+#define TH_ROUTINE_OWNER std::remove_cvref_t<decltype(*this)>
+#define TH_STOP(routines, member) \
+    ((void)sizeof(&TH_ROUTINE_OWNER::member), (routines).stop(#member))
+#define TH_RUNNING(routines, member) \
+    ((void)sizeof(&TH_ROUTINE_OWNER::member), (routines).running(#member))
+// From outside the owner: the routine `member` of class `Owner`.
+#define TH_RUNNING_OF(routines, Owner, member) \
+    ((void)sizeof(&Owner::member), (routines).running(#member))

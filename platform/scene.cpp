@@ -1,9 +1,9 @@
 #include "platform/scene.hpp"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <unordered_map>
+
+#include "platform/misuse.hpp"
 
 namespace th {
 
@@ -33,15 +33,9 @@ namespace {
 const std::string kNoString;
 const std::vector<NodeId> kNoChildren;
 
-// Misuse of the scene by game code: loud in debug, ignored in release (the caller returns).
+// Misuse of the scene by game code goes to the replaceable handler; the caller then returns.
 void misuse(const char* what, const std::string& node) {
-#ifndef NDEBUG
-    std::fprintf(stderr, "Scene misuse: %s (node '%s')\n", what, node.c_str());
-    std::abort();
-#else
-    (void)what;
-    (void)node;
-#endif
+    th::misuse(std::string("Scene misuse: ") + what + " (node '" + node + "')");
 }
 
 Vec3 mulElems(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }

@@ -4,7 +4,7 @@
 
 namespace th {
 
-void MainScript::NehvatkaVoid() { routines_.start("NehvatkaIE", NehvatkaIE()); }
+void MainScript::NehvatkaVoid() { TH_START(routines_, NehvatkaIE); }
 
 Routine MainScript::NehvatkaIE() {
     // Cuts short a group-opened banner, which shares this controller.
@@ -13,18 +13,18 @@ Routine MainScript::NehvatkaIE() {
     co_await wait(0.5);
     NehvatkaAnimator.setBool("Active", false);
     // Also ends any later notice, so the banner is never held up past the first one's half second.
-    routines_.stop("NehvatkaIE");
+    TH_STOP(routines_, NehvatkaIE);
 }
 
-void MainScript::MoneyTakeAnimVoid() { routines_.start("MoneyTakeAnimVoidIE", MoneyTakeAnimVoidIE()); }
+void MainScript::MoneyTakeAnimVoid() { TH_START(routines_, MoneyTakeAnimVoidIE); }
 
 Routine MainScript::MoneyTakeAnimVoidIE() {
     CoinTakeAnimator.setBool("Active", true);
     co_await wait(0.5);
     CoinTakeAnimator.setBool("Active", false);
     co_await wait(0.2);
-    routines_.start("MoneyTakeSoundVibrIe", MoneyTakeSoundVibrIe());
-    routines_.stop("MoneyTakeAnimVoidIE");
+    TH_START(routines_, MoneyTakeSoundVibrIe);
+    TH_STOP(routines_, MoneyTakeAnimVoidIE);
 }
 
 Routine MainScript::MoneyTakeSoundVibrIe() {
@@ -34,18 +34,18 @@ Routine MainScript::MoneyTakeSoundVibrIe() {
         PlayVibration();
         co_await wait(0.1);
     }
-    routines_.stop("MoneyTakeSoundVibrIe");
+    TH_STOP(routines_, MoneyTakeSoundVibrIe);
 }
 
-void MainScript::AlmazTakeAnimVoid() { routines_.start("AlmazTakeAnimVoidIE", AlmazTakeAnimVoidIE()); }
+void MainScript::AlmazTakeAnimVoid() { TH_START(routines_, AlmazTakeAnimVoidIE); }
 
 Routine MainScript::AlmazTakeAnimVoidIE() {
     AlmazTakeAnimator.setBool("Active", true);
     co_await wait(0.5);
     AlmazTakeAnimator.setBool("Active", false);
     co_await wait(0.2);
-    routines_.start("AlmazTakeSoundVibrIe", AlmazTakeSoundVibrIe());
-    routines_.stop("AlmazTakeAnimVoidIE");
+    TH_START(routines_, AlmazTakeSoundVibrIe);
+    TH_STOP(routines_, AlmazTakeAnimVoidIE);
 }
 
 Routine MainScript::AlmazTakeSoundVibrIe() {
@@ -54,7 +54,7 @@ Routine MainScript::AlmazTakeSoundVibrIe() {
         PlayVibration();
         co_await wait(0.1);
     }
-    routines_.stop("AlmazTakeSoundVibrIe");
+    TH_STOP(routines_, AlmazTakeSoundVibrIe);
 }
 
 }  // namespace th

@@ -14,3 +14,6 @@
     X(SoundRef, CoinsTakeSound2, {})                        \
     X(AnimatorRef, AlmazTakeAnimator, {})                   \
     X(SoundRef, AlmazTakeSound, {})
+
+// The fields of this folder the content's "settings" may set: S(name) (none yet).
+#define TH_PRESENTATION_SETTINGS(S)

@@ -4,3 +4,6 @@
 #include "platform/view.hpp"
 
 #define TH_REWARDS_FIELDS(X)
+
+// The fields of this folder the content's "settings" may set: S(name) (none yet).
+#define TH_REWARDS_SETTINGS(S)

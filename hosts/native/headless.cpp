@@ -278,7 +278,7 @@ private:
         size_t dot = path.find('.');
         auto value = app_->field(path.substr(0, dot));
         if (!value) return error = "unknown field '" + path.substr(0, dot) + "'", std::nullopt;
-        json j = *value;
+        json j = json::parse(*value);
         while (dot != std::string::npos) {
             size_t next = path.find('.', dot + 1);
             std::string part = path.substr(dot + 1, next == std::string::npos ? std::string::npos : next - dot - 1);
@@ -440,7 +440,7 @@ private:
             json keys = json::object();
             for (const auto& [k, v] : store_->values()) keys[k] = keyJson(*store_, k)["value"];
             json out{{"keys", keys}};
-            if (app_) out["fields"] = app_->allFields();
+            if (app_) out["fields"] = json::parse(app_->allFields());
             if (ads_) out["ads"] = ads_->state();
             print(out);
             return true;

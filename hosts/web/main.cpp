@@ -345,8 +345,10 @@ EMSCRIPTEN_KEEPALIVE const char* th_node_at(uint32_t index, uint32_t generation)
 EMSCRIPTEN_KEEPALIVE const char* th_field(const char* name) {
     th::App* app = ready();
     if (!app) return "null";
-    std::optional<nlohmann::json> v = app->field(name ? name : "");
-    return v ? out(*v) : "null";
+    std::optional<std::string> v = app->field(name ? name : "");
+    if (!v) return "null";
+    g_out = std::move(*v);
+    return g_out.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void th_pause(int paused) {

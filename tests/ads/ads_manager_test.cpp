@@ -66,7 +66,7 @@ TEST(AdsManager, InitialisesTheServiceOnlyOnAndroidAndIos) {
         EXPECT_EQ(t.ads.initialised(), c.initialised);
         nlohmann::json s = t.ads.state();
         if (c.initialised) {
-            std::string key = *t.app->field("ADS_SC")->at(c.keyMember).get_ptr<const std::string*>();
+            std::string key = nlohmann::json::parse(*t.app->field("ADS_SC")).at(c.keyMember).get<std::string>();
             EXPECT_EQ(key.size(), 48u);
             EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos) << key;
             EXPECT_EQ(s["appKey"], key);

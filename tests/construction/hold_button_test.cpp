@@ -34,7 +34,7 @@ struct Rich {
         if (at > now()) t.frame(at - now());
     }
     const std::string& look(size_t i) { return button(i).MainImage.sprite(); }
-    bool holding(size_t i) { return button(i).routines().running("HoldingButton"); }
+    bool holding(size_t i) { return TH_RUNNING_OF(button(i).routines(), H1_ButtonBuildSC, HoldingButton); }
 };
 
 TEST(HoldButton, AShortPressBuildsExactlyOnePiece) {

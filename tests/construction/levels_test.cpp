@@ -199,7 +199,7 @@ TEST(Levels, ClosingTheWindowPaysWithARoll) {
         EXPECT_GT(g.MoneyVidZnKoef, 0.0f);
         EXPECT_EQ(t.store.flushes(), flushes + 1);
         EXPECT_TRUE(g.CoinTakeAnimator.getBool("Active"));
-        EXPECT_TRUE(g.routines().running("MoneyTakeAnimVoidIE"));
+        EXPECT_TRUE(TH_RUNNING_OF(g.routines(), MainScript, MoneyTakeAnimVoidIE));
         EXPECT_EQ(g.CoinsTakeSound.plays(), coins + (zvuk == 1 ? 1 : 0));
         EXPECT_EQ(g.stubCalls, (std::vector<std::string>{"OptimizeVoid", "InterstitialRule"}));
 

@@ -84,7 +84,7 @@ TEST(Startup, RussianDevicesSkipTheConsentPanel) {
             EXPECT_FALSE(t.g().FreeTextBoxENG[i].activeSelf());
         }
         t.advance(6.1);
-        EXPECT_TRUE(t.g().routines().running("FixedMoneyIe")) << lang;
+        EXPECT_TRUE(TH_RUNNING_OF(t.g().routines(), MainScript, FixedMoneyIe)) << lang;
     }
 }
 
@@ -96,7 +96,7 @@ TEST(Startup, OtherLanguagesAskForConsentOnTheFirstStart) {
     EXPECT_TRUE(t.active("LoadingMenu"));
     EXPECT_TRUE(t.g().IgraActivna);  // loading still completed under the panel
     t.advance(30);
-    EXPECT_FALSE(t.g().routines().running("FixedMoneyIe"));
+    EXPECT_FALSE(TH_RUNNING_OF(t.g().routines(), MainScript, FixedMoneyIe));
     EXPECT_EQ(t.g().Money, 600.0f);
     EXPECT_EQ(t.g().ADS_SC.initialisations, 0);
 
@@ -116,7 +116,7 @@ TEST(Startup, StoredConsentStartsLoadingAtOnce) {
     t.start();
     EXPECT_FALSE(t.active("AgreementPanel"));
     EXPECT_EQ(t.g().ADS_SC.initialisations, 1);
-    EXPECT_TRUE(t.g().routines().running("LoadingIe"));
+    EXPECT_TRUE(TH_RUNNING_OF(t.g().routines(), MainScript, LoadingIe));
 }
 
 TEST(Startup, ConsentWithdrawnAndGivenAgainKeepsOneIncomeTick) {

@@ -36,7 +36,7 @@ TEST(Notices, ALaterNoticeChangesTheTextButEndsWithTheFirst) {
     EXPECT_EQ(g.Nehvatka_Text.text(), "second");
     runTo(game, t0, 0.55);
     EXPECT_FALSE(g.NehvatkaAnimator.getBool("Active"));
-    EXPECT_FALSE(g.routines().running("NehvatkaIE"));
+    EXPECT_FALSE(TH_RUNNING_OF(g.routines(), MainScript, NehvatkaIE));
     runTo(game, t0, 1.0);
     EXPECT_FALSE(g.NehvatkaAnimator.getBool("Active"));
 }

@@ -1,0 +1,453 @@
+#include "core/binder.hpp"
+
+#include <climits>
+#include <limits>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "core/main_script.hpp"
+#include "core/operations.hpp"
+
+namespace th::binding {
+
+namespace {
+
+using nlohmann::json;
+
+// ----- settings: which fields the content may set, declared once in the fields headers -----
+
+template <class T>
+constexpr bool kSettable = std::is_arithmetic_v<T> || std::is_same_v<T, std::string>;
+
+#define TH_SETTING_NAME(name)                                                              \
+    static_assert(kSettable<decltype(MainScript::name)>, #name " cannot be a setting"); \
+    names.insert(#name);
+
+const std::set<std::string, std::less<>>& settableFields() {
+    static const std::set<std::string, std::less<>> kNames = [] {
+        std::set<std::string, std::less<>> names;
+        TH_CORE_SETTINGS(TH_SETTING_NAME)
+        TH_CONSTRUCTION_SETTINGS(TH_SETTING_NAME)
+        TH_TAPPING_SETTINGS(TH_SETTING_NAME)
+        TH_OFFLINE_SETTINGS(TH_SETTING_NAME)
+        TH_REWARDS_SETTINGS(TH_SETTING_NAME)
+        TH_ADS_SETTINGS(TH_SETTING_NAME)
+        TH_PRESENTATION_SETTINGS(TH_SETTING_NAME)
+        return names;
+    }();
+    return kNames;
+}
+
+#undef TH_SETTING_NAME
+
+// Settings the engine reads rather than a field.
+constexpr const char* kFixedStep = "fixedStep";
+
+// Members any content object may carry for its authors.
+bool isNote(const std::string& key) { return key == "comment" || key.rfind('_', 0) == 0; }
+
+// ----- values -----
+
+template <class T>
+const char* kindText() {
+    if constexpr (std::is_same_v<T, bool>) return "a boolean";
+    else if constexpr (std::is_integral_v<T> && sizeof(T) == 4) return "a 32-bit integer";
+    else if constexpr (std::is_integral_v<T>) return "an integer";
+    else if constexpr (std::is_floating_point_v<T>) return "a number";
+    else if constexpr (std::is_same_v<T, std::string>) return "a string";
+    else if constexpr (std::is_same_v<T, Vec3>) return "an array of 3 numbers";
+    else return "a value of another kind";
+}
+
+template <class T>
+bool readScalar(const json& j, T& out) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) return false;
+        out = j.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!j.is_number_integer()) return false;
+        int64_t v = j.get<int64_t>();
+        if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return false;
+        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) || v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+            return false;
+        out = static_cast<T>(v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) return false;
+        out = static_cast<T>(j.get<double>());
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) return false;
+        out = j.get<std::string>();
+    } else if constexpr (std::is_same_v<T, Vec3>) {
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) return false;
+        out = Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Effects spawned at run time read their presets from "components" under their class name
+// (construction/construction_steps.cpp); the binder only checks them, so a misspelt preset fails
+// at load instead of being ignored at the first build.
+template <class Fx>
+bool checkPresets(const json& j, const std::set<std::string, std::less<>>& names, const std::string& where,
+                  std::string& error) {
+    if (!j.is_object()) return error = where + " must be an object", false;
+    Fx scratch;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (isNote(it.key())) continue;
+        if (!names.count(it.key())) return error = where + ": unknown member '" + it.key() + "'", false;
+        bool read = false;
+        const char* kind = "";
+        auto visit = [&](const char* name, auto& field) {
+            using T = std::remove_cvref_t<decltype(field)>;
+            if constexpr (kSettable<T>) {
+                if (it.key() == name) read = readScalar(*it, field), kind = kindText<T>();
+            }
+        };
+        scratch.reflect(visit);
+        if (!read) return error = where + "." + it.key() + " must be " + kind, false;
+    }
+    return true;
+}
+
+// Each name is checked against its class, so a misspelt preset fails to compile.
+#define TH_SPAWN_PRESET(name) (void(sizeof(SpawnSC::name)), #name),
+#define TH_SPAWN_SIZE_PRESET(name) (void(sizeof(SpawnSizeSC::name)), #name),
+const std::set<std::string, std::less<>> kSpawnPresets = {TH_SPAWN_SC_PRESETS(TH_SPAWN_PRESET)};
+const std::set<std::string, std::less<>> kSpawnSizePresets = {TH_SPAWN_SIZE_SC_PRESETS(TH_SPAWN_SIZE_PRESET)};
+#undef TH_SPAWN_PRESET
+#undef TH_SPAWN_SIZE_PRESET
+
+// Binds one handle: the node must exist and carry the part the handle's kind needs. The handle
+// takes its field's name first, so a later misuse can say which field it was.
+template <class Ref>
+bool bindRef(Scene& scene, const NodeResolver& nodes, const std::string& nodeName, Ref& ref,
+             const std::string& fieldPath, std::string& error) {
+    ref.setFieldName(internFieldName(fieldPath));
+    NodeId id;
+    if constexpr (std::is_same_v<Ref, TemplateRef>) {
+        id = scene.findTemplate(nodeName);
+        if (!id.valid()) error = "no template named '" + nodeName + "'";
+    } else {
+        id = nodes.resolve(nodeName, error);
+    }
+    if (!id.valid()) return false;
+    if (!nodeHasParts(scene, id, Ref::kNeeds)) {
+        error = "node '" + nodeName + "' is not a " + Ref::kKind;
+        return false;
+    }
+    ref = Ref(scene, id);
+    return true;
+}
+
+// Fills a record or component from its content object: handles by the node names given,
+// values where given (otherwise the declared defaults stay). Unknown members are errors, so a
+// misspelt field cannot silently keep its default.
+class RecordBinder {
+public:
+    // `where` names the object in messages ("house1.json: groups.Build_1_Class_Box[3]"),
+    // `owner` its fields in misuse reports ("MainScript.Build_1_Class_Box[3]").
+    RecordBinder(Scene& scene, const NodeResolver& nodes, const json& j, std::string where, std::string owner,
+                 Timeline& timeline)
+        : scene_(scene), nodes_(nodes), j_(j), where_(std::move(where)), owner_(std::move(owner)), timeline_(timeline) {}
+
+    template <class T>
+    void operator()(const char* name, T& field) {
+        if (!ok()) return;
+        seen_.insert(name);
+        const std::string path = owner_ + "." + name;
+        auto it = j_.find(name);
+        if constexpr (kIsRef<T>) {
+            field.setFieldName(internFieldName(path));
+            if (it == j_.end()) return fail(std::string("missing member '") + name + "' (the name of a " + T::kKind + " node)");
+            if (!it->is_string()) return fail(std::string(name) + " must be a node name");
+            std::string why;
+            if (!bindRef(scene_, nodes_, it->template get<std::string>(), field, path, why)) return fail(std::string(name) + ": " + why);
+        } else if constexpr (IsVector<T>::value) {
+            using E = typename IsVector<T>::Elem;
+            if (it == j_.end()) return;
+            if (!it->is_array()) return fail(std::string(name) + " must be an array");
+            field.clear();
+            for (size_t i = 0; i < it->size(); ++i) {
+                E e{};
+                const json& item = (*it)[i];
+                std::string at = std::string(name) + "[" + std::to_string(i) + "]";
+                if constexpr (kIsRef<E>) {
+                    std::string why;
+                    if (!item.is_string()) return fail(at + " must be a node name");
+                    if (!bindRef(scene_, nodes_, item.template get<std::string>(), e, owner_ + "." + at, why))
+                        return fail(at + ": " + why);
+                } else if (!readScalar(item, e)) {
+                    return fail(at + " must be " + kindText<E>());
+                }
+                field.push_back(std::move(e));
+            }
+        } else if constexpr (IsUniquePtr<T>::value) {
+            using E = typename IsUniquePtr<T>::Elem;
+            if (it == j_.end() || !it->is_object()) return fail(std::string(name) + " must be an object with a \"node\"");
+            field = std::make_unique<E>(timeline_);
+            auto nodeIt = it->find("node");
+            if (nodeIt == it->end() || !nodeIt->is_string()) return fail(std::string(name) + ": \"node\" must be a node name");
+            std::string why;
+            if (!bindRef(scene_, nodes_, nodeIt->template get<std::string>(), field->node, path + ".node", why))
+                return fail(std::string(name) + ": " + why);
+            json rest = *it;
+            rest.erase("node");
+            RecordBinder inner(scene_, nodes_, rest, where_ + "." + name, path, timeline_);
+            field->reflect(inner);
+            if (!inner.finish()) {
+                if (error_.empty()) error_ = inner.error();
+            }
+        } else if constexpr (HasReflect<T>::value) {
+            // nested components are not used inside records
+        } else {
+            if (it == j_.end()) return;
+            if (!readScalar(*it, field)) return fail(std::string(name) + " must be " + kindText<T>());
+        }
+    }
+
+    bool finish() {
+        if (!ok()) return false;
+        if (!j_.is_object()) {
+            fail("must be an object");
+            return false;
+        }
+        for (auto it = j_.begin(); it != j_.end(); ++it) {
+            if (isNote(it.key())) continue;
+            if (!seen_.count(it.key())) {
+                fail("unknown member '" + it.key() + "'");
+                return false;
+            }
+        }
+        return true;
+    }
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    void fail(const std::string& why) {
+        if (error_.empty()) error_ = where_ + ": " + why;
+    }
+    Scene& scene_;
+    const NodeResolver& nodes_;
+    const json& j_;
+    std::string where_;
+    std::string owner_;
+    Timeline& timeline_;
+    std::set<std::string, std::less<>> seen_;
+    std::string error_;
+};
+
+// Binds the controller's own fields (see bindController).
+class ControllerBinder {
+public:
+    ControllerBinder(const Content& content, Scene& scene, const NodeResolver& nodes, Timeline& timeline)
+        : content_(content), scene_(scene), nodes_(nodes), timeline_(timeline) {}
+
+    template <class T>
+    void operator()(const char* name, T& field) {
+        if (!error_.empty()) return;
+        const std::string n(name);
+        const std::string path = "MainScript." + n;
+        if constexpr (kIsRef<T>) {
+            if (n == "Spawner") {  // set at run time by construction
+                field.setFieldName(internFieldName(path));
+                return;
+            }
+            std::string why;
+            if (!bindRef(scene_, nodes_, n, field, path, why)) error_ = ": " + path + ": " + why;
+        } else if constexpr (IsVector<T>::value) {
+            using E = typename IsVector<T>::Elem;
+            if constexpr (kIsRef<E>) {
+                const json* arr = member("arrays", n);
+                if (!arr) return fail("arrays", n, "arrays: missing member '" + n + "' (node names for " + path + ")");
+                if (!arr->is_array()) return fail("arrays", n, "arrays." + n + " must be an array of node names");
+                field.clear();
+                for (size_t i = 0; i < arr->size(); ++i) {
+                    E e;
+                    std::string at = n + "[" + std::to_string(i) + "]";
+                    std::string why;
+                    if (!(*arr)[i].is_string()) return fail("arrays", n, "arrays." + at + " must be a node name");
+                    if (!bindRef(scene_, nodes_, (*arr)[i].template get<std::string>(), e, "MainScript." + at, why))
+                        return fail("arrays", n, "arrays." + at + ": " + why);
+                    field.push_back(e);
+                }
+            } else if constexpr (HasReflect<E>::value) {
+                const json* groups = member("groups", n);
+                if (!groups) return;  // a house with no groups yet
+                if (!groups->is_array()) return fail("groups", n, "groups." + n + " must be an array");
+                field.clear();
+                field.resize(groups->size());
+                for (size_t i = 0; i < groups->size(); ++i) {
+                    std::string at = n + "[" + std::to_string(i) + "]";
+                    RecordBinder b(scene_, nodes_, (*groups)[i], " " + content_.fileOf("groups", n) + ": groups." + at,
+                                   "MainScript." + at, timeline_);
+                    field[i].reflect(b);
+                    if (!b.finish()) {
+                        error_ = b.error();
+                        return;
+                    }
+                }
+            }
+        } else if constexpr (HasReflect<T>::value) {
+            const json* comp = member("components", n);
+            static const json kEmpty = json::object();
+            RecordBinder b(scene_, nodes_, comp ? *comp : kEmpty, " " + content_.fileOf("components", n) + ": components." + n,
+                           path, timeline_);
+            field.reflect(b);
+            if (!b.finish()) error_ = b.error();
+        } else if constexpr (kSettable<T>) {
+            if (!settableFields().count(n)) return;
+            const json* s = member("settings", n);
+            if (s && !readScalar(*s, field)) fail("settings", n, "settings." + n + " must be " + kindText<T>());
+        }
+    }
+
+    // Every member of the sections must have been something the controller took.
+    bool finishSections(EngineSettings& engine) {
+        if (!error_.empty()) return false;
+        const json& doc = content_.doc;
+        for (const char* section : {"arrays", "groups", "components", "settings"}) {
+            auto sec = doc.find(section);
+            if (sec == doc.end()) continue;
+            if (!sec->is_object()) {
+                error_ = std::string(" scene.json: \"") + section + "\" must be an object";
+                return false;
+            }
+            for (auto it = sec->begin(); it != sec->end(); ++it) {
+                const std::string& key = it.key();
+                if (isNote(key) || taken_.count(std::string(section) + "." + key)) continue;
+                if (std::string_view(section) == "components" && (key == "SpawnSC" || key == "SpawnSizeSC")) {
+                    std::string why;
+                    std::string where = " " + content_.fileOf(section, key) + ": components." + key;
+                    bool ok = key == "SpawnSC" ? checkPresets<SpawnSC>(*it, kSpawnPresets, where, why)
+                                               : checkPresets<SpawnSizeSC>(*it, kSpawnSizePresets, where, why);
+                    if (!ok) return error_ = why, false;
+                    continue;
+                }
+                if (std::string_view(section) == "settings" && key == kFixedStep) {
+                    if (!it->is_number() || it->get<double>() <= 0) {
+                        fail(section, key, "settings.fixedStep must be a positive number of seconds");
+                        return false;
+                    }
+                    engine.fixedStep = it->get<double>();
+                    continue;
+                }
+                fail(section, key, std::string(section) + ": unknown member '" + key + "'");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const std::string& error() const { return error_; }
+
+private:
+    const json* member(const char* section, const std::string& name) {
+        const json& doc = content_.doc;
+        auto sec = doc.find(section);
+        if (sec == doc.end() || !sec->is_object()) return nullptr;
+        auto it = sec->find(name);
+        if (it == sec->end()) return nullptr;
+        taken_.insert(std::string(section) + "." + name);
+        return &*it;
+    }
+    void fail(const char* section, const std::string& name, const std::string& why) {
+        if (error_.empty()) error_ = " " + content_.fileOf(section, name) + ": " + why;
+    }
+    const Content& content_;
+    Scene& scene_;
+    const NodeResolver& nodes_;
+    Timeline& timeline_;
+    std::set<std::string, std::less<>> taken_;
+    std::string error_;
+};
+
+// Every button must name an operation that exists, with an argument where it takes one. The
+// content's node tree is walked rather than the scene so the message can name the file.
+bool checkButtons(const json& nodes, const std::string& inherited, std::string& error) {
+    if (!nodes.is_array()) return true;
+    for (const json& n : nodes) {
+        if (!n.is_object()) continue;
+        std::string file = inherited;
+        if (auto f = n.find("_file"); f != n.end() && f->is_string()) file = f->get<std::string>();
+        auto b = n.find("button");
+        if (b != n.end() && b->is_object()) {
+            auto click = b->find("click");
+            if (click != b->end() && click->is_string() && !click->get_ref<const std::string&>().empty()) {
+                const std::string& op = click->get_ref<const std::string&>();
+                const std::string name = n.value("name", std::string("?"));
+                const Operation* found = findOperation(op);
+                if (!found) {
+                    error = "content " + file + ": button '" + name + "' calls unknown operation '" + op + "'";
+                    return false;
+                }
+                if (found->takesArg != b->contains("arg")) {
+                    error = "content " + file + ": button '" + name + "': operation '" + op + "' " +
+                            (found->takesArg ? "takes an int argument (\"arg\")" : "takes no argument");
+                    return false;
+                }
+            }
+        }
+        if (auto c = n.find("children"); c != n.end() && !checkButtons(*c, file, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+NodeResolver::NodeResolver(const Scene& scene) : scene_(scene) {
+    for (NodeId id : scene.allNodes()) {
+        auto [it, fresh] = byName_.try_emplace(scene.name(id), id);
+        if (!fresh) it->second = NodeId{};  // ambiguous
+        ++counts_[scene.name(id)];
+    }
+}
+
+NodeId NodeResolver::resolve(std::string_view path, std::string& error) const {
+    size_t slash = path.find('/');
+    std::string first(path.substr(0, slash));
+    auto it = byName_.find(first);
+    if (it == byName_.end()) {
+        error = "no node named '" + first + "'";
+        return {};
+    }
+    if (!it->second.valid()) {
+        error = "node name '" + first + "' is used by " + std::to_string(counts_.at(first)) + " nodes; it must be unique";
+        return {};
+    }
+    NodeId at = it->second;
+    while (slash != std::string_view::npos) {
+        size_t next = path.find('/', slash + 1);
+        std::string_view part = path.substr(slash + 1, next == std::string_view::npos ? std::string_view::npos : next - slash - 1);
+        NodeId found;
+        for (NodeId c : scene_.children(at))
+            if (scene_.name(c) == part) { found = c; break; }
+        if (!found.valid()) {
+            error = "node '" + scene_.name(at) + "' has no child named '" + std::string(part) + "'";
+            return {};
+        }
+        at = found;
+        slash = next;
+    }
+    return at;
+}
+
+bool bindController(const Content& content, Scene& scene, Timeline& timeline, MainScript& game,
+                    EngineSettings& engine, std::string& error) {
+    NodeResolver nodes(scene);
+    ControllerBinder binder(content, scene, nodes, timeline);
+    game.reflect(binder);
+    if (!binder.finishSections(engine)) {
+        error = "content" + binder.error();
+        return false;
+    }
+    const std::string top = content.dir.empty() ? "<text>" : "scene.json";
+    for (const char* list : {"nodes", "templates"})
+        if (auto l = content.doc.find(list); l != content.doc.end() && !checkButtons(*l, top, error)) return false;
+    return true;
+}
+
+}  // namespace th::binding
