@@ -39,7 +39,7 @@ void BM_GameFrame(benchmark::State& state) {
     Running r;
     if (!r.app) return state.SkipWithError("game content did not load");
     for (auto _ : state) {
-        r.clock.advance(1.0 / 60);
+        r.clock.advanceFrames(1, 60);
         r.app->frame(1.0 / 60);
         benchmark::DoNotOptimize(r.app->scene().drainChanges());
     }

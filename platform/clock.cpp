@@ -81,6 +81,18 @@ std::string_view trimBlanks(std::string_view s) {
     return s;
 }
 
+// Sums that would overflow stop at the limit: a clock moved that far is already meaningless.
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
 }  // namespace
 
 bool validDate(int year, int month, int day) {
@@ -156,12 +168,36 @@ std::string isoText(const DateTime& t) {
     return buf;
 }
 
+void ManualClock::advance(double seconds) {
+    if (!std::isfinite(seconds)) return;
+    const double micros = std::round(seconds * kMicrosPerSecond);
+    // 2^63 is exactly representable; anything at or beyond it saturates.
+    constexpr double kLimit = 9223372036854775808.0;
+    advanceMicros(micros >= kLimit ? INT64_MAX : micros <= -kLimit ? INT64_MIN : static_cast<int64_t>(micros));
+}
+
+void ManualClock::advanceMicros(int64_t micros) { micros_ = saturatingAdd(micros_, micros); }
+
+void ManualClock::advanceFrames(int64_t frames, int fps) {
+    if (fps <= 0 || frames <= 0) return;
+    if (fps != fps_) {
+        // A new frame rate: the frames so far become microseconds (rounded down, under 1 us).
+        micros_ = micros();
+        frames_ = 0;
+        fps_ = fps;
+    }
+    frames_ = saturatingAdd(frames_, frames);
+}
+
+int64_t ManualClock::micros() const {
+    // Split so frames * 1e6 cannot overflow however many frames there are.
+    const int64_t whole = frames_ / fps_, part = frames_ % fps_;
+    const int64_t wholeMicros = whole > INT64_MAX / kMicrosPerSecond ? INT64_MAX : whole * kMicrosPerSecond;
+    return saturatingAdd(micros_, saturatingAdd(wholeMicros, part * kMicrosPerSecond / fps_));
+}
+
 DateTime ManualClock::now() const {
-    // Clamped so a runaway offset cannot overflow the conversion.
-    constexpr double kLimit = 1e15;
-    double whole = std::isfinite(offset_) ? std::floor(offset_) : 0.0;
-    whole = whole < -kLimit ? -kLimit : whole > kLimit ? kLimit : whole;
-    return DateTime::fromSeconds(base_ + static_cast<int64_t>(whole));
+    return DateTime::fromSeconds(saturatingAdd(base_, floorDiv(micros(), kMicrosPerSecond)));
 }
 
 DateTime SystemClock::now() const {

@@ -38,17 +38,27 @@ public:
 };
 
 // A clock that moves only when told: the headless host moves it with game time and with
-// `clock +S` / `clock -S`.
+// `clock +S` / `clock -S`. It counts whole microseconds plus whole frames at one frame rate, both
+// integers, so no sum of fractions such as 1/60 s can leave it a second behind at a whole second.
 class ManualClock : public Clock {
 public:
+    static constexpr int64_t kMicrosPerSecond = 1'000'000;
+
     explicit ManualClock(DateTime start) : base_(start.toSeconds()) {}
     DateTime now() const override;
-    void advance(double seconds) { offset_ += seconds; }
-    double offset() const { return offset_; }
+    // Moves by `seconds`, rounded to the nearest microsecond (a non-finite value is ignored).
+    void advance(double seconds);
+    void advanceMicros(int64_t micros);
+    // Moves by whole frames of 1/fps s; the time of any number of frames is exact.
+    void advanceFrames(int64_t frames, int fps);
+    // Microseconds since the start, rounded down.
+    int64_t micros() const;
 
 private:
     int64_t base_;
-    double offset_ = 0;  // seconds, fractions kept so 60 frames make one second
+    int64_t micros_ = 0;
+    int64_t frames_ = 0;  // frames at fps_ not yet folded into micros_
+    int fps_ = 60;
 };
 
 // The machine's local clock.

@@ -18,12 +18,9 @@ struct Decimal {
     int exponent = 0;
 };
 
-// printf's %e rounds the exact binary value half to even, which is the first rounding step.
-Decimal significant(double v, int count) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", count - 1, v);
+// Splits printf's "%.*e" text into sign, digits and exponent.
+Decimal parseExponent(const char* p) {
     Decimal d;
-    const char* p = buf;
     if (*p == '-') { d.negative = true; ++p; }
     for (; *p && *p != 'e'; ++p)
         if (*p != '.') d.digits += *p;
@@ -38,6 +35,34 @@ void increment(std::string& digits) {
         digits[i] = '0';
     }
     digits.insert(digits.begin(), '1');
+}
+
+// The value to `count` significant digits, halves away from zero. printf rounds the exact
+// binary value half to even, which differs only on an exact tie, so a digit after the kept
+// ones that reads 5 is checked against the full expansion (every binary fraction ends in
+// decimal: a double needs at most 767 significant digits).
+Decimal significant(double v, int count) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*e", count - 1, v);
+    Decimal d = parseExponent(buf);
+    std::snprintf(buf, sizeof buf, "%.*e", count, v);
+    const Decimal longer = parseExponent(buf);
+    if (longer.digits.back() != '5') return d;
+    char full[840];
+    std::snprintf(full, sizeof full, "%.*e", 800, v);
+    const Decimal exact = parseExponent(full);
+    if (exact.digits.find_first_not_of('0', static_cast<size_t>(count) + 1) != std::string::npos ||
+        exact.digits[static_cast<size_t>(count)] != '5')
+        return d;
+    // An exact tie: keep the first digits and go up one unit, away from zero.
+    d.digits = exact.digits.substr(0, static_cast<size_t>(count));
+    d.exponent = exact.exponent;
+    increment(d.digits);
+    if (d.digits.size() > static_cast<size_t>(count)) {  // 9.5 -> 10: one digit longer
+        d.digits.pop_back();
+        ++d.exponent;
+    }
+    return d;
 }
 
 std::string fixedDecimal(const Decimal& d, int decimals) {
@@ -66,8 +91,9 @@ std::string fixedDecimal(const Decimal& d, int decimals) {
     std::string intPart = all.substr(0, all.size() - places);
     const size_t nonZero = intPart.find_first_not_of('0');
     intPart = nonZero == std::string::npos ? "0" : intPart.substr(nonZero);
-    // A negative value keeps its sign even when it rounds to zero ("-0").
-    std::string out = d.negative ? "-" : "";
+    // A negative value that rounds to zero prints without its sign ("0", not "-0").
+    const bool zero = all.find_first_not_of('0') == std::string::npos;
+    std::string out = d.negative && !zero ? "-" : "";
     out += intPart;
     if (places > 0) out += "." + all.substr(all.size() - places);
     return out;
@@ -103,7 +129,7 @@ std::string digits2(int64_t v) {
 std::string general(float v) {
     if (!std::isfinite(v)) return nonFinite(v);
     Decimal d = significant(static_cast<double>(v), 7);
-    d.negative = std::signbit(v);
+    d.negative = std::signbit(v) && v != 0;  // negative zero prints "0"
     const size_t last = d.digits.find_last_not_of('0');
     d.digits.resize(last == std::string::npos ? 1 : last + 1);
     if (v == 0) d.exponent = 0;

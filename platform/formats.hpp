@@ -1,8 +1,9 @@
 #pragma once
 // Number texts, formatted the way an en-US .NET runtime formats them: point as decimal
 // separator, no thousands separators. Fixed-point formats first take the float to 7 significant
-// digits, then round to the decimals asked for with halves away from zero (2.25f -> "2.3",
-// 999.5f -> "1000"), which is not what printf does.
+// digits, then round to the decimals asked for, both steps with halves away from zero on the exact
+// value (2.25f -> "2.3", 999.5f -> "1000", 1039766.5f -> "1039767"), which is not what printf
+// does. A negative value that rounds to zero prints without its sign ("0", "0.0").
 #include <cstdint>
 #include <string>
 

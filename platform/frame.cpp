@@ -9,6 +9,7 @@ constexpr double kSlack = 1e-7;
 
 void FrameDriver::frame(double dt) {
     if (paused_ || !(dt > 0)) return;
+    if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
     frameEnd_ = timeline_->now() + dt;
     for (;;) {
         // Fixed ticks sit on an exact grid counted from zero, so they never drift.

@@ -11,6 +11,10 @@ namespace th {
 
 class FrameDriver {
 public:
+    // The most game time one frame may run: a stalled tab or a huge test speed-up must not make
+    // one frame do unbounded work (10 s is 500 fixed ticks, and still 600x speed at 60 fps).
+    static constexpr double kMaxFrameSeconds = 10.0;
+
     explicit FrameDriver(Timeline& timeline, double fixedStep = 0.02)
         : timeline_(&timeline), fixedStep_(fixedStep) {}
 
@@ -18,8 +22,8 @@ public:
     std::function<void()> onFrameTick;
     std::function<void(float)> onGui;
 
-    // Runs one frame of `dt` seconds of game time. While paused, nothing runs and game time
-    // stands still (the app is suspended).
+    // Runs one frame of `dt` seconds of game time, at most kMaxFrameSeconds. While paused,
+    // nothing runs and game time stands still (the app is suspended).
     void frame(double dt);
 
     void setPaused(bool paused) { paused_ = paused; }

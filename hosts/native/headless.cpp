@@ -28,6 +28,12 @@ const char* kUsage =
     "usage: headless [--content DIR] [--store FILE] [--seed N] [--lang CODE]\n"
     "                [--platform android|ios|other] [--screen WxH] [--now YYYY-MM-DDTHH:MM:SS] [--fps N] < script\n";
 
+// The most one `advance` line may run: a week of game time, so a simulated week is one line
+// and a mistyped exponent is an error instead of hours of frames (or none, past the int range).
+constexpr long long kMaxAdvanceSeconds = 7 * 86400;
+// The most one `clock` line may move the wall clock: a hundred years either way.
+constexpr long long kMaxClockSeconds = 36525LL * 86400;
+
 struct Options {
     std::string content = std::string(TH_SOURCE_DIR) + "/content/game";
     std::string storePath;
@@ -225,10 +231,10 @@ private:
         reopenStore();
     }
 
-    void frames(long n) {
+    void frames(long long n) {
         const double dt = 1.0 / opt_.fps;
-        for (long i = 0; i < n; ++i) {
-            clock_.advance(dt);
+        for (long long i = 0; i < n; ++i) {
+            clock_.advanceFrames(1, opt_.fps);
             app_->frame(dt);
             // No renderer here: drop the frame's changes, which also lets removed nodes' slots
             // be reused (a long run spawns an effect node for every piece built).
@@ -338,20 +344,27 @@ private:
             double s = 0;
             if (!arity(2, "advance SECONDS")) return false;
             if (!parseNumber(w[1], s) || s < 0) return error = "advance needs a non-negative number of seconds", false;
+            if (s > static_cast<double>(kMaxAdvanceSeconds))
+                return error = "advance runs at most " + std::to_string(kMaxAdvanceSeconds) +
+                               " seconds (7 days) a line: split a longer run over several lines", false;
             if (!needRun(error)) return false;
             if (app_->paused()) {
                 clock_.advance(s);  // the app is suspended: only the wall clock moves
                 return true;
             }
-            frames(std::lround(s * opt_.fps));
+            frames(std::llround(s * opt_.fps));
             return true;
         }
         if (c == "frames") {
             long long n = 0;
             if (!arity(2, "frames N")) return false;
             if (!parseInt(w[1], n) || n < 0) return error = "frames needs a non-negative integer", false;
+            const long long most = kMaxAdvanceSeconds * opt_.fps;
+            if (n > most)
+                return error = "frames runs at most " + std::to_string(most) +
+                               " frames (7 days at --fps) a line: split a longer run over several lines", false;
             if (!needRun(error)) return false;
-            if (!app_->paused()) frames(static_cast<long>(n));
+            if (!app_->paused()) frames(n);
             return true;
         }
         if (c == "click") {
@@ -387,6 +400,8 @@ private:
             double s = 0;
             if (!arity(2, "clock +SECONDS|-SECONDS")) return false;
             if ((w[1][0] != '+' && w[1][0] != '-') || !parseNumber(w[1], s)) return error = "clock needs +SECONDS or -SECONDS", false;
+            if (std::fabs(s) > static_cast<double>(kMaxClockSeconds))
+                return error = "clock moves at most " + std::to_string(kMaxClockSeconds) + " seconds (100 years) a line", false;
             clock_.advance(s);
             return true;
         }

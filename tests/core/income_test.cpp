@@ -15,6 +15,7 @@ TEST(Income, PaysOncePerSecondAndSavesTheMomentOfPlay) {
     EXPECT_EQ(t.store.getFloat("Money"), start + 15.0f);
     // The third tick fell in the last frame, so the clock still reads its moment.
     EXPECT_EQ(t.store.getString("LastSession"), dateTimeText(t.clock.now()));
+    EXPECT_EQ(t.store.getString("LastSession"), "12/23/2026 10:00:09 AM");  // nine seconds after the start
     // The display rolls up to the balance within about a second.
     t.advance(1.0 - 1.0 / 60);
     EXPECT_EQ(t.g().MoneyVidZn, t.g().Money);

@@ -135,6 +135,30 @@ TEST(Headless, AdCommandsPlayTheDemonstrationNetwork) {
     EXPECT_EQ(lines(r.out)[0]["ads"]["initialised"], false);
 }
 
+TEST(Headless, TheWallClockKeepsExactTimeAtEveryFrameRate) {
+    for (int fps : {1, 7, 24, 30, 60, 144, 1000}) {
+        HeadlessRun r = runHeadless(
+            "set AgreementInt int 1\n"
+            "start\n"
+            "advance 8\n"
+            "key LastSession\n"  // stamped by the income tick at eight seconds
+            "pause\n"
+            "advance 100\n"      // suspended: only the wall clock moves
+            "resume\n"
+            "clock +3600.75\n"
+            "clock -0.75\n"
+            "advance 5\n"
+            "key LastSession\n",
+            "--now 2026-12-23T09:28:01 --fps " + std::to_string(fps));
+        ASSERT_EQ(r.status, 0) << fps << ": " << r.err;
+        auto out = lines(r.out);
+        ASSERT_EQ(out.size(), 2u) << fps << ": " << r.out;
+        EXPECT_EQ(out[0]["value"], "12/23/2026 9:28:09 AM") << fps;
+        // 8 + 100 + 3600 + 5 seconds; the last tick falls in the last frame.
+        EXPECT_EQ(out[1]["value"], "12/23/2026 10:29:54 AM") << fps;
+    }
+}
+
 TEST(Headless, ErrorsNameTheLine) {
     struct Case {
         const char* script;
@@ -153,6 +177,16 @@ TEST(Headless, ErrorsNameTheLine) {
         {"ad ready banner on\n", "line 1: ad ready needs rewarded, interstitial or all"},
         {"ad ready all maybe\n", "line 1: ad ready needs on or off"},
         {"ad play\n", "line 1: usage: ad ready"},
+        {"start\nadvance 1e19\n", "line 2: advance runs at most 604800 seconds"},
+        {"start\nadvance 604800.5\n", "line 2: advance runs at most 604800 seconds"},
+        {"start\nadvance nan\n", "line 2: advance needs a non-negative number"},
+        {"start\nadvance -1\n", "line 2: advance needs a non-negative number"},
+        {"start\nadvance inf\n", "line 2: advance needs a non-negative number"},
+        {"start\nframes 36288001\n", "line 2: frames runs at most 36288000 frames"},
+        {"start\nframes 1e9\n", "line 2: frames needs a non-negative integer"},
+        {"start\nframes -5\n", "line 2: frames needs a non-negative integer"},
+        {"start\nframes 99999999999999999999\n", "line 2: frames needs a non-negative integer"},
+        {"start\nclock +1e300\n", "line 2: clock moves at most 3155760000 seconds"},
     };
     for (const Case& c : cases) {
         HeadlessRun r = runHeadless(c.script);

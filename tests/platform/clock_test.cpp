@@ -1,5 +1,8 @@
 #include "platform/clock.hpp"
 
+#include <cstdint>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace th {
@@ -157,6 +160,42 @@ TEST(ManualClock, MovesByWholeSecondsRoundedDown) {
     EXPECT_EQ(clock.now(), start.plusSeconds(-1));
     clock.advance(86400.0 * 400);
     EXPECT_EQ(clock.now(), start.plusSeconds(86400 * 400 - 1));
+}
+
+TEST(ManualClock, WholeFramesReachEachWholeSecondOnTimeAtAnyFrameRate) {
+    const DateTime start{2024, 12, 18, 9, 28, 1};
+    for (int fps : {1, 7, 24, 30, 60, 144, 1000}) {
+        ManualClock clock(start);
+        for (int64_t frame = 1; frame <= int64_t{fps} * 130; ++frame) {
+            clock.advanceFrames(1, fps);
+            // Frame n*fps is the first to read second n: never a frame early or late.
+            ASSERT_EQ(clock.now(), start.plusSeconds(frame / fps)) << fps << " fps, frame " << frame;
+        }
+        ASSERT_EQ(clock.micros(), 130 * ManualClock::kMicrosPerSecond) << fps;
+    }
+}
+
+TEST(ManualClock, StaysExactAcrossWallClockMovesAndFrameRateChanges) {
+    const DateTime start{2024, 12, 18, 9, 28, 1};
+    ManualClock clock(start);
+    clock.advanceFrames(90, 60);  // 1.5 s
+    clock.advance(3600);          // `clock +3600`
+    clock.advance(-0.25);
+    clock.advanceFrames(45, 60);  // 0.75 s more: 3602 s in all
+    EXPECT_EQ(clock.micros(), 3602 * ManualClock::kMicrosPerSecond);
+    EXPECT_EQ(clock.now(), start.plusSeconds(3602));
+    clock.advanceFrames(7, 7);  // a new frame rate keeps what the old one counted
+    EXPECT_EQ(clock.now(), start.plusSeconds(3603));
+    clock.advance(-3603.000001);  // a microsecond before the start reads the second before it
+    EXPECT_EQ(clock.now(), start.plusSeconds(-1));
+    // Runaway moves stop at the limit instead of overflowing.
+    ManualClock far(start);
+    far.advance(1e300);
+    far.advance(1e300);
+    far.advanceFrames(INT64_MAX, 1);
+    EXPECT_EQ(far.micros(), INT64_MAX);
+    far.advance(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(far.micros(), INT64_MAX);
 }
 
 TEST(SystemClock, GivesAValidLocalTime) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,23 @@ TEST(FrameDriver, OrdersFixedTicksAndRoutinesThenFrameTickThenGui) {
     ASSERT_EQ(log.events.size(), 2u);
     EXPECT_NEAR(log.events[1].second, 0.03, 1e-12);
     EXPECT_EQ(d.fixedTicks(), 2u);
+}
+
+TEST(FrameDriver, CapsTheGameTimeOfOneFrame) {
+    for (double dt : {FrameDriver::kMaxFrameSeconds * 1.5, 1e300, std::numeric_limits<double>::infinity()}) {
+        Timeline tl;
+        Routines r(tl);
+        FrameDriver d(tl, 0.02);
+        float gui = 0;
+        d.onGui = [&](float seen) { gui = seen; };
+        Log log{&tl, {}};
+        r.start("T", ticker(log, "t", 1, 1000));
+        d.frame(dt);
+        EXPECT_DOUBLE_EQ(tl.now(), FrameDriver::kMaxFrameSeconds) << dt;
+        EXPECT_EQ(d.fixedTicks(), static_cast<uint64_t>(FrameDriver::kMaxFrameSeconds / 0.02 + 0.5)) << dt;
+        EXPECT_EQ(log.events.size(), static_cast<size_t>(FrameDriver::kMaxFrameSeconds) + 1) << dt;
+        EXPECT_FLOAT_EQ(gui, static_cast<float>(FrameDriver::kMaxFrameSeconds)) << dt;
+    }
 }
 
 }  // namespace

@@ -59,10 +59,16 @@ struct TestGame {
     // Runs whole frames at `fps` for `seconds` of game time; the wall clock moves with it.
     void advance(double seconds) {
         long frames = std::lround(seconds * fps);
-        for (long i = 0; i < frames; ++i) frame(1.0 / fps);
+        for (long i = 0; i < frames; ++i) {
+            if (!app->paused()) clock.advanceFrames(1, fps);  // exact: no sum of 1/fps fractions
+            step(1.0 / fps);
+        }
     }
     void frame(double dt) {
         if (!app->paused()) clock.advance(dt);
+        step(dt);
+    }
+    void step(double dt) {
         app->frame(dt);
         auto changes = scene().drainChanges();  // as a renderer does every frame
         if (renderer) renderer(changes);
