@@ -199,7 +199,8 @@ const economyOf = (groups, price) => (i) => economy(price(i), groups[i].pieces.l
 function writeSet(dirName, groups1, groups2) {
     const dir = join(root, dirName);
     mkdirSync(dir, { recursive: true });
-    const write = (file, doc) => writeFileSync(join(dir, file), JSON.stringify(doc, null, 1) + '\n');
+    // Compact: the files are embedded in the game's download, and only this generator edits them.
+    const write = (file, doc) => writeFileSync(join(dir, file), JSON.stringify(doc) + '\n');
     const houses = [
         { h: 1, groups: groups1, economyOf: economyOf(groups1, house1Price) },
         { h: 2, groups: groups2, economyOf: economyOf(groups2, house2Price) },

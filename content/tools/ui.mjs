@@ -88,7 +88,7 @@ export function buildRow(h, i, g, groups, economyOf) {
 // One look serves the press and a price out of reach: the button sinks in.
 const BUILD_SPRITES = {
     build_on: 'background:linear-gradient(180deg,#62c466,#43a047);box-shadow:0 1vmin 0 #2e7d32;transform:none',
-    build_off: 'background:linear-gradient(180deg,#2f7a33,#3b8c3f);box-shadow:inset 0 0.9vmin 1.6vmin rgba(0,0,0,0.4);transform:translateY(1vmin)',
+    build_off: 'background:linear-gradient(180deg,#2c6e30,#3a8a3e);box-shadow:inset 0 1vmin 1.8vmin rgba(0,0,0,0.45);transform:translateY(1vmin);filter:saturate(0.8) brightness(0.92)',
 };
 
 export function boostRow(h, i, g, e) {
@@ -185,14 +185,14 @@ export function uiTree(houses) {
         ui('UnlockObuchButtonPol', 'position:absolute;left:50%;bottom:1%;width:10vmin;height:8vmin;margin-left:-5vmin;pointer-events:none;filter:drop-shadow(0 0 1.5vmin rgba(0,0,0,0.5))', [], { cls: 'icon icon-arrow-down hint bounce' }),
     ], { render: { view3d: true } });
 
-    const tab = (name, ru, en, extra = {}) => tapButton(name, 'flex:1;display:flex;align-items:center;justify-content:center;gap:1.5vmin;padding:2% 0;border-radius:2vmin;font-weight:700', [
-        ...(extra.before || []), caption(`${name}Caption`, ru, en, 42),
+    const tab = (name, ru, en, extra = {}) => tapButton(name, 'flex:1 1 0;min-width:0;display:flex;align-items:center;justify-content:center;gap:1vmin;padding:2% 1vmin;border-radius:2vmin;font-weight:700;white-space:nowrap', [
+        ...(extra.before || []), caption(`${name}Caption`, ru, en, 36, 'overflow:hidden;text-overflow:ellipsis'),
     ], { ...extra, cls: 'tab' });
     const selector = ui('SelectorBar', 'flex:0 0 auto;display:flex;gap:2%;padding:2% 3%;background:#e9dfcc', [
-        tab('House1Button', 'Дом 1', 'House 1', { before: [icon('House1Icon', 'house', 'width:5vmin;height:5vmin')] }),
-        tab('House2Button', 'Дом 2', 'House 2', { before: [icon('House2LockIcon', 'lock', 'width:4.5vmin;height:4.5vmin')] }),
-        tab('House_2_BuyButton', 'Дом 2', 'House 2', { active: false, before: [icon('House2Icon', 'house', 'width:5vmin;height:5vmin')] }),
-        tab('BoostMenuButon', 'Улучшения', 'Boosts', { before: [icon('BoostMenuIcon', 'boost', 'width:5vmin;height:5vmin')] }),
+        tab('House1Button', 'Дом 1', 'House 1', { before: [icon('House1Icon', 'house', 'width:4.2vmin;height:4.2vmin')] }),
+        tab('House2Button', 'Дом 2', 'House 2', { before: [icon('House2LockIcon', 'lock', 'width:4.2vmin;height:4.2vmin')] }),
+        tab('House_2_BuyButton', 'Дом 2', 'House 2', { active: false, before: [icon('House2Icon', 'house', 'width:4.2vmin;height:4.2vmin')] }),
+        tab('BoostMenuButon', 'Улучшения', 'Boosts', { before: [icon('BoostMenuIcon', 'boost', 'width:4.2vmin;height:4.2vmin')] }),
     ]);
 
     const list = (name, rows, active) => ui(name, 'display:flex;flex-direction:column;padding:1% 0 4%', rows, { rect: {}, active, cls: 'list' });

@@ -136,6 +136,14 @@ async function main() {
   });
 
   api.start();
+  // The page speaks the language the game chose at start-up (screen readers, hyphenation, fonts).
+  try {
+    const ru = JSON.parse(api.field('Language')) === 'ru';
+    document.documentElement.lang = ru ? 'ru' : 'en';
+    document.title = ru ? 'Два дома' : 'Two Houses';
+  } catch {
+    /* the English defaults of the page stay */
+  }
   renderer.applyFull(JSON.parse(api.fullScene()));
   renderer.render();
 
