@@ -178,6 +178,36 @@ TEST(GameContent, RowsUnlockAsTheGroupsBelowThemComplete) {
     EXPECT_TRUE(rowLocked(t, 1, 2));   // the walls stand on the slab
 }
 
+// A rich player builds each house group by group through the build buttons: every row is free
+// when its turn comes, the camera climbs to the top of its table, and the last group completes
+// the house.
+TEST(GameContent, EachHouseBuildsFromTheGroundToTheRoofInOrder) {
+    TestGame t;
+    t.startPlaying();
+    auto buildAll = [&](auto& groups, int house) {
+        for (size_t j = 0; j < groups.size(); ++j) {
+            SCOPED_TRACE("house " + std::to_string(house) + " group " + std::to_string(j));
+            EXPECT_FALSE(rowLocked(t, house, j));
+            while (!groups[j].complete()) {
+                t.g().Money = 1e12f;
+                t.g().MoneyVidZn = t.g().Money;
+                const int32_t before = groups[j].BuildIndex;
+                groups[j].Buy_Button->Building();
+                ASSERT_EQ(groups[j].BuildIndex, before + 1);
+            }
+            t.advance(0.5);  // the effects bring the pieces into place
+        }
+        EXPECT_EQ(t.text("Nehvatka_Text"), "The house is completed!");
+    };
+    buildAll(t.g().Build_1_Class_Box, 1);
+    EXPECT_FLOAT_EQ(t.g().Visota_Y_New, 13.0f);
+    // Showing the second house puts the camera marker at that house's height, as a house switch does.
+    const TransformRef& marker = t.g().Cam_SC.CameraVisota;
+    marker.setPosition({marker.position().x, t.g().Visota_Y_New2, marker.position().z});
+    buildAll(t.g().Build_2_Class_Box, 2);
+    EXPECT_FLOAT_EQ(t.g().Visota_Y_New2, 13.0f);
+}
+
 // Every label outside the other language's variants: Russian after a Russian start, English after
 // an English one (amount suffixes, the income rate's " / sec" and "x2" are the same in both).
 TEST(GameContent, EveryCaptionFollowsTheLanguage) {
