@@ -2,7 +2,7 @@
 // Screenshots of the content by a rough stand-in renderer (preview.html), for checking a change
 // by eye:  node content/tools/preview.mjs out.png "dir=game&built=23&camy=13"
 // Query members: dir, built (groups shown as built), ui=0, show=NodeA,NodeB, flags=Node.Flag,
-// camy (camera pivot height), w, h.
+// camy (camera pivot height), w, h, house=2 with built2 (groups of the second house built).
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, dirname, normalize } from 'node:path';

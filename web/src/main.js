@@ -265,6 +265,14 @@ async function main() {
   const ads = new AdOverlay(mod, () => settle());
 
   api.start();
+  // The page speaks the language the game chose at start-up (screen readers, hyphenation, fonts).
+  try {
+    const ru = JSON.parse(api.field('Language')) === 'ru';
+    document.documentElement.lang = ru ? 'ru' : 'en';
+    document.title = ru ? 'Два дома' : 'Two Houses';
+  } catch {
+    /* the English defaults of the page stay */
+  }
   renderer.applyFull(readChanges(mod, api.fullScene()));
   renderer.render();
 
