@@ -218,7 +218,7 @@ Routine MainScript::LoadingIe() {
     zDADTF = saved::getInt(store(), "zDADTF", 0);
     // A second loading screen in one run (consent withdrawn and given again) must not start a
     // second tapper or income tick beside the running ones.
-    if (zDADTF != 0 && !routines_.running("AutoTap")) StartAutoTap();
+    if (zDADTF != 0 && !routines_.running("AutoTap")) routines_.start("AutoTap", AutoTap());
     CostProverkaVoid();
     if (!routines_.running("FixedMoneyIe")) routines_.start("FixedMoneyIe", FixedMoneyIe());
     routines_.stop("LoadingIe");

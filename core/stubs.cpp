@@ -14,7 +14,6 @@ void MainScript::noteStub(const char* name) {
     stubCalls.emplace_back(name);
 }
 
-void MainScript::TapCostToString() { noteStub("TapCostToString"); }
 void MainScript::CheckOfflineIncome() { noteStub("CheckOfflineIncome"); }
 void MainScript::OfflineDohodToString() { noteStub("OfflineDohodToString"); }
 void MainScript::OfflineTimeToString() { noteStub("OfflineTimeToString"); }
@@ -36,7 +35,6 @@ void MainScript::OptimizeVoid() { noteStub("OptimizeVoid"); }
 void MainScript::LayoutVoid() { noteStub("LayoutVoid"); }
 void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
 void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
-void MainScript::StartAutoTap() { noteStub("AutoTap"); }
 void MainScript::MoneyPrizeVoid() { noteStub("MoneyPrizeVoid"); }
 void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
 
