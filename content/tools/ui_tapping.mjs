@@ -70,9 +70,9 @@ function tapControl() {
         ], { active: false, cls: 'tap-bonus' }),
     ], { animator: { Active: false }, cls: 'tap-animator' });
 
-    return ui('TapControl', 'position:absolute;right:6%;bottom:7%;width:32vmin;height:32vmin;z-index:4', [
+    return ui('TapControl', 'position:absolute;right:6%;bottom:26%;width:32vmin;height:32vmin;z-index:4', [
         animated,
-        ui('TimerTap', 'position:absolute;left:50%;bottom:calc(100% + 2.5vmin);transform:translateX(-50%);padding:0.6vmin 2.5vmin;border-radius:2vmin;background:rgba(24,34,58,0.85);white-space:nowrap', [
+        ui('TimerTap', 'position:absolute;left:50%;top:calc(100% + 2.5vmin);transform:translateX(-50%);padding:0.6vmin 2.5vmin;border-radius:2vmin;background:rgba(24,34,58,0.85);white-space:nowrap', [
             label('TimerTapText', '00:00:00', 44, 'font-weight:800;font-variant-numeric:tabular-nums;color:#fff'),
         ], { active: false, cls: 'tap-timer' }),
         // Floating labels are spawned here; they move in scene units from this point.
@@ -90,7 +90,7 @@ function tapBoostRow() {
     const row = 'position:relative;display:flex;align-items:center;gap:2%;margin:1.2% 2%;padding:2% 3%;border-radius:2.5vmin;background:#fff4de;box-shadow:0 0.5vmin 1.2vmin rgba(0,0,0,0.12);color:#3a2f25';
     return ui('TapBoostPanel', row, [
         ui('TapBoostIcon', 'flex:0 0 auto;width:9vmin;height:9vmin;border-radius:50%;background:radial-gradient(circle at 36% 30%,#fff6b8 0,#ffd43b 38%,#f0a500 70%,#b87400 100%)', [], { cls: 'icon tap-image' }),
-        label('FixTapCost_Text', 'Current income is 100', 40, 'flex:1 1 auto;font-weight:700;min-width:0'),
+        label('FixTapCost_Text', 'Current income is 100', 40, 'flex:1 1 auto;font-weight:700;min-width:0;padding-right:7%'),
         label('BoostStrelka', '▶', 64, 'position:absolute;right:34%;top:50%;margin-top:-0.6em;color:#ff6b00', { active: false, cls: 'label hint bounce-x' }),
         button('TapBoostButton', 'flex:0 0 30%;display:flex;flex-direction:column;align-items:center;gap:0.5vmin;padding:1.6% 0;border-radius:2.5vmin;background:#ff9f1c;color:#fff;font-weight:700', [
             label('UpgradeTextBox1', 'Upgrade', 36, ''),
@@ -136,7 +136,7 @@ export function withTapping(scene, uiNodes) {
         {
             name: 'TapPrefabText',
             transform: { position: [0, 0, 0] },
-            label: { text: '100', fontSize: 66 },
+            label: { text: '100', fontSize: 76 },
             render: {
                 ui: true, class: 'label tap-float',
                 style: 'position:absolute;left:0;top:0;transform:translate(-50%,-50%);white-space:nowrap;font-weight:900;color:#ffe066;text-shadow:0 0.5vmin 0 #7a4b00,0 0 1.5vmin rgba(0,0,0,0.45)',
