@@ -8,6 +8,7 @@
 
 #include "core/main_script.hpp"
 #include "core/operations.hpp"
+#include "tapping/tap_visual_sc.hpp"
 
 namespace th::binding {
 
@@ -115,10 +116,13 @@ bool checkPresets(const json& j, const std::set<std::string, std::less<>>& names
 // Each name is checked against its class, so a misspelt preset fails to compile.
 #define TH_SPAWN_PRESET(name) (void(sizeof(SpawnSC::name)), #name),
 #define TH_SPAWN_SIZE_PRESET(name) (void(sizeof(SpawnSizeSC::name)), #name),
+#define TH_TAP_VISUAL_PRESET(type, name, initial) #name,
 const std::set<std::string, std::less<>> kSpawnPresets = {TH_SPAWN_SC_PRESETS(TH_SPAWN_PRESET)};
 const std::set<std::string, std::less<>> kSpawnSizePresets = {TH_SPAWN_SIZE_SC_PRESETS(TH_SPAWN_SIZE_PRESET)};
+const std::set<std::string, std::less<>> kTapVisualPresets = {TH_TAP_VISUAL_SC_SETTINGS(TH_TAP_VISUAL_PRESET)};
 #undef TH_SPAWN_PRESET
 #undef TH_SPAWN_SIZE_PRESET
+#undef TH_TAP_VISUAL_PRESET
 
 // Binds one handle: the node must exist and carry the part the handle's kind needs. The handle
 // takes its field's name first, so a later misuse can say which field it was.
@@ -319,11 +323,13 @@ public:
             for (auto it = sec->begin(); it != sec->end(); ++it) {
                 const std::string& key = it.key();
                 if (isNote(key) || taken_.count(std::string(section) + "." + key)) continue;
-                if (std::string_view(section) == "components" && (key == "SpawnSC" || key == "SpawnSizeSC")) {
+                if (std::string_view(section) == "components" &&
+                    (key == "SpawnSC" || key == "SpawnSizeSC" || key == "TapVisualSC")) {
                     std::string why;
                     std::string where = " " + content_.fileOf(section, key) + ": components." + key;
-                    bool ok = key == "SpawnSC" ? checkPresets<SpawnSC>(*it, kSpawnPresets, where, why)
-                                               : checkPresets<SpawnSizeSC>(*it, kSpawnSizePresets, where, why);
+                    bool ok = key == "SpawnSC"       ? checkPresets<SpawnSC>(*it, kSpawnPresets, where, why)
+                              : key == "SpawnSizeSC" ? checkPresets<SpawnSizeSC>(*it, kSpawnSizePresets, where, why)
+                                                     : checkPresets<TapVisualSettings>(*it, kTapVisualPresets, where, why);
                     if (!ok) return error_ = why, false;
                     continue;
                 }

@@ -102,10 +102,24 @@ public:
     // tapping/ operations
     // ===================================================================================
 
-    // Placeholders until the feature arrives (called at their places in start-up and windows).
+    // ----- tap and tap upgrade -----
+    void TapVoid();
     void TapCostToString();
-    void StartAutoTap();
+    void TapBoostVoid();
+    // The tap value: TapCost times the tap boost's factor.
+    float tapValue() const;
+
+    // ----- auto-tap and tap boost -----
     Routine AutoTap();
+    void AutoTapTimeToString();
+    Routine TapBoostAdsIE();
+
+    // ----- effects of the rewarded ads that tapping asks for -----
+    void TapRewardTapBoostAds();  // one more upgrade of the tap value
+    void TapRewardAutoTap();      // 60 more seconds of the automatic tapper
+    void TapRewardTapX3();        // a minute of tripled taps
+
+    // Placeholders until the tutorial arrives (called at their places in start-up and taps).
     void ObuchReset();
     void ObuchClickVoid();
 

@@ -21,6 +21,8 @@ const auto kOperations = std::to_array<Operation>({
     TH_OP(NehvatkaVoid),
     TH_OP(OpenGroup),
     TH_OP(StopAllBuild),
+    TH_OP(TapVoid),
+    TH_OP(TapBoostVoid),
     TH_OP_ARG(House_1_Build_Standart),
     TH_OP_ARG(House_1_Build_Sizer),
     TH_OP_ARG(House_2_Build_Standart),

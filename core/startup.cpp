@@ -220,7 +220,7 @@ Routine MainScript::LoadingIe() {
     zDADTF = saved::getInt(store(), "zDADTF", 0);
     // A second loading screen in one run (consent withdrawn and given again) must not start a
     // second tapper or income tick beside the running ones.
-    if (zDADTF != 0 && !TH_RUNNING(routines_, AutoTap)) StartAutoTap();
+    if (zDADTF != 0 && !TH_RUNNING(routines_, AutoTap)) TH_START(routines_, AutoTap);
     CostProverkaVoid();
     if (!TH_RUNNING(routines_, FixedMoneyIe)) TH_START(routines_, FixedMoneyIe);
     TH_STOP(routines_, LoadingIe);

@@ -12,7 +12,6 @@ void MainScript::noteStub(const char* name) {
     stubCalls.emplace_back(name);
 }
 
-void MainScript::TapCostToString() { noteStub("TapCostToString"); }
 void MainScript::CheckOfflineIncome() { noteStub("CheckOfflineIncome"); }
 void MainScript::OfflineDohodToString() { noteStub("OfflineDohodToString"); }
 void MainScript::OfflineTimeToString() { noteStub("OfflineTimeToString"); }
@@ -26,8 +25,6 @@ void MainScript::LayoutVoid() { noteStub("LayoutVoid"); }
 void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
 void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
 void MainScript::StartAdsReady90sec() { noteStub("AdsReady90sec"); }
-void MainScript::StartAutoTap() { noteStub("AutoTap"); }
-Routine MainScript::AutoTap() { co_return; }
 void MainScript::MoneyPrizeVoid() { noteStub("MoneyPrizeVoid"); }
 void MainScript::OpenMoneyPrizeMenu() { noteStub("OpenMoneyPrizeMenu"); }
 void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }

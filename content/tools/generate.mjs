@@ -13,6 +13,7 @@ import { mesh, group3d, GROUND, COL, F, mulberry, economy, groupPrice, nice } fr
 import { house1Groups, smallGroups } from './house1.mjs';
 import { house2Groups, surroundings2 } from './house2.mjs';
 import { uiTree } from './ui.mjs';
+import { withTapping } from './ui_tapping.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -206,8 +207,9 @@ function writeSet(dirName, groups1, groups2) {
         { h: 1, groups: groups1, economyOf: economyOf(groups1, house1Price) },
         { h: 2, groups: groups2, economyOf: economyOf(groups2, house2Price) },
     ];
-    const { nodes, pairs } = uiTree(houses);
-    write('scene.json', sceneDoc(pairs));
+    const { nodes: uiNodes, pairs } = uiTree(houses);
+    const [scene, nodes] = withTapping(sceneDoc(pairs), uiNodes);
+    write('scene.json', scene);
     write('ui.json', { nodes });
     write('house1.json', {
         nodes: [houseNode(1, groups1, [])],

@@ -49,12 +49,13 @@ TEST(Startup, LoadingRunsItsStepsInOrder) {
     t.store.setInt("AgreementInt", 1);
     t.start();
     const std::vector<std::string> expected = {
-        "LayoutVoid", "TapCostToString", "DailyCheck", "OfflineDohodToString", "OfflineTimeToString",
+        "LayoutVoid", "DailyCheck", "OfflineDohodToString", "OfflineTimeToString",
         "SettingsToggles", "ObuchReset", "ObuchClickVoid", "OptimizeVoid"};
     std::vector<std::string> loading;
     for (const auto& s : t.g().stubCalls)
         if (std::find(expected.begin(), expected.end(), s) != expected.end()) loading.push_back(s);
     EXPECT_EQ(loading, expected);
+    EXPECT_EQ(t.text("TapCost_Text"), "2.0K");  // the tap texts are written from the loaded keys
     EXPECT_TRUE(t.active("LoadingMenu"));
     EXPECT_TRUE(t.g().LoadingAnimator.getBool("Active"));
     t.advance(5.9);
@@ -122,6 +123,7 @@ TEST(Startup, StoredConsentStartsLoadingAtOnce) {
 TEST(Startup, ConsentWithdrawnAndGivenAgainKeepsOneIncomeTick) {
     test::TestGame t(device("en"));
     t.store.setInt("zDADTF", 30);
+    t.store.setFloat("TapCost", 0);  // the restarted tapper's taps would hide the income
     t.startPlaying();
     t.advance(2.0);
     t.invoke("AgreementNo");
@@ -134,6 +136,7 @@ TEST(Startup, ConsentWithdrawnAndGivenAgainKeepsOneIncomeTick) {
     float before = t.g().Money;
     t.advance(5.0);
     EXPECT_EQ(t.g().routines().count("FixedMoneyIe"), 1u);
+    EXPECT_EQ(t.g().routines().count("AutoTap"), 1u);
     EXPECT_EQ(t.g().Money, before + 5.0f);
 }
 
