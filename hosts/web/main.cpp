@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/app.hpp"
+#include "core/main_script.hpp"
 #include "platform/clock.hpp"
 #include "platform/content.hpp"
 #include "platform/demo_ads.hpp"
@@ -373,8 +374,7 @@ EMSCRIPTEN_KEEPALIVE const char* th_ad_state() {
     if (!app) return "null";
     nlohmann::json s = g_host->ads.state();
     if (!s["onScreen"].is_null()) {
-        std::optional<nlohmann::json> lang = app->field("Language");
-        th::DemoAdTexts t = th::demoAdTexts(lang && *lang == "ru", s["onScreen"]["secondsLeft"].get<int>());
+        th::DemoAdTexts t = th::demoAdTexts(app->game().Language == "ru", s["onScreen"]["secondsLeft"].get<int>());
         s["texts"] = {{"label", t.label}, {"title", t.title}, {"close", t.close}, {"countdown", t.countdown}};
         if (s["onScreen"]["type"] == "rewarded") s["texts"]["hint"] = t.hint;
     }

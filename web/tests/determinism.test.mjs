@@ -53,14 +53,15 @@ test('determinism: the long run leaves the same store in the browser as natively
       const slot = (name) => {
         const entry = th.entry(name);
         if (!entry) throw new Error(`no node ${name}`);
-        return entry.id;
+        return entry;
       };
       const hashes = [];
       for (const [cmd, a, b] of steps) {
         if (cmd === 'advance') th.step(Math.round(Number(a) * fps), 1 / fps);
         else if (cmd === 'frames') th.step(Number(a), 1 / fps);
         else if (cmd === 'press' || cmd === 'release') {
-          if (th.api.pointer(slot(a), cmd === 'press' ? 0 : 1, 0, 0) !== 0) throw new Error(`${cmd} ${a}: ${th.api.error()}`);
+          const node = slot(a);
+          if (th.api.pointer(node.id, node.gen, cmd === 'press' ? 0 : 1, 0, 0) !== 0) throw new Error(`${cmd} ${a}: ${th.api.error()}`);
         } else if (cmd === 'click') {
           if (th.api.invoke(a, b === undefined ? 0 : 1, Number(b ?? 0)) !== 0) throw new Error(`click ${a}: ${th.api.error()}`);
         } else if (cmd === 'hash') hashes.push(th.storeHash());
