@@ -3,7 +3,6 @@
 // feature can fill in the body later.
 #include "core/app.hpp"
 #include "core/main_script.hpp"
-#include "platform/clock.hpp"
 
 namespace th {
 
@@ -19,27 +18,17 @@ void MainScript::CheckOfflineIncome() { noteStub("CheckOfflineIncome"); }
 void MainScript::OfflineDohodToString() { noteStub("OfflineDohodToString"); }
 void MainScript::OfflineTimeToString() { noteStub("OfflineTimeToString"); }
 
-void MainScript::DailyCheck() {
-    noteStub("DailyCheck");
-    // The first start only records the date; the calendar window opens from the next new date on.
-    if (!store().has("date")) {
-        date = dateText(clock().now());
-        store().setString("date", date);
-    }
-}
-
 void MainScript::SettingsToggles() { noteStub("SettingsToggles"); }
 void MainScript::ObuchReset() { noteStub("ObuchReset"); }
 void MainScript::ObuchClickVoid() { noteStub("ObuchClickVoid"); }
-void MainScript::DoubleTimeToString() { noteStub("DoubleTimeToString"); }
 void MainScript::OptimizeVoid() { noteStub("OptimizeVoid"); }
 void MainScript::LayoutVoid() { noteStub("LayoutVoid"); }
 void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
 void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
 void MainScript::StartAdsReady90sec() { noteStub("AdsReady90sec"); }
 void MainScript::StartAutoTap() { noteStub("AutoTap"); }
-void MainScript::MoneyPrizeVoid() { noteStub("MoneyPrizeVoid"); }
-void MainScript::OpenMoneyPrizeMenu() { noteStub("OpenMoneyPrizeMenu"); }
+void MainScript::HideOfflineDohodMenu() { noteStub("HideOfflineDohodMenu"); }
+void MainScript::RuletkaOpen() { noteStub("RuletkaOpen"); }
 void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
 
 void MainScript::PlayVibration() {
