@@ -30,7 +30,7 @@ const gemIcon = (name, size = '1.2em') =>
 const spinIcon = (name) =>
     ui(name, 'width:1.3em;height:1.3em;flex:0 0 auto;border-radius:50%;background:conic-gradient(#f2545b 0 25%,#ffd23f 0 50%,#4caf50 0 75%,#2f80ed 0);box-shadow:0 0 0 0.1em #fff inset', [], { cls: 'icon icon-spin' });
 const x2Badge = (name, fontSize = 40) =>
-    label(name, 'x2', fontSize, 'padding:0 0.4em;border-radius:0.4em;background:#ff9f1c;color:#fff;font-weight:800', { cls: 'label badge' });
+    label(name, 'x2', fontSize, 'flex:0 0 auto;white-space:nowrap;padding:0 0.4em;border-radius:0.4em;background:#ff9f1c;color:#fff;font-weight:800', { cls: 'label badge' });
 
 const windowBack = (z) => `position:absolute;inset:0;display:flex;align-items:center;justify-content:center;background:rgba(0,0,0,0.55);z-index:${z}`;
 const windowCard = 'width:86%;max-height:86%;display:flex;flex-direction:column;align-items:center;gap:3vmin;padding:6vmin 5vmin;border-radius:4vmin;background:#fffaf0;color:#3a2f25;box-shadow:0 1vmin 4vmin rgba(0,0,0,0.4)';
