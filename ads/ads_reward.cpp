@@ -5,6 +5,10 @@
 #include <string_view>
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
+#include "platform/clock.hpp"
+#include "platform/formats.hpp"
+#include "rewards/prize_texts.hpp"
 
 namespace th {
 
@@ -22,8 +26,37 @@ void lvlUpX2(MainScript& m) {
     m.OpenMoneyPrizeMenu();
 }
 
+void doubleOfflineDohod(MainScript& m) {
+    m.store().setString("LastSession", dateTimeText(m.clock().now()));
+    m.HideOfflineDohodMenu();
+    m.MoneyKoef = m.Dohod * 2;
+    m.MoneyPrizeVoid();
+}
+
+void premAdsDay(MainScript& m) {
+    m.PremMoneyPrizeMenuAnimator.setBool("Active", true);
+    m.PremPrizeInt = 4;
+    m.PremMoneyPrizeText.setText(rewards::gemPrizeText(m, m.PremPrizeInt));
+    rewards::addClamped(m.PremMoney, m.PremPrizeInt);
+    m.store().setInt("PremMoney", m.PremMoney);
+    saved::increment(m.PremAdsInt);
+    m.store().setInt("PremAdsInt", m.PremAdsInt);
+    m.PremMoneyDayliText1.setText(fmt::integer(m.PremAdsInt) + " / 5");
+    m.PremMoneyDayliText2.setText(fmt::integer(m.PremAdsInt) + " / 5");
+    m.flushStore();
+}
+
+void doubleMoneyAds(MainScript& m) {
+    m.DM_Koef = 60;
+    m.DoubleMoneyMenuAnimator.setBool("Active", false);
+    m.OpenDoubleMoneyPrizeMenu();
+}
+
 constexpr auto kRewardTags = std::to_array<RewardTag>({
+    {"DoubleOfflineDohod", doubleOfflineDohod, false},
     {"LvlUpX2", lvlUpX2, false},
+    {"PremAdsDay", premAdsDay, true},
+    {"DoubleMoneyAds", doubleMoneyAds, true},
 });
 
 }  // namespace

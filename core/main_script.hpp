@@ -131,16 +131,43 @@ public:
     void CheckOfflineIncome();
     void OfflineDohodToString();
     void OfflineTimeToString();
+    void HideOfflineDohodMenu();  // the offline window closes ("Active" false, node hidden)
 
     // ===================================================================================
     // rewards/ operations
     // ===================================================================================
 
-    void DailyCheck();
-    // Placeholders until the feature arrives.
-    void DoubleTimeToString();
+    // ----- daily calendar and gems for ads -----
+    void DailyCheck();  // a step of Loading
+    void DailyRewardVoid(int32_t index);
+    void PremAdsVoid();
+
+    // ----- prize windows -----
+    // A caller sets MoneyKoef, then opens the coin prize window: MoneyPrizeVoid with the reward
+    // sound, OpenMoneyPrizeMenu without it. These are the only ways to open it, because opening
+    // keeps the pending amount in the store until the close credits it.
     void MoneyPrizeVoid();
-    void OpenMoneyPrizeMenu();  // the coin prize window showing MoneyKoef, without its sound
+    void OpenMoneyPrizeMenu();
+    void MoneyPrizeMenuClose();
+    // A step of Loading: credits a coin prize whose window was still open when the game ended.
+    void RecoverMoneyPrize();
+    void PremMoneyPrizeMenuClose();
+
+    // ----- double income -----
+    void DoubleMoneyMenuOpen();
+    Routine StrelkaDoubleMenuIE();
+    void DoubleMoneyFree();
+    void DoubleMoneyVoidAds();
+    void DoubleMoneyVoidPrem();
+    void DoubleMoneyMenuClose();
+    // A caller sets DM_Koef, then opens the double-income prize window (its text for DM_Koef,
+    // without a sound); the close adds the seconds.
+    void OpenDoubleMoneyPrizeMenu();
+    void DoubleMoneyPrizeMenuClose();
+    void DoubleTimeToString();
+
+    // Placeholders until the prize wheel arrives.
+    void RuletkaOpen();
 
     // ===================================================================================
     // ads/ operations

@@ -33,6 +33,7 @@ void MainScript::Loading() {
     if (groupComplete(0) || groupComplete(1)) UnlockTextEmptyOtPustoti.setActive(false);
 
     Money = saved::getFloat(s, "Money", 600);
+    RecoverMoneyPrize();
     MoneyVidZn = Money;
     MoneyVidZnKoef = 0;
     CostProverkaVoid();

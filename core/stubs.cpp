@@ -19,14 +19,13 @@ void MainScript::OfflineTimeToString() { noteStub("OfflineTimeToString"); }
 void MainScript::SettingsToggles() { noteStub("SettingsToggles"); }
 void MainScript::ObuchReset() { noteStub("ObuchReset"); }
 void MainScript::ObuchClickVoid() { noteStub("ObuchClickVoid"); }
-void MainScript::DoubleTimeToString() { noteStub("DoubleTimeToString"); }
 void MainScript::OptimizeVoid() { noteStub("OptimizeVoid"); }
 void MainScript::LayoutVoid() { noteStub("LayoutVoid"); }
 void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
 void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
 void MainScript::StartAdsReady90sec() { noteStub("AdsReady90sec"); }
-void MainScript::MoneyPrizeVoid() { noteStub("MoneyPrizeVoid"); }
-void MainScript::OpenMoneyPrizeMenu() { noteStub("OpenMoneyPrizeMenu"); }
+void MainScript::HideOfflineDohodMenu() { noteStub("HideOfflineDohodMenu"); }
+void MainScript::RuletkaOpen() { noteStub("RuletkaOpen"); }
 void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
 
 }  // namespace th

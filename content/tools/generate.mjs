@@ -14,6 +14,7 @@ import { house1Groups, smallGroups } from './house1.mjs';
 import { house2Groups, surroundings2 } from './house2.mjs';
 import { uiTree } from './ui.mjs';
 import { withTapping } from './ui_tapping.mjs';
+import { addRewardsContent } from './ui_rewards.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -198,6 +199,19 @@ const house1Price = (i) => groupPrice(i);
 const house2Price = (i) => nice(10000000 * Math.pow(1.13, i));
 const economyOf = (groups, price) => (i) => economy(price(i), groups[i].pieces.length);
 
+// Every button is a touch target of at least 44 x 44 CSS px (the "tap" class), whichever module
+// made it.
+function minimumTouchTargets(nodes) {
+    for (const n of nodes) {
+        if (n.button) {
+            n.render = n.render || {};
+            const cls = (n.render.class || 'button').split(' ');
+            if (!cls.includes('tap')) n.render.class = ['tap', ...cls].join(' ');
+        }
+        minimumTouchTargets(n.children || []);
+    }
+}
+
 function writeSet(dirName, groups1, groups2) {
     const dir = join(root, dirName);
     mkdirSync(dir, { recursive: true });
@@ -209,6 +223,8 @@ function writeSet(dirName, groups1, groups2) {
     ];
     const { nodes: uiNodes, pairs } = uiTree(houses);
     const [scene, nodes] = withTapping(sceneDoc(pairs), uiNodes);
+    addRewardsContent(scene, nodes);
+    minimumTouchTargets(nodes);
     write('scene.json', scene);
     write('ui.json', { nodes });
     write('house1.json', {

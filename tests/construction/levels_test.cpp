@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display.hpp"
 #include "support/test_game.hpp"
 
 namespace th {
@@ -228,7 +229,8 @@ TEST(Levels, TriplingCostsFiveGems) {
     EXPECT_EQ(g.MoneyKoef, reward * 3);
     EXPECT_EQ(g.Money, money);  // paid by the prize window
     EXPECT_FALSE(g.LvlUpMenuAnimator.getBool("Active"));
-    EXPECT_EQ(g.stubCalls, std::vector<std::string>{"MoneyPrizeVoid"});
+    EXPECT_TRUE(g.MoneyPrizeMenuAnimator.getBool("Active"));
+    EXPECT_EQ(g.MoneyPrizeText.text(), shortCoinText(reward * 3));
 }
 
 TEST(Levels, TriplingWithoutEnoughGemsOnlyShowsANotice) {

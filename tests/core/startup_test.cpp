@@ -49,7 +49,7 @@ TEST(Startup, LoadingRunsItsStepsInOrder) {
     t.store.setInt("AgreementInt", 1);
     t.start();
     const std::vector<std::string> expected = {
-        "LayoutVoid", "DailyCheck", "OfflineDohodToString", "OfflineTimeToString",
+        "LayoutVoid", "OfflineDohodToString", "OfflineTimeToString",
         "SettingsToggles", "ObuchReset", "ObuchClickVoid", "OptimizeVoid"};
     std::vector<std::string> loading;
     for (const auto& s : t.g().stubCalls)

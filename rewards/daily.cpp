@@ -1,0 +1,121 @@
+// The seven-day calendar, checked once per start, its day rewards, and the gems-for-ads
+// button with its five-a-day limit (reset by the same check).
+#include <string>
+
+#include "core/main_script.hpp"
+#include "core/saved.hpp"
+#include "platform/clock.hpp"
+#include "platform/formats.hpp"
+#include "rewards/prize_texts.hpp"
+
+namespace th {
+
+namespace {
+
+constexpr int32_t kDays = 7;
+
+std::string dayKey(int32_t day) { return "DayRewardGet_" + fmt::integer(day); }
+
+void showDay(std::vector<NodeRef>& nodes, int32_t day) {
+    if (static_cast<size_t>(day) < nodes.size()) nodes[static_cast<size_t>(day)].setActive(true);
+}
+
+}  // namespace
+
+void MainScript::DailyCheck() {
+    Store& s = store();
+    // The first start only records the date; the calendar counts from the next start on.
+    if (!s.has("date")) {
+        date = dateText(clock().now());
+        s.setString("date", date);
+        return;
+    }
+    // The day indexes the calendar's arrays: a stored day outside the week reads as absent.
+    DayReward = saved::getIntIn(s, "DayReward", DayReward, 0, kDays - 1);
+    date = s.getString("date");
+    dateNew = dateText(clock().now());
+    // Any other date counts, an earlier one too (the clock was set back), and however many days
+    // have passed the calendar moves one day.
+    if (date != dateNew) {
+        date = dateNew;
+        s.setString("date", date);
+        PremAdsInt = 0;
+        s.setInt("PremAdsInt", PremAdsInt);
+        PremMoneyDayliText1.setText(fmt::integer(PremAdsInt) + " / 5");
+        PremMoneyDayliText2.setText(fmt::integer(PremAdsInt) + " / 5");
+        if (DayReward == kDays - 1) {
+            DayReward = 0;
+            s.setInt("DayReward", DayReward);
+            for (int32_t d = 0; d < kDays; ++d) s.setInt(dayKey(d), 0);
+        } else {
+            ++DayReward;
+            s.setInt("DayReward", DayReward);
+        }
+    }
+    for (int32_t d = 0; d < kDays; ++d) {
+        DailyRewardBox[static_cast<size_t>(d)] = s.getInt(dayKey(d));
+        if (DailyRewardBox[static_cast<size_t>(d)] == 1) showDay(DailyPanelBox_Type_3, d);
+    }
+    const auto today = static_cast<size_t>(DayReward);
+    if (DailyRewardBox[today] == 0) {
+        DailyMenuReward.setActive(true);
+        showDay(DailyPanelBox_Type_2, DayReward);
+        // Day 0 is never offered in the first week; it counts as taken from day 1 on.
+        if (DayReward == 1) {
+            DailyRewardBox[0] = 1;
+            s.setInt(dayKey(0), 1);
+            showDay(DailyPanelBox_Type_3, 0);
+        }
+    }
+    // Marked at once, so the window shows at the first start of a date only.
+    DailyRewardBox[today] = 1;
+    s.setInt(dayKey(DayReward), 1);
+}
+
+void MainScript::DailyRewardVoid(int32_t index) {
+    DailyMenuReward.setActive(false);
+    if (sound()) TapSound.play();
+    switch (index) {
+        case 0:
+        case 2:
+        case 5:
+            MoneyKoef = index == 0 ? 50000.0f : index == 2 ? 1000000.0f : 5000000.0f;
+            MoneyPrizeVoid();
+            break;
+        case 1:
+            rewards::addClamped(FreeSpin, 3);
+            store().setInt("FreeSpin", FreeSpin);
+            if (sound()) RewardSound.play();
+            break;
+        case 3:
+        case 6:
+            PremMoneyPrizeMenuAnimator.setBool("Active", true);
+            PremPrizeInt = index == 3 ? 15 : 45;
+            PremMoneyPrizeText.setText(rewards::gemPrizeText(*this, PremPrizeInt));
+            rewards::addClamped(PremMoney, PremPrizeInt);
+            store().setInt("PremMoney", PremMoney);
+            if (sound()) RewardSound.play();
+            break;
+        case 4:
+            DM_Koef = 300;
+            OpenDoubleMoneyPrizeMenu();
+            if (sound()) RewardSound.play();
+            break;
+        default:
+            // A day the calendar does not have: the window closes and nothing is paid.
+            break;
+    }
+}
+
+void MainScript::PremAdsVoid() {
+    StopAllBuild();
+    if (PremAdsInt > 4) {
+        Nehvatka_Text.setText(text("На сегодня всё!", "That's all today!"));
+        NehvatkaVoid();
+        return;
+    }
+    AdsString = "PremAdsDay";
+    ADS_SC.RewardAdsShow();
+}
+
+}  // namespace th

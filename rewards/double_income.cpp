@@ -1,0 +1,94 @@
+// Double income: the window with its free, ad and gem offers, the prize window that adds the
+// seconds, and the timer text. The income tick counts the seconds down.
+#include "core/main_script.hpp"
+#include "platform/formats.hpp"
+#include "rewards/prize_texts.hpp"
+
+namespace th {
+
+void MainScript::DoubleMoneyMenuOpen() {
+    StopAllBuild();
+    DoubleMoneyMenuAnimator.setBool("Active", true);
+    DoubleMoneButton_Animator.setActive(false);
+    if (FreeDM > 0) {
+        FreeDMPanel.setActive(true);
+        routines_.start("StrelkaDoubleMenuIE", StrelkaDoubleMenuIE());
+    }
+    if (sound()) {
+        TapSound.play();
+        WindowSound.play();
+    }
+}
+
+Routine MainScript::StrelkaDoubleMenuIE() {
+    // The arrow appears once the window has finished opening.
+    StrelkaDoubleMenu.setActive(false);
+    co_await wait(0.583);
+    StrelkaDoubleMenu.setActive(true);
+    routines_.stop("StrelkaDoubleMenuIE");
+}
+
+void MainScript::OpenDoubleMoneyPrizeMenu() {
+    DoubleMoneyPrizeMenuAnimator.setBool("Active", true);
+    DoubleMoneyPrizeText.setText(rewards::doubleIncomeText(*this, DM_Koef));
+}
+
+void MainScript::DoubleMoneyFree() {
+    // Its button lies in FreeDMPanel, which shows only while the free offer is left.
+    FreeDM = 0;
+    FreeDMPanel.setActive(false);
+    store().setInt("FreeDM", FreeDM);
+    DM_Koef = 60;
+    DoubleMoneyMenuAnimator.setBool("Active", false);
+    OpenDoubleMoneyPrizeMenu();
+    if (sound()) RewardSound.play();
+}
+
+void MainScript::DoubleMoneyVoidAds() {
+    AdsString = "DoubleMoneyAds";
+    ADS_SC.RewardAdsShow();
+}
+
+void MainScript::DoubleMoneyVoidPrem() {
+    if (PremMoney < 5) {
+        Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
+        NehvatkaVoid();
+        return;
+    }
+    DM_Koef = 60;
+    DoubleMoneyMenuAnimator.setBool("Active", false);
+    PremMoney -= 5;
+    store().setInt("PremMoney", PremMoney);
+    flushStore();
+    PremMoneyToString();
+    OpenDoubleMoneyPrizeMenu();
+    if (sound()) RewardSound.play();
+}
+
+void MainScript::DoubleMoneyMenuClose() {
+    OptimizeVoid();
+    DoubleMoneyMenuAnimator.setBool("Active", false);
+    if (sound()) TapSound.play();
+    InterstitialRule();
+}
+
+void MainScript::DoubleMoneyPrizeMenuClose() {
+    // A second press of the button before the window is gone must not add the seconds twice.
+    if (!DoubleMoneyPrizeMenuAnimator.getBool("Active")) return;
+    DoubleMoneyPrizeMenuAnimator.setBool("Active", false);
+    rewards::addClamped(DoubleTime, DM_Koef);
+    store().setInt("DoubleTime", DoubleTime);
+    TimeDmPanel.setActive(true);
+    x2DmPanel.setActive(true);
+    x1DmPanel.setActive(false);
+    FixedMoneyKoef = 2;
+    FixedMoneyToString();
+    DoubleTimeToString();
+    if (RuletkaActiveBool) RuletkaOpen();
+    if (sound()) RewardSound.play();
+    InterstitialRule();
+}
+
+void MainScript::DoubleTimeToString() { DoubleTimeText.setText(fmt::hms(DoubleTime)); }
+
+}  // namespace th

@@ -1,0 +1,65 @@
+// The coin and gem prize windows. A coin prize is credited when its window closes; until then
+// it waits in MoneyKoef and, so that a game ended with the window open loses nothing the player
+// already earned or paid for, in the store as well.
+#include "core/display.hpp"
+#include "core/main_script.hpp"
+#include "core/saved.hpp"
+
+namespace th {
+
+namespace {
+// Present exactly while a coin prize window is open: the amount it will credit.
+constexpr const char* kPendingPrize = "MoneyPrizePending";
+}  // namespace
+
+void MainScript::OpenMoneyPrizeMenu() {
+    MoneyPrizeText.setText(shortCoinText(MoneyKoef));
+    MoneyPrizeMenuAnimator.setBool("Active", true);
+    store().setFloat(kPendingPrize, MoneyKoef);
+    flushStore();
+}
+
+void MainScript::MoneyPrizeVoid() {
+    OpenMoneyPrizeMenu();
+    if (sound()) RewardSound.play();
+}
+
+void MainScript::MoneyPrizeMenuClose() {
+    // A second press of the button before the window is gone must not pay twice.
+    if (!MoneyPrizeMenuAnimator.getBool("Active")) return;
+    LvlUpMenuAnimator.setBool("Active", false);
+    MoneyPrizeMenuAnimator.setBool("Active", false);
+    Money += MoneyKoef;
+    store().setFloat("Money", Money);
+    MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
+    CostProverkaVoid();
+    // The balance and the end of the pending prize reach storage in the same flush.
+    store().remove(kPendingPrize);
+    flushStore();
+    if (RuletkaActiveBool) RuletkaOpen();
+    MoneyTakeAnimVoid();
+    if (sound()) CoinsTakeSound.play();
+    InterstitialRule();
+}
+
+void MainScript::RecoverMoneyPrize() {
+    Store& s = store();
+    if (!s.has(kPendingPrize)) return;
+    // A damaged (non-finite) amount is dropped rather than credited.
+    const float pending = saved::getFloat(s, kPendingPrize, 0);
+    s.remove(kPendingPrize);
+    Money += pending;
+    s.setFloat("Money", Money);
+    flushStore();
+}
+
+void MainScript::PremMoneyPrizeMenuClose() {
+    PremMoneyPrizeMenuAnimator.setBool("Active", false);
+    PremMoneyToString();
+    if (RuletkaActiveBool) RuletkaOpen();
+    AlmazTakeAnimVoid();
+    if (sound()) AlmazTakeSound.play();
+    InterstitialRule();
+}
+
+}  // namespace th
