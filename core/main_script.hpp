@@ -112,10 +112,16 @@ public:
     // offline/ operations
     // ===================================================================================
 
-    // Placeholders until the feature arrives.
+    // ----- offline income -----
     void CheckOfflineIncome();
+    void OfflineDohodClose();
+    void DoubleOfflineDohodVoid();
+
+    // ----- the two upgrades of the offline limits -----
     void OfflineDohodToString();
     void OfflineTimeToString();
+    void OfflineDohodBoostVoid();
+    void OfflineTimeBoostVoid();
 
     // ===================================================================================
     // rewards/ operations

@@ -15,9 +15,6 @@ void MainScript::noteStub(const char* name) {
 }
 
 void MainScript::TapCostToString() { noteStub("TapCostToString"); }
-void MainScript::CheckOfflineIncome() { noteStub("CheckOfflineIncome"); }
-void MainScript::OfflineDohodToString() { noteStub("OfflineDohodToString"); }
-void MainScript::OfflineTimeToString() { noteStub("OfflineTimeToString"); }
 
 void MainScript::DailyCheck() {
     noteStub("DailyCheck");

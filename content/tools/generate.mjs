@@ -9,6 +9,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { offlineArrays, offlineUpgradeRows, offlineWindow } from './ui_offline.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -491,8 +492,7 @@ function sharedBoostRows() {
     ], { cls: 'boost-row shared' });
     return [
         one('TapBoostPanel', 'TapBoostButton', 'Coins per tap', 'UpgradeTextBox1'),
-        one('OfflineDohodBoostPanel', 'OfflineDohodBoostButton', 'Offline income limit', 'UpgradeTextBox2'),
-        one('OfflineTimeBoostPanel', 'OfflineTimeBoostButton', 'Offline time', 'UpgradeTextBox3'),
+        ...offlineUpgradeRows({ ui, label, button, coinIcon }),
     ];
 }
 
@@ -610,13 +610,7 @@ function uiTree(groups) {
     ], { animator: { Active: false }, render: { window: 'Active' }, cls: 'window' });
 
     // Windows of features still to come; they hold labels the start-up translates.
-    const offlineMenu = ui('OfflineDohodMenu', windowBack, [
-        ui('OfflineDohodWindow', windowCard, [
-            label('OfflineDohodTitle', 'While you were away', 52, 'font-weight:800'),
-            button('OfflineDohodX2Button', bigButton('#4caf50'), [label('OfflineDohodX2Text', 'x2 ▶', 44, ''), ...freePair(2)]),
-            button('OfflineDohodOtmenaButton', bigButton('#8d8d8d'), [label('OfflineDohodOtmenaText', 'NO, THANKS', 40, '')]),
-        ]),
-    ], { active: false, cls: 'window' });
+    const offlineMenu = offlineWindow({ ui, label, button, coinIcon, windowBack, windowCard, bigButton }, freePair(2));
     const adsMenu = ui('AdsPredlMenu', windowBack, [
         ui('AdsPredlWindow', windowCard, [
             label('AdsPredlTitle', 'A gift for you', 52, 'font-weight:800'),
@@ -756,8 +750,10 @@ function sceneDoc() {
         },
         arrays: {
             UpgradeTextBox: ['UpgradeTextBox1', 'UpgradeTextBox2', 'UpgradeTextBox3'],
-            FreeTextBoxRU: ['FreeTextRU1', 'FreeTextRU2'],
-            FreeTextBoxENG: ['FreeTextENG1', 'FreeTextENG2'],
+            FreeTextBoxRU: ['FreeTextRU1', 'FreeTextRU2', ...offlineArrays.FreeTextBoxRU],
+            FreeTextBoxENG: ['FreeTextENG1', 'FreeTextENG2', ...offlineArrays.FreeTextBoxENG],
+            CoinsOfflineDohod: offlineArrays.CoinsOfflineDohod,
+            CoinsOfflineLimit: offlineArrays.CoinsOfflineLimit,
             House_Button_Box: ['House1Button', 'House2Button'],
             House_Box: ['House1', 'House2'],
             Okruzjenie_Box: ['Surroundings1', 'Surroundings2'],
