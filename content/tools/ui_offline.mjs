@@ -25,7 +25,7 @@ export function offlineWindow(h, freeX2) {
     const card = h.ui('OfflineDohodWindow', h.windowCard, [
         ...pair(h, 'OfflineTitle', 'Пока вас не было', 'While you were away', 52, 'font-weight:800;text-align:center'),
         h.ui('OfflineTimeLine', '', [
-            h.label('OfflineTimeIcon', '⏱', 44, ''),
+            h.ui('OfflineTimeIcon', '', [], { cls: 'offline-clock' }),
             h.label('OfflineRealTimeText', '00:00:00', 48, 'font-variant-numeric:tabular-nums'),
         ], { cls: 'offline-time-line' }),
         ...pair(h, 'OfflineEarned', 'Ваши дома заработали', 'Your houses earned', 38, 'opacity:0.8'),
@@ -61,7 +61,7 @@ function upgradeRow(h, { panel, key, button, click, upgradeText, value, valueIco
             h.ui(costPanel.name, '', [h.coinIcon(`${costPanel.name}Icon`), h.label(cost.name, cost.text, 59, '')], { cls: 'offline-face' }),
             h.ui(freePanel, '', [
                 h.label(`${freePanel}Play`, '▶', 44, ''),
-                ...pair(h, key, 'БЕСПЛАТНО', 'FREE', 40, ''),
+                ...pair(h, key, 'БЕСПЛАТНО', 'FREE', 34, ''),
             ], { active: false, cls: 'offline-face' }),
         ], { click, cls: 'button offline-upgrade-button' }),
     ], { cls: 'boost-row shared offline-upgrade' });
