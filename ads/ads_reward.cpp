@@ -2,6 +2,8 @@
 // reward its request named. A tag is one row of the table and, where it needs more than a line,
 // one function beside it.
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "core/main_script.hpp"
@@ -26,9 +28,24 @@ void lvlUpX2(MainScript& m) {
     m.OpenMoneyPrizeMenu();
 }
 
+void offlineDohodLimitAds(MainScript& m) {
+    m.OfflineDohodLimit += 1.5f;
+    m.store().setFloat("OfflineDohodLimit", m.OfflineDohodLimit);
+    m.OfflineDohodToString();
+}
+
+void offlineTimeSecondsAds(MainScript& m) {
+    // Held below the int's top: an edited save must not overflow the limit.
+    if (m.OfflineTimeSeconds <= std::numeric_limits<int32_t>::max() - 90) m.OfflineTimeSeconds += 90;
+    m.store().setInt("OfflineTimeSeconds", m.OfflineTimeSeconds);
+    m.OfflineTimeToString();
+}
+
+// The doubled offline income goes through the coin prize window, which pays it when closed.
 void doubleOfflineDohod(MainScript& m) {
     m.store().setString("LastSession", dateTimeText(m.clock().now()));
-    m.HideOfflineDohodMenu();
+    m.OfflineDohodAnimator.setBool("Active", false);
+    m.OfflineDohodMenu.setActive(false);
     m.MoneyKoef = m.Dohod * 2;
     m.MoneyPrizeVoid();
 }
@@ -53,6 +70,8 @@ void doubleMoneyAds(MainScript& m) {
 }
 
 constexpr auto kRewardTags = std::to_array<RewardTag>({
+    {"OfflineDohodLimitAds", offlineDohodLimitAds, true},
+    {"OfflineTimeSecondsAds", offlineTimeSecondsAds, true},
     {"DoubleOfflineDohod", doubleOfflineDohod, false},
     {"LvlUpX2", lvlUpX2, false},
     {"PremAdsDay", premAdsDay, true},

@@ -127,11 +127,16 @@ public:
     // offline/ operations
     // ===================================================================================
 
-    // Placeholders until the feature arrives.
+    // ----- offline income -----
     void CheckOfflineIncome();
+    void OfflineDohodClose();
+    void DoubleOfflineDohodVoid();
+
+    // ----- the two upgrades of the offline limits -----
     void OfflineDohodToString();
     void OfflineTimeToString();
-    void HideOfflineDohodMenu();  // the offline window closes ("Active" false, node hidden)
+    void OfflineDohodBoostVoid();
+    void OfflineTimeBoostVoid();
 
     // ===================================================================================
     // rewards/ operations

@@ -12,9 +12,6 @@ void MainScript::noteStub(const char* name) {
     stubCalls.emplace_back(name);
 }
 
-void MainScript::CheckOfflineIncome() { noteStub("CheckOfflineIncome"); }
-void MainScript::OfflineDohodToString() { noteStub("OfflineDohodToString"); }
-void MainScript::OfflineTimeToString() { noteStub("OfflineTimeToString"); }
 
 void MainScript::SettingsToggles() { noteStub("SettingsToggles"); }
 void MainScript::ObuchReset() { noteStub("ObuchReset"); }
@@ -24,7 +21,6 @@ void MainScript::LayoutVoid() { noteStub("LayoutVoid"); }
 void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
 void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
 void MainScript::StartAdsReady90sec() { noteStub("AdsReady90sec"); }
-void MainScript::HideOfflineDohodMenu() { noteStub("HideOfflineDohodMenu"); }
 void MainScript::RuletkaOpen() { noteStub("RuletkaOpen"); }
 void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
 

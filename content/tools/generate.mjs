@@ -13,6 +13,7 @@ import { mesh, group3d, GROUND, COL, F, mulberry, economy, groupPrice, nice } fr
 import { house1Groups, smallGroups } from './house1.mjs';
 import { house2Groups, surroundings2 } from './house2.mjs';
 import { uiTree } from './ui.mjs';
+import { offlineArrays } from './ui_offline.mjs';
 import { withTapping } from './ui_tapping.mjs';
 import { addRewardsContent } from './ui_rewards.mjs';
 
@@ -165,8 +166,10 @@ function sceneDoc(pairs) {
         },
         arrays: {
             UpgradeTextBox: ['UpgradeTextBox1', 'UpgradeTextBox2', 'UpgradeTextBox3'],
-            FreeTextBoxRU: pairs.map((p) => p[0]),
-            FreeTextBoxENG: pairs.map((p) => p[1]),
+            FreeTextBoxRU: [...pairs.map((p) => p[0]), ...offlineArrays.FreeTextBoxRU],
+            FreeTextBoxENG: [...pairs.map((p) => p[1]), ...offlineArrays.FreeTextBoxENG],
+            CoinsOfflineDohod: offlineArrays.CoinsOfflineDohod,
+            CoinsOfflineLimit: offlineArrays.CoinsOfflineLimit,
             House_Button_Box: ['House1Button', 'House2Button'],
             House_Box: ['House1', 'House2'],
             Okruzjenie_Box: ['Surroundings1', 'Surroundings2'],

@@ -5,6 +5,7 @@
 // Touch targets carry the class `tap` (at least 44 x 44 CSS px, web/src/style.css); icons are
 // classes `icon icon-<name>` drawn as SVG by the style sheet.
 import { ui, label, button, C, F, coinIcon, gemIcon, windowBack, windowCard, bigButton } from './lib.mjs';
+import { offlineUpgradeRows, offlineWindow } from './ui_offline.mjs';
 
 // Every caption pair made while building one UI tree, in creation order.
 let pairs = [];
@@ -118,8 +119,7 @@ function sharedBoostRows() {
     ], { cls: 'boost-row shared' });
     return [
         one('TapBoostPanel', 'TapBoostButton', 'Монет за касание', 'Coins per tap', 'UpgradeTextBox1'),
-        one('OfflineDohodBoostPanel', 'OfflineDohodBoostButton', 'Предел дохода без игры', 'Offline income limit', 'UpgradeTextBox2'),
-        one('OfflineTimeBoostPanel', 'OfflineTimeBoostButton', 'Время дохода без игры', 'Offline time', 'UpgradeTextBox3'),
+        ...offlineUpgradeRows({ ui, label, button: tapButton, coinIcon }),
     ];
 }
 
@@ -246,15 +246,7 @@ export function uiTree(houses) {
     ], { animator: { Active: false }, render: { window: 'Active' }, cls: 'window' });
 
     // Windows of features still to come; they hold labels the start-up translates.
-    const offlineMenu = ui('OfflineDohodMenu', windowBack, [
-        ui('OfflineDohodWindow', windowCard, [
-            caption('OfflineDohodTitle', 'Пока вас не было', 'While you were away', 52, 'font-weight:800'),
-            tapButton('OfflineDohodX2Button', bigButton('#4caf50'), [
-                label('OfflineDohodX2Text', 'x2', 44, ''), icon('OfflineDohodX2Play', 'play', 'width:5vmin;height:5vmin'), ...freePair(2),
-            ]),
-            tapButton('OfflineDohodOtmenaButton', bigButton('#8d8d8d'), [label('OfflineDohodOtmenaText', 'NO, THANKS', 40, '')]),
-        ]),
-    ], { active: false, cls: 'window' });
+    const offlineMenu = offlineWindow({ ui, label, button: tapButton, coinIcon, windowBack, windowCard, bigButton }, freePair(2));
     const adsMenu = ui('AdsPredlMenu', windowBack, [
         ui('AdsPredlWindow', windowCard, [
             caption('AdsPredlTitle', 'Подарок для вас', 'A gift for you', 52, 'font-weight:800'),

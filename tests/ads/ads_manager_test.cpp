@@ -152,16 +152,11 @@ TEST(AdsManager, AWatchedVideoPostponesADueInterstitialBeforeTheReward) {
         MainScript& g = a.g();
         g.AdsReady = due;
         a.tap("LvlUpX2Button");
-        // The doubled offline income's reward closes the offline window through a step that is
-        // still recorded, which shows where the reward ran.
+        // The doubled offline income's reward opens the coin prize window.
         g.AdsString = "DoubleOfflineDohod";
         a.t.ads.finish();
-        std::vector<std::string> expected = {"HideOfflineDohodMenu"};
-        if (due) expected.insert(expected.begin(), "AdsReady30sec");
-        std::vector<std::string> seen;
-        for (const auto& s : g.stubCalls)
-            if (s == "AdsReady30sec" || s == "HideOfflineDohodMenu") seen.push_back(s);
-        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(a.called("AdsReady30sec"), due == 1);
+        EXPECT_TRUE(g.MoneyPrizeMenuAnimator.getBool("Active"));
     }
     // Closed early, a due interstitial stays due.
     AdGame a;

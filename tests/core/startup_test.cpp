@@ -47,25 +47,35 @@ TEST(Startup, EmptyStoreStartsANewGame) {
 TEST(Startup, LoadingRunsItsStepsInOrder) {
     test::TestGame t;
     t.store.setInt("AgreementInt", 1);
+    // Away for ten minutes, earning enough for the offline window.
+    t.store.setString("LastSession", dateTimeText(t.clock.now().plusSeconds(-600)));
+    t.store.setFloat("FixedMoney", 100);
+    t.store.setFloat("OfflineDohodLimit", 11.5f);
     t.start();
     const std::vector<std::string> expected = {
-        "LayoutVoid", "OfflineDohodToString", "OfflineTimeToString",
+        "LayoutVoid",
         "SettingsToggles", "ObuchReset", "ObuchClickVoid", "OptimizeVoid"};
     std::vector<std::string> loading;
     for (const auto& s : t.g().stubCalls)
         if (std::find(expected.begin(), expected.end(), s) != expected.end()) loading.push_back(s);
     EXPECT_EQ(loading, expected);
     EXPECT_EQ(t.text("TapCost_Text"), "2.0K");  // the tap texts are written from the loaded keys
+    // The offline upgrade labels are written from the loaded keys.
+    EXPECT_EQ(t.g().OfflineDohod_Text.text(), "11.5%");
+    EXPECT_EQ(t.g().OfflineTime_Text.text(), "00:10:00");
     EXPECT_TRUE(t.active("LoadingMenu"));
     EXPECT_TRUE(t.g().LoadingAnimator.getBool("Active"));
     t.advance(5.9);
     EXPECT_TRUE(t.active("LoadingMenu"));
     EXPECT_EQ(t.g().Cam_SC.RealSpeed, 0.0f);
+    EXPECT_FALSE(t.g().OfflineDohodAnimator.getBool("Active"));
     t.advance(0.2);
     EXPECT_FALSE(t.active("LoadingMenu"));
     EXPECT_FALSE(t.g().LoadingAnimator.getBool("Active"));
     EXPECT_EQ(t.g().Cam_SC.RealSpeed, t.g().Cam_SC.Speed);
-    EXPECT_EQ(std::count(t.g().stubCalls.begin(), t.g().stubCalls.end(), "CheckOfflineIncome"), 1);
+    // The end of the loading screen offers the offline income.
+    EXPECT_TRUE(t.g().OfflineDohodAnimator.getBool("Active"));
+    EXPECT_TRUE(t.active("OfflineDohodMenu"));
 }
 
 TEST(Startup, RussianDevicesSkipTheConsentPanel) {
@@ -180,13 +190,22 @@ TEST(Startup, SecondHouseBoughtIsRestoredEvenWithValueZero) {
 TEST(Startup, FocusDuringLoadingChecksOfflineIncome) {
     test::TestGame t;
     t.store.setInt("AgreementInt", 1);
+    t.store.setFloat("FixedMoney", 100);
+    auto awayTenMinutes = [&] { t.store.setString("LastSession", dateTimeText(t.clock.now().plusSeconds(-600))); };
+    awayTenMinutes();
     t.start();
     t.advance(1);
-    auto checks = [&] { return std::count(t.g().stubCalls.begin(), t.g().stubCalls.end(), "CheckOfflineIncome"); };
-    EXPECT_EQ(checks(), 0);
-    t.app->focus(false);
-    t.app->focus(true);
-    EXPECT_EQ(checks(), 2);
+    MainScript& g = t.g();
+    EXPECT_FALSE(g.OfflineDohodAnimator.getBool("Active"));
+    // Either direction of the focus event runs the check, already during the loading screen.
+    for (bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "gained" : "lost");
+        g.OfflineDohodClose();
+        awayTenMinutes();
+        t.app->focus(focused);
+        EXPECT_TRUE(g.OfflineDohodAnimator.getBool("Active"));
+        EXPECT_TRUE(t.active("LoadingMenu"));
+    }
 }
 
 TEST(Startup, QuitSavesTheMomentAndFlushes) {

@@ -1,0 +1,67 @@
+// Offline income: what the houses earned while the game was away, offered once the player is
+// back, taken as it is or doubled through a rewarded ad.
+#include <algorithm>
+#include <cstdint>
+
+#include "core/display.hpp"
+#include "core/main_script.hpp"
+#include "platform/formats.hpp"
+
+namespace th {
+
+namespace {
+
+constexpr int32_t kShortestPaidAbsence = 180;      // three minutes
+constexpr int32_t kLongestShownAbsence = 259200;   // 72 hours
+constexpr float kSmallestOffer = 1000;
+
+}  // namespace
+
+void MainScript::CheckOfflineIncome() {
+    TSC.CheckOffline();
+    int32_t s = TSC.Seconds;
+    if (s < kShortestPaidAbsence) return;
+    s = std::min(s, kLongestShownAbsence);
+
+    // The time shown is the whole absence; the amount counts only up to the paid time limit.
+    const float paidSeconds = static_cast<float>(std::min(OfflineTimeSeconds, s));
+    const float amount = (OfflineDohodLimit / 100.0f) * (FixedMoney * paidSeconds);
+    // Only an amount that opens the window replaces the pending one, so a short second absence
+    // while the window is open cannot make the take button pay less than the window shows.
+    if (amount >= kSmallestOffer) {
+        Dohod = amount;
+        OfflineRealTimeText.setText(fmt::hms(s));
+        OfflineIncomeText.setText(shortCoinText(Dohod));
+        // The window covers the build list, and a hold whose release came while the game was
+        // away must not keep spending under it.
+        StopAllBuild();
+        OfflineDohodMenu.setActive(true);
+        OfflineDohodAnimator.setBool("Active", true);
+    }
+
+    // One coin icon sits after the amount; its place depends on how long the text is.
+    for (auto& c : CoinsOfflineDohod) c.setActive(false);
+    const size_t length = OfflineIncomeText.text().size();
+    if (length >= 4 && length <= 6 && length - 4 < CoinsOfflineDohod.size()) CoinsOfflineDohod[length - 4].setActive(true);
+}
+
+void MainScript::OfflineDohodClose() {
+    MoneyKoef = Dohod;
+    Money += Dohod;
+    store().setFloat("Money", Money);
+    MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
+    CostProverkaVoid();
+    MoneyTakeAnimVoid();
+    if (sound()) CoinsTakeSound.play();
+    store().setString("LastSession", dateTimeText(clock().now()));
+    OfflineDohodMenu.setActive(false);
+    OfflineDohodAnimator.setBool("Active", false);
+    flushStore();
+}
+
+void MainScript::DoubleOfflineDohodVoid() {
+    AdsString = "DoubleOfflineDohod";
+    ADS_SC.RewardAdsShow();
+}
+
+}  // namespace th

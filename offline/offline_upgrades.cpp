@@ -1,0 +1,110 @@
+// The two upgrades of the offline income: the share of the income paid while away, and the
+// longest absence paid for. Each is bought with coins up to its bound, and from then on with a
+// rewarded ad per step.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/main_script.hpp"
+#include "platform/formats.hpp"
+
+namespace th {
+
+namespace {
+
+constexpr float kDohodStep = 1.5f;         // per cent per upgrade
+constexpr float kDohodCoinBound = 100;     // from here on the percentage is raised by ads
+constexpr int32_t kTimeCoinBound = 3600;   // from here on the time is raised by ads
+constexpr float kPriceLabelSize = 55;      // a six-character price, so it fits its button
+
+// The price times its growth factor in 32-bit floats, truncated toward zero; a price past the
+// int range stays at its top instead of overflowing.
+int32_t grownPrice(int32_t cost, float factor) {
+    const float p = static_cast<float>(cost) * factor;
+    if (!(p < 2147483648.0f)) return INT32_MAX;
+    if (p < -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(p);
+}
+
+// "2.0K": upgrade prices always read in thousands.
+void writePrice(const LabelRef& label, int32_t cost) {
+    const std::string t = fmt::f1(static_cast<float>(cost) / 1000.0f) + "K";
+    label.setText(t);
+    if (t.size() == 6) label.setFontSize(kPriceLabelSize);
+}
+
+// Shows the one icon whose place fits a text of `length` characters; `first` is the length
+// that the first icon is placed for.
+void placeIcon(const std::vector<NodeRef>& icons, size_t length, size_t first) {
+    for (const auto& i : icons) i.setActive(false);
+    if (length >= first && length - first < icons.size()) icons[length - first].setActive(true);
+}
+
+}  // namespace
+
+void MainScript::OfflineDohodToString() {
+    const std::string percent = fmt::general(OfflineDohodLimit) + "%";
+    OfflineDohod_BoostButton_Text.setText(std::string(text("Текущий доход вне сети ", "Current offline limit is ")) + percent);
+    writePrice(OfflineDohod_BoostCost_Text, OfflineBoostDohodCost);
+    if (OfflineDohodLimit >= kDohodCoinBound) {
+        OfflineDohodBoost_CostPanel.setActive(false);
+        OfflineDohodBoost_FreePanel.setActive(true);
+    }
+    OfflineDohod_Text.setText(percent);
+    placeIcon(CoinsOfflineLimit, OfflineDohod_Text.text().size(), 3);
+}
+
+void MainScript::OfflineTimeToString() {
+    const std::string time = fmt::hms(OfflineTimeSeconds);
+    OfflineTime_BoostButton_Text.setText(std::string(text("Текущее время вне сети ", "Current offline time is ")) + time);
+    writePrice(OfflineTime_BoostCost_Text, OfflineBoostTimeCost);
+    if (OfflineTimeSeconds >= kTimeCoinBound) {
+        OfflineTimeBoost_CostPanel.setActive(false);
+        OfflineTimeBoost_FreePanel.setActive(true);
+    }
+    OfflineTime_Text.setText(time);
+}
+
+void MainScript::OfflineDohodBoostVoid() {
+    if (OfflineDohodLimit < kDohodCoinBound) {
+        const auto price = static_cast<float>(OfflineBoostDohodCost);
+        if (Money >= price) {
+            Money -= price;
+            store().setFloat("Money", Money);
+            MoneyVidZn -= price;
+            OfflineBoostDohodCost = grownPrice(OfflineBoostDohodCost, 1.095f);
+            store().setInt("OfflineBoostDohodCost", OfflineBoostDohodCost);
+            OfflineDohodLimit += kDohodStep;
+            store().setFloat("OfflineDohodLimit", OfflineDohodLimit);
+            OfflineDohodToString();
+            CostProverkaVoid();
+        }
+    } else {
+        AdsString = "OfflineDohodLimitAds";
+        ADS_SC.RewardAdsShow();
+    }
+    if (sound()) TapSound.play();
+}
+
+void MainScript::OfflineTimeBoostVoid() {
+    if (OfflineTimeSeconds >= kTimeCoinBound) {
+        AdsString = "OfflineTimeSecondsAds";
+        ADS_SC.RewardAdsShow();
+    } else {
+        const auto price = static_cast<float>(OfflineBoostTimeCost);
+        if (Money >= price) {
+            Money -= price;
+            store().setFloat("Money", Money);
+            MoneyVidZn -= price;
+            OfflineBoostTimeCost = grownPrice(OfflineBoostTimeCost, 1.2f);
+            store().setInt("OfflineBoostTimeCost", OfflineBoostTimeCost);
+            OfflineTimeSeconds += 90;
+            store().setInt("OfflineTimeSeconds", OfflineTimeSeconds);
+            OfflineTimeToString();
+            CostProverkaVoid();
+        }
+    }
+    if (sound()) TapSound.play();
+}
+
+}  // namespace th

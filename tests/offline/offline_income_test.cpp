@@ -1,0 +1,233 @@
+// Offline income on the real game: the absence measured from "LastSession", the window with
+// the time away and the amount, taking it, doubling it through an ad, and a new check while the
+// window is still open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "support/test_game.hpp"
+
+namespace th {
+namespace {
+
+using test::TestGame;
+
+const std::string kContent = test::contentDir("small");
+
+SystemInfo android() {
+    SystemInfo s;
+    s.platform = PlatformKind::Android;
+    return s;
+}
+
+// A game past its loading screen, on an Android phone so the demonstration network has ads.
+struct Offline {
+    TestGame t{android(), kContent};
+    Offline() { t.startPlaying(); }
+    MainScript& g() { return t.g(); }
+
+    // The player comes back `seconds` after the last recorded moment (the focus event).
+    void backAfter(int64_t seconds) { backWith(dateTimeText(t.clock.now().plusSeconds(-seconds))); }
+    void backWith(const std::string& lastSession) {
+        t.store.setString("LastSession", lastSession);
+        t.app->focus(true);
+    }
+    bool open() { return g().OfflineDohodAnimator.getBool("Active") && g().OfflineDohodMenu.activeInHierarchy(); }
+    // The coin icon shown after the amount, if any.
+    std::optional<size_t> coin() {
+        const auto& c = g().CoinsOfflineDohod;
+        std::optional<size_t> shown;
+        for (size_t i = 0; i < c.size(); ++i)
+            if (c[i].activeSelf()) {
+                EXPECT_FALSE(shown) << "two coin icons";
+                shown = i;
+            }
+        return shown;
+    }
+    void tap(const std::string& button) {
+        std::string error;
+        EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
+    }
+};
+
+TEST(OfflineIncome, TheAbsenceDecidesTheWindowAndTheAmount) {
+    struct Case {
+        const char* name;
+        float fixedMoney;
+        int64_t away;                // seconds before now; ignored when `lastSession` is set
+        const char* lastSession;     // a stored text instead of a computed moment
+        bool opens;
+        const char* time;
+        const char* amount;
+        float dohod;
+        std::optional<size_t> coin;  // by the amount text's length: 4, 5, 6 characters
+    };
+    const Case cases[] = {
+        {"179 s is too short", 100, 179, nullptr, false, "", "", 0, std::nullopt},
+        {"180 s is enough", 100, 180, nullptr, true, "00:03:00", "1.8K", 1800, 0},
+        {"600 coins are below the window", 10, 600, nullptr, false, "", "", 0, std::nullopt},
+        {"two hours pay the 600 s limit", 50, 7200, nullptr, true, "02:00:00", "3.0K", 3000, 0},
+        {"five days show 72 hours", 100, 5 * 86400, nullptr, true, "72:00:00", "6.0K", 6000, 0},
+        {"five-character amount", 1000, 600, nullptr, true, "00:10:00", "60.0K", 60000, 1},
+        {"six-character amount", 10000, 600, nullptr, true, "00:10:00", "600.0K", 600000, 2},
+        {"millions", 100000, 600, nullptr, true, "00:10:00", "6.0M", 6000000, 0},
+        {"the clock was set back", 1e6f, -3600, nullptr, false, "", "", 0, std::nullopt},
+        {"a moment centuries ago", 100, 0, "1/1/0001 12:00:00 AM", true, "72:00:00", "6.0K", 6000, 0},
+        {"a moment centuries ahead", 100, 0, "12/31/9999 11:59:59 PM", false, "", "", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Offline o;
+        MainScript& g = o.g();
+        g.FixedMoney = c.fixedMoney;
+        g.FixedMoneyKoef = 2;  // double income running when the player left: not paid offline
+        const float money = g.Money;
+        if (c.lastSession) o.backWith(c.lastSession); else o.backAfter(c.away);
+        EXPECT_EQ(o.open(), c.opens);
+        EXPECT_EQ(g.Money, money) << "nothing is paid before the take";
+        if (!c.opens) continue;
+        EXPECT_EQ(g.OfflineRealTimeText.text(), c.time);
+        EXPECT_EQ(g.OfflineIncomeText.text(), c.amount);
+        EXPECT_EQ(g.Dohod, c.dohod);
+        EXPECT_EQ(o.coin(), c.coin);
+    }
+}
+
+TEST(OfflineIncome, TakingPaysOnceRollsTheBalanceAndSaves) {
+    Offline o;
+    MainScript& g = o.g();
+    g.FixedMoney = 50;
+    o.backAfter(7200);
+    ASSERT_TRUE(o.open());
+    const float money = g.Money;
+    const auto flushes = o.t.store.flushes();
+    const auto sounds = g.CoinsTakeSound.plays();
+    o.t.clock.advance(30);  // the player reads the window for a while
+    o.tap("OfflineDohodOtmenaButton");
+
+    EXPECT_FALSE(o.open());
+    EXPECT_EQ(g.Money, money + 3000);
+    EXPECT_EQ(g.MoneyKoef, 3000);
+    EXPECT_EQ(o.t.store.getFloat("Money"), g.Money);
+    EXPECT_GT(g.MoneyVidZnKoef, 0) << "the balance display rolls up";
+    EXPECT_EQ(o.t.store.getString("LastSession"), dateTimeText(o.t.clock.now()));
+    EXPECT_EQ(o.t.store.flushes(), flushes + 1);
+    EXPECT_EQ(g.CoinsTakeSound.plays(), sounds + 1);
+    EXPECT_TRUE(g.CoinTakeAnimator.getBool("Active"));
+
+    // Coming straight back pays nothing more.
+    o.t.app->focus(false);
+    o.t.app->focus(true);
+    EXPECT_FALSE(o.open());
+    EXPECT_EQ(g.Money, money + 3000);
+}
+
+TEST(OfflineIncome, OnlyAWatchedAdDoublesTheAmountIntoThePrizeWindow) {
+    for (bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "closed early");
+        Offline o;
+        MainScript& g = o.g();
+        g.FixedMoney = 100;
+        o.backAfter(600);
+        ASSERT_TRUE(o.open());
+        const float money = g.Money;
+        const std::string before = o.t.store.getString("LastSession");
+        g.stubCalls.clear();
+        o.tap("OfflineDohodX2Button");
+        EXPECT_EQ(g.AdsString, "DoubleOfflineDohod");
+        ASSERT_EQ(o.t.ads.onScreen(), AdType::RewardedVideo);
+        o.t.clock.advance(5);
+        if (watched) o.t.ads.finish(); else o.t.ads.close();
+
+        EXPECT_EQ(o.open(), !watched);
+        EXPECT_EQ(g.MoneyKoef, watched ? 12000.0f : 0.0f);
+        EXPECT_EQ(g.MoneyPrizeMenuAnimator.getBool("Active"), watched);
+        EXPECT_EQ(o.t.store.getString("LastSession"), watched ? dateTimeText(o.t.clock.now()) : before);
+        EXPECT_EQ(g.Money, money) << "the prize window pays when it is closed";
+        EXPECT_EQ(g.RewardSound.plays(), watched ? 1u : 0u) << "the prize window plays the reward sound once";
+    }
+}
+
+TEST(OfflineIncome, ANewAbsenceWhileTheWindowIsOpenReplacesTheOffer) {
+    Offline o;
+    MainScript& g = o.g();
+    g.FixedMoney = 50;
+    o.backAfter(7200);
+    ASSERT_EQ(g.OfflineIncomeText.text(), "3.0K");
+
+    // Away again with the window still open, now earning more: the offer is recomputed.
+    g.FixedMoney = 100;
+    o.backAfter(600);
+    EXPECT_TRUE(o.open());
+    EXPECT_EQ(g.OfflineRealTimeText.text(), "00:10:00");
+    EXPECT_EQ(g.OfflineIncomeText.text(), "6.0K");
+    EXPECT_EQ(g.Dohod, 6000);
+
+    // A short absence that would earn less than the window's minimum leaves the offer as shown,
+    // so the take pays what the window says.
+    g.FixedMoney = 10;
+    o.backAfter(300);
+    EXPECT_EQ(g.OfflineRealTimeText.text(), "00:10:00");
+    EXPECT_EQ(g.OfflineIncomeText.text(), "6.0K");
+    const float money = g.Money;
+    o.tap("OfflineDohodOtmenaButton");
+    EXPECT_EQ(g.Money, money + 6000);
+}
+
+TEST(OfflineIncome, AMissingOrUnreadableMomentPaysNothing) {
+    Offline o;
+    MainScript& g = o.g();
+    g.FixedMoney = 1000;
+    o.t.store.remove("LastSession");
+    o.t.app->focus(true);
+    EXPECT_FALSE(o.open());
+    EXPECT_EQ(g.TSC.Seconds, 0);
+    EXPECT_FALSE(o.t.store.has("LastSession"));
+
+    o.backWith("yesterday, around noon");
+    EXPECT_FALSE(o.open());
+    EXPECT_EQ(g.TSC.Seconds, 0);
+    // The damaged text is replaced by now, so the next absence is measured from here.
+    EXPECT_EQ(o.t.store.getString("LastSession"), dateTimeText(o.t.clock.now()));
+    o.t.clock.advance(600);
+    o.t.app->focus(true);
+    EXPECT_TRUE(o.open());
+    EXPECT_GE(g.TSC.Seconds, 600);
+    EXPECT_LE(g.TSC.Seconds, 601) << "the clock's fraction of a second";
+}
+
+TEST(OfflineIncome, LeavingThePhoneAndComingBack) {
+    // Quit, then start again five days later: the loading screen ends with the window.
+    TestGame first(android(), kContent);
+    first.startPlaying();
+    first.g().FixedMoney = 100;
+    first.g().FixedMoneyToString();
+    first.app->quit();
+
+    TestGame later(first.memory, android(), kContent);
+    later.clock.advance(5 * 86400);
+    later.startPlaying();
+    MainScript& g = later.g();
+    EXPECT_TRUE(g.OfflineDohodAnimator.getBool("Active"));
+    EXPECT_EQ(g.OfflineRealTimeText.text(), "72:00:00");
+    EXPECT_EQ(g.OfflineIncomeText.text(), "6.0K");
+
+    // Taken, then sent to the background for ten minutes: game time stands still meanwhile,
+    // and the focus on return offers those ten minutes.
+    std::string error;
+    ASSERT_TRUE(later.app->tap(later.node("OfflineDohodOtmenaButton"), error)) << error;
+    later.advance(2);
+    later.app->focus(false);
+    later.app->pause(true);
+    later.clock.advance(600);
+    later.app->pause(false);
+    later.app->focus(true);
+    EXPECT_TRUE(g.OfflineDohodAnimator.getBool("Active"));
+    // Ten minutes and the part of a second since the last income tick.
+    EXPECT_EQ(g.OfflineRealTimeText.text().substr(0, 7), "00:10:0") << g.OfflineRealTimeText.text();
+}
+
+}  // namespace
+}  // namespace th
