@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/main_script.hpp"
+#include "rewards/wheel.hpp"
 
 namespace th {
 
@@ -24,6 +25,11 @@ void lvlUpX2(MainScript& m) {
 
 constexpr auto kRewardTags = std::to_array<RewardTag>({
     {"LvlUpX2", lvlUpX2, false},
+    {"RuletkaForAds", wheelAdSpin, false},
+    {"RWM_Ads_PremMoneyTakeVoid", wheelAdTakeGems, true},
+    {"RWM_Ads_DoubleMoneyTakeVoid", wheelAdTakeDoubleIncome, true},
+    {"RWM_Ads_MoneyTakeVoid", wheelAdTakeCoins, true},
+    {"Obmen1", exchangeAdDeal, true},
 });
 
 }  // namespace

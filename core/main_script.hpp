@@ -126,6 +126,41 @@ public:
     void DoubleTimeToString();
     void MoneyPrizeVoid();
     void OpenMoneyPrizeMenu();  // the coin prize window showing MoneyKoef, without its sound
+    // The gem prize window showing `text` (its gems are already credited), without its sound.
+    void OpenPremMoneyPrizeMenu(const std::string& text);
+    // The double-income prize window offering DM_Koef seconds with its prize text, without its
+    // sound; the seconds are added when it closes.
+    void OpenDoubleMoneyPrizeMenu();
+
+    // ----- prize wheel -----
+    void RuletkaOpen();
+    void RuletkaClose();
+    void FreeSpinVoid();
+    void RuletkaForPrem();
+    void RuletkaForAds();
+    void RuletkaVoid();
+    Routine RuletkaVoidIE();
+    void FreeSpinToString(bool setFontSize);
+    void RWM_PremMoneyTakeVoid();
+    void RWM_DoubleMoneyTakeVoid();
+    void RWM_MoneyTakeVoid();
+    void RWM_Ads_PremMoneyTakeVoid();
+    void RWM_Ads_DoubleMoneyTakeVoid();
+    void RWM_Ads_MoneyTakeVoid();
+
+    // ----- currency exchange -----
+    void ObmenMenuOpen();
+    void ObmenMenuClose();
+    Routine StrelkaObmenIE();
+    void FreeObmenVoid();
+    void Obmen1();
+    void Obmen2();
+    void Obmen3();
+    void Obmen4();
+    void Obmen5();
+    void Obmen6();
+    void Obmen7();
+    void Obmen8();
 
     // ===================================================================================
     // ads/ operations

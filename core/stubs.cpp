@@ -40,6 +40,9 @@ void MainScript::StartAdsReady90sec() { noteStub("AdsReady90sec"); }
 void MainScript::StartAutoTap() { noteStub("AutoTap"); }
 void MainScript::MoneyPrizeVoid() { noteStub("MoneyPrizeVoid"); }
 void MainScript::OpenMoneyPrizeMenu() { noteStub("OpenMoneyPrizeMenu"); }
+// Records the text too, so callers' texts can be checked before the window exists.
+void MainScript::OpenPremMoneyPrizeMenu(const std::string& text) { noteStub(("OpenPremMoneyPrizeMenu: " + text).c_str()); }
+void MainScript::OpenDoubleMoneyPrizeMenu() { noteStub("OpenDoubleMoneyPrizeMenu"); }
 void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
 
 void MainScript::PlayVibration() {

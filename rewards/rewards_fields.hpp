@@ -1,6 +1,8 @@
 #pragma once
-// The controller's fields that belong to rewards/ (none yet).
+// The controller's fields that belong to rewards/.
 // Rows: X(type, name, initial); see platform/fields.hpp.
 #include "platform/view.hpp"
+#include "rewards/wheel_fields.hpp"
 
-#define TH_REWARDS_FIELDS(X)
+#define TH_REWARDS_FIELDS(X) \
+    TH_WHEEL_FIELDS(X)

@@ -9,6 +9,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { addWheelContent } from './ui_wheel.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -788,8 +789,9 @@ function writeSet(dirName, groups1) {
     const dir = join(root, dirName);
     mkdirSync(dir, { recursive: true });
     const write = (file, doc) => writeFileSync(join(dir, file), JSON.stringify(doc, null, 1) + '\n');
-    write('scene.json', sceneDoc());
-    write('ui.json', { nodes: uiTree(groups1) });
+    const [uiNodes, scene] = addWheelContent(uiTree(groups1), sceneDoc());
+    write('scene.json', scene);
+    write('ui.json', { nodes: uiNodes });
     write('house1.json', {
         nodes: [houseNode(1, groups1, [])],
         groups: { Build_1_Class_Box: groupRecords(1, groups1) },
