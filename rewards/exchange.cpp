@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/display.hpp"
 #include "core/main_script.hpp"
 #include "platform/formats.hpp"
 #include "rewards/wheel.hpp"

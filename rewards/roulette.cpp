@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/display.hpp"
 #include "core/main_script.hpp"
 #include "platform/formats.hpp"
 #include "rewards/wheel.hpp"
