@@ -11,6 +11,7 @@
 #include "platform/clock.hpp"
 #include "platform/formats.hpp"
 #include "rewards/prize_texts.hpp"
+#include "rewards/wheel.hpp"
 
 namespace th {
 
@@ -76,6 +77,11 @@ constexpr auto kRewardTags = std::to_array<RewardTag>({
     {"LvlUpX2", lvlUpX2, false},
     {"PremAdsDay", premAdsDay, true},
     {"DoubleMoneyAds", doubleMoneyAds, true},
+    {"RuletkaForAds", wheelAdSpin, false},
+    {"RWM_Ads_PremMoneyTakeVoid", wheelAdTakeGems, true},
+    {"RWM_Ads_DoubleMoneyTakeVoid", wheelAdTakeDoubleIncome, true},
+    {"RWM_Ads_MoneyTakeVoid", wheelAdTakeCoins, true},
+    {"Obmen1", exchangeAdDeal, true},
 });
 
 }  // namespace

@@ -33,6 +33,9 @@ void MainScript::fixedTick() {
         if (!effects_[i]->finished) effects_[i]->fixedTick();
     std::erase_if(effects_, [](const std::unique_ptr<Effect>& e) { return e->finished; });
     UiAnim_SC.FixedUpdate();
+    Spin_SC.FixedUpdate(routines_.timeline().now());
+    RuletkaWindowSpin_SC.FixedUpdate();
+    RuletkaWinWindowSpin_SC.FixedUpdate();
 }
 
 }  // namespace th

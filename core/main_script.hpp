@@ -170,9 +170,40 @@ public:
     void OpenDoubleMoneyPrizeMenu();
     void DoubleMoneyPrizeMenuClose();
     void DoubleTimeToString();
+    // The gem prize window showing `text` (its gems are already credited), without its sound.
+    void OpenPremMoneyPrizeMenu(const std::string& text);
+    // A step of every prize window's close: the wheel comes back if it was in use.
+    void ReopenRuletka();
 
-    // Placeholders until the prize wheel arrives.
+    // ----- prize wheel -----
     void RuletkaOpen();
+    void RuletkaClose();
+    void FreeSpinVoid();
+    void RuletkaForPrem();
+    void RuletkaForAds();
+    void RuletkaVoid();
+    Routine RuletkaVoidIE();
+    void FreeSpinToString(bool setFontSize);
+    void RWM_PremMoneyTakeVoid();
+    void RWM_DoubleMoneyTakeVoid();
+    void RWM_MoneyTakeVoid();
+    void RWM_Ads_PremMoneyTakeVoid();
+    void RWM_Ads_DoubleMoneyTakeVoid();
+    void RWM_Ads_MoneyTakeVoid();
+
+    // ----- currency exchange -----
+    void ObmenMenuOpen();
+    void ObmenMenuClose();
+    Routine StrelkaObmenIE();
+    void FreeObmenVoid();
+    void Obmen1();
+    void Obmen2();
+    void Obmen3();
+    void Obmen4();
+    void Obmen5();
+    void Obmen6();
+    void Obmen7();
+    void Obmen8();
 
     // ===================================================================================
     // ads/ operations

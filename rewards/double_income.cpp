@@ -84,7 +84,7 @@ void MainScript::DoubleMoneyPrizeMenuClose() {
     FixedMoneyKoef = 2;
     FixedMoneyToString();
     DoubleTimeToString();
-    if (RuletkaActiveBool) RuletkaOpen();
+    ReopenRuletka();
     if (sound()) RewardSound.play();
     InterstitialRule();
 }

@@ -36,7 +36,7 @@ void MainScript::MoneyPrizeMenuClose() {
     // The balance and the end of the pending prize reach storage in the same flush.
     store().remove(kPendingPrize);
     flushStore();
-    if (RuletkaActiveBool) RuletkaOpen();
+    ReopenRuletka();
     MoneyTakeAnimVoid();
     if (sound()) CoinsTakeSound.play();
     InterstitialRule();
@@ -53,10 +53,22 @@ void MainScript::RecoverMoneyPrize() {
     flushStore();
 }
 
+// The prize windows reopen the wheel when it was in use before they opened.
+void MainScript::ReopenRuletka() {
+    if (!RuletkaActiveBool) return;
+    RuletkaMenuAnimator.setBool("Active", true);
+    if (sound()) WindowSound.play();
+}
+
+void MainScript::OpenPremMoneyPrizeMenu(const std::string& text) {
+    PremMoneyPrizeText.setText(text);
+    PremMoneyPrizeMenuAnimator.setBool("Active", true);
+}
+
 void MainScript::PremMoneyPrizeMenuClose() {
     PremMoneyPrizeMenuAnimator.setBool("Active", false);
     PremMoneyToString();
-    if (RuletkaActiveBool) RuletkaOpen();
+    ReopenRuletka();
     AlmazTakeAnimVoid();
     if (sound()) AlmazTakeSound.play();
     InterstitialRule();

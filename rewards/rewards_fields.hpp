@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/view.hpp"
+#include "rewards/wheel_fields.hpp"
 
 #define TH_REWARDS_FIELDS(X)                                \
     /* view handles: the daily calendar */                  \
@@ -25,7 +26,8 @@
     X(NodeRef, FreeDMPanel, {})                             \
     X(NodeRef, StrelkaDoubleMenu, {})                       \
     X(NodeRef, DoubleMoneButton_Animator, {})               \
-    X(SoundRef, WindowSound, {})
+    X(SoundRef, WindowSound, {})                            \
+    TH_WHEEL_FIELDS(X)
 
 // The fields of this folder the content's "settings" may set: S(name) (none yet).
 #define TH_REWARDS_SETTINGS(S)

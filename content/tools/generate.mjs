@@ -16,6 +16,7 @@ import { uiTree } from './ui.mjs';
 import { offlineArrays } from './ui_offline.mjs';
 import { withTapping } from './ui_tapping.mjs';
 import { addRewardsContent } from './ui_rewards.mjs';
+import { addWheelContent } from './ui_wheel.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -215,6 +216,13 @@ function minimumTouchTargets(nodes) {
     }
 }
 
+// Feature modules add the sounds they play; a sound the UI already has stays as it is.
+function oneSoundOfEachName(nodes) {
+    const sounds = nodes.find((n) => n.name === 'Sounds');
+    const seen = new Set();
+    sounds.children = sounds.children.filter((c) => !seen.has(c.name) && seen.add(c.name));
+}
+
 function writeSet(dirName, groups1, groups2) {
     const dir = join(root, dirName);
     mkdirSync(dir, { recursive: true });
@@ -227,7 +235,9 @@ function writeSet(dirName, groups1, groups2) {
     const { nodes: uiNodes, pairs } = uiTree(houses);
     const [scene, nodes] = withTapping(sceneDoc(pairs), uiNodes);
     addRewardsContent(scene, nodes);
+    addWheelContent(nodes, scene);
     minimumTouchTargets(nodes);
+    oneSoundOfEachName(nodes);
     write('scene.json', scene);
     write('ui.json', { nodes });
     write('house1.json', {

@@ -121,7 +121,7 @@ TEST(DoubleIncome, AnAdBuysSixtySecondsAndTheCloseReopensTheWheel) {
     g.RuletkaActiveBool = true;
     test::tap(*t, "DoubleMoneyPrizeTakeButton");
     EXPECT_EQ(g.DoubleTime, 60);
-    EXPECT_TRUE(test::called(g, "RuletkaOpen"));
+    EXPECT_TRUE(g.RuletkaMenuAnimator.getBool("Active")) << "the wheel comes back";
     EXPECT_EQ(g.RewardSound.plays(), sounds + 2);
 }
 

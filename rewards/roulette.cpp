@@ -1,0 +1,246 @@
+// The prize wheel: twelve sectors, spun for a free spin, 5 gems or a watched ad; the win window
+// with its three faces and the plain takes. The ad takes pay through the prize windows.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "core/main_script.hpp"
+#include "platform/formats.hpp"
+#include "rewards/wheel.hpp"
+
+namespace th {
+
+namespace {
+
+// What each sector pays, in the order of the sectors round the wheel.
+constexpr std::array<WheelSector, SpinWheelSC::kSectors> kWheel = {{
+    {WheelPrize::DoubleIncome, 60},
+    {WheelPrize::Coins, 25000},
+    {WheelPrize::Gems, 8},
+    {WheelPrize::DoubleIncome, 120},
+    {WheelPrize::Coins, 5000},
+    {WheelPrize::Gems, 2},
+    {WheelPrize::DoubleIncome, 30},
+    {WheelPrize::Coins, 100000},
+    {WheelPrize::Gems, 4},
+    {WheelPrize::DoubleIncome, 90},
+    {WheelPrize::Coins, 250000},
+    {WheelPrize::Gems, 6},
+}};
+
+constexpr int32_t kGemSpinPrice = 5;
+
+// Every plain take ends on the wheel again, ready for the next spin.
+void backToTheWheel(MainScript& m) {
+    m.RuletkaWinMenuAnimator.setBool("Active", false);
+    m.RuletkaMenuAnimator.setBool("Active", true);
+}
+
+}  // namespace
+
+const WheelSector& wheelSector(int32_t sector) { return kWheel.at(static_cast<size_t>(sector)); }
+
+std::string freeSpinText(int32_t n, bool russian) {
+    const char* word = " Spins";
+    if (russian) word = n == 1 ? " Вращение" : n <= 4 ? " Вращения" : " Вращений";
+    return fmt::integer(n) + word;
+}
+
+std::string gemPrizeText(int32_t n, bool russian) {
+    if (!russian) return fmt::integer(n) + " Gems Rewarded";
+    return "Награда " + fmt::integer(n) + (n <= 4 ? " алмаза!" : " алмазов!");
+}
+
+void MainScript::FreeSpinToString(bool setFontSize) {
+    if (FreeSpin < 1) {
+        FreeSpinButton.setActive(false);
+        return;
+    }
+    const bool ru = Language == "ru";
+    if (setFontSize && ru) FreeSpinText.setFontSize(70);
+    FreeSpinText.setText(freeSpinText(FreeSpin, ru));
+    FreeSpinButton.setActive(true);
+}
+
+void MainScript::RuletkaOpen() {
+    StopAllBuild();
+    RuletkaMenuAnimator.setBool("Active", true);
+    FreeSpinToString(true);
+    RuletkaActiveBool = true;
+    if (sound()) {
+        TapSound.play();
+        WindowSound.play();
+    }
+}
+
+void MainScript::RuletkaClose() {
+    OptimizeVoid();
+    RuletkaMenuAnimator.setBool("Active", false);
+    RuletkaActiveBool = false;
+    if (sound()) TapSound.play();
+    InterstitialRule();
+}
+
+void MainScript::FreeSpinVoid() {
+    // Its button shows only while a free spin is left; a call from elsewhere must not spin for
+    // nothing or drive the count below zero.
+    if (FreeSpin < 1) return;
+    --FreeSpin;
+    store().setInt("FreeSpin", FreeSpin);
+    FreeSpinToString(false);
+    if (sound()) TapSound.play();
+    RuletkaVoid();
+}
+
+void MainScript::RuletkaForPrem() {
+    if (PremMoney >= kGemSpinPrice) {
+        PremMoney -= kGemSpinPrice;
+        store().setInt("PremMoney", PremMoney);
+        PremMoneyToString();
+        if (sound()) TapSound.play();
+        RuletkaVoid();
+        return;
+    }
+    Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
+    NehvatkaVoid();
+    if (sound()) TapSound.play();
+}
+
+void MainScript::RuletkaForAds() {
+    AdsString = "RuletkaForAds";
+    ADS_SC.RewardAdsShow();
+}
+
+void MainScript::RuletkaVoid() { routines_.start("RuletkaVoidIE", RuletkaVoidIE()); }
+
+Routine MainScript::RuletkaVoidIE() {
+    Spin_UI_Blocker.setActive(true);
+    int32_t rnd = random().range(0, SpinWheelSC::kSectors);
+    // The saved sector of the last spin (also of an earlier run) never comes twice in a row.
+    if (store().has("RuletkaRandom"))
+        while (rnd == RuletkaRandom) rnd = random().range(0, SpinWheelSC::kSectors);
+    RuletkaRandom = rnd;
+    store().setInt("RuletkaRandom", RuletkaRandom);
+    if (sound()) SpinSound.play();
+    const std::string flag = "Prize" + std::to_string(rnd);
+    SpinAnimator.setBool(flag, true);
+
+    co_await wait(4.5);
+
+    SpinAnimator.setBool(flag, false);
+    RuletkaMenuAnimator.setBool("Active", false);  // RuletkaActiveBool stays: the wheel comes back
+    RWM_DoubleMoney.setActive(false);
+    RWM_Money.setActive(false);
+    RWM_PremMoney.setActive(false);
+    const WheelSector& won = wheelSector(rnd);
+    switch (won.prize) {
+        case WheelPrize::DoubleIncome:
+            RWM_DoubleMoney.setActive(true);
+            DM_Koef = won.amount;
+            if (Language == "ru") {
+                RWM_DoubleMoneyPrize_Text.setFontSize(78);
+                RWM_DoubleMoneyPrize_Text.setText("Выйгрыш доп. ускорение 2х на " + fmt::integer(DM_Koef) + " сек.");
+            } else {
+                RWM_DoubleMoneyPrize_Text.setText("Extra 2x Boost\nFor " + fmt::integer(DM_Koef) + " Seconds");
+            }
+            flushStore();
+            break;
+        case WheelPrize::Coins:
+            RWM_Money.setActive(true);
+            MoneyKoef = static_cast<float>(won.amount);
+            RWM_MoneyPrizeText.setText(fmt::f0(MoneyKoef / 1000.0f) + "K");
+            break;
+        case WheelPrize::Gems:
+            RWM_PremMoney.setActive(true);
+            PremPrizeInt = won.amount;
+            RWM_PremMoneyPrize_Text.setText(fmt::integer(PremPrizeInt));
+            break;
+    }
+    RuletkaWinMenuAnimator.setBool("Active", true);
+    if (sound()) RewardSound.play();
+    Spin_UI_Blocker.setActive(false);
+    routines_.stop("RuletkaVoidIE");
+}
+
+void MainScript::RWM_PremMoneyTakeVoid() {
+    PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
+    store().setInt("PremMoney", PremMoney);
+    flushStore();
+    PremMoneyToString();
+    backToTheWheel(*this);
+    if (sound()) {
+        WindowSound.play();
+        AlmazTakeSound.play();
+    }
+    AlmazTakeAnimVoid();
+}
+
+void MainScript::RWM_DoubleMoneyTakeVoid() {
+    DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
+    store().setInt("DoubleTime", DoubleTime);
+    TimeDmPanel.setActive(true);
+    x2DmPanel.setActive(true);
+    x1DmPanel.setActive(false);
+    FixedMoneyKoef = 2;
+    FixedMoneyToString();
+    DoubleTimeToString();
+    backToTheWheel(*this);
+    if (sound()) {
+        RewardSound.play();
+        WindowSound.play();
+    }
+}
+
+void MainScript::RWM_MoneyTakeVoid() {
+    Money += MoneyKoef;
+    store().setFloat("Money", Money);
+    MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
+    CostProverkaVoid();
+    flushStore();
+    backToTheWheel(*this);
+    MoneyTakeAnimVoid();
+    if (sound()) CoinsTakeSound.play();
+}
+
+void MainScript::RWM_Ads_PremMoneyTakeVoid() {
+    AdsString = "RWM_Ads_PremMoneyTakeVoid";
+    ADS_SC.RewardAdsShow();
+}
+
+void MainScript::RWM_Ads_DoubleMoneyTakeVoid() {
+    AdsString = "RWM_Ads_DoubleMoneyTakeVoid";
+    ADS_SC.RewardAdsShow();
+}
+
+void MainScript::RWM_Ads_MoneyTakeVoid() {
+    AdsString = "RWM_Ads_MoneyTakeVoid";
+    ADS_SC.RewardAdsShow();
+}
+
+// ----- the effects of the wheel's reward tags, once their ads were watched -----
+
+void wheelAdSpin(MainScript& m) { m.RuletkaVoid(); }
+
+void wheelAdTakeGems(MainScript& m) {
+    m.RuletkaWinMenuAnimator.setBool("Active", false);
+    m.PremPrizeInt = saturatingAdd(m.PremPrizeInt, m.PremPrizeInt);
+    const std::string shown = gemPrizeText(m.PremPrizeInt, m.Language == "ru");
+    m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
+    m.store().setInt("PremMoney", m.PremMoney);
+    m.flushStore();
+    m.OpenPremMoneyPrizeMenu(shown);
+}
+
+void wheelAdTakeDoubleIncome(MainScript& m) {
+    m.RuletkaWinMenuAnimator.setBool("Active", false);
+    m.DM_Koef = saturatingAdd(m.DM_Koef, m.DM_Koef);
+    m.OpenDoubleMoneyPrizeMenu();
+}
+
+void wheelAdTakeCoins(MainScript& m) {
+    m.MoneyKoef *= 2;
+    m.RuletkaWinMenuAnimator.setBool("Active", false);
+    m.OpenMoneyPrizeMenu();
+}
+
+}  // namespace th
