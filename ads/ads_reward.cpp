@@ -22,7 +22,10 @@ void lvlUpX2(MainScript& m) {
     m.OpenMoneyPrizeMenu();
 }
 
+void boostBuildAds(MainScript& m) { m.boostBuildByAd(); }
+
 constexpr auto kRewardTags = std::to_array<RewardTag>({
+    {"BoostBuildAds", boostBuildAds, true},
     {"LvlUpX2", lvlUpX2, false},
 });
 

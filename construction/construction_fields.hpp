@@ -23,4 +23,17 @@
     X(LabelRef, LvlUpCost_Text, {})                         \
     X(AnimatorRef, LvlUpMenuAnimator, {})                   \
     X(SoundRef, RewardSound, {})                            \
-    X(SoundRef, CoinsTakeSound, {})
+    X(SoundRef, CoinsTakeSound, {})                         \
+    /* view handles: house selection, the second house, boosts */ \
+    X(NodeRef, House_2_BuyPanel, {})                        \
+    X(std::vector<RectRef>, BoostMenu_Box, {})              \
+    X(ButtonRef, BoostMenuButon, {})                        \
+    X(std::vector<NodeRef>, BoostButtons, {})               \
+    X(SoundRef, WindowSound, {})                            \
+    /* view handles: the tutorial's hints on these screens */ \
+    X(NodeRef, Build1Button_Animator, {})                   \
+    X(NodeRef, BoostButton_Animator, {})                    \
+    X(NodeRef, ObuchPanel_3, {})                            \
+    X(NodeRef, ObuchPanel_4, {})                            \
+    X(NodeRef, ObuchPanel_5, {})                            \
+    X(NodeRef, BoostStrelka, {})

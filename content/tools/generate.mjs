@@ -9,6 +9,7 @@
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { addHouses } from './ui_houses.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -798,6 +799,7 @@ function writeSet(dirName, groups1) {
         nodes: [houseNode(2, [], house2Extras())],
         groups: { Build_2_Class_Box: [] },
     });
+    addHouses(dir, { provisionalSecondHouse: dirName === 'small' });
     const pieces = groups1.reduce((s, g) => s + g.pieces.length, 0);
     console.log(`${dirName}: ${groups1.length} groups, ${pieces} pieces`);
 }
