@@ -77,7 +77,7 @@ const TABS = [
 ];
 
 function offerPanel(caption) {
-    const buy = (name, click, icon, price) => box(name, 'flex:1 1 0;min-height:14vmin;display:flex;align-items:center;justify-content:center;gap:2vmin;border-radius:3vmin;color:#fff;font-weight:800', [
+    const buy = (name, click, icon, price, bg) => box(name, `flex:1 1 0;min-height:14vmin;display:flex;align-items:center;justify-content:center;gap:2vmin;border-radius:3vmin;background:${bg};color:#fff;font-weight:800;box-shadow:0 0.8vmin 0 rgba(0,0,0,0.25)`, [
         icon, label(`${name}Price`, price, 56, ''),
     ], { button: { click }, cls: 'button house2-buy' });
     return box('House_2_BuyPanel', 'flex:1 1 auto;min-height:0;display:flex;flex-direction:column;align-items:center;justify-content:center;gap:3vmin;padding:4% 6%;background:#f4efe6;color:#3a2f25;text-align:center', [
@@ -85,8 +85,8 @@ function offerPanel(caption) {
         caption('House2BuyText', 'Дом побольше: больше групп и больше дохода. Покупается один раз.',
             'A bigger house: more groups, more income. Bought once.', 38, 'line-height:1.3'),
         box('House2BuyChoices', 'width:100%;display:flex;gap:4%', [
-            buy('House2BuyMoneyButton', 'Buy_2_House_ForMoney', coinIcon('House2BuyCoinIcon'), '40.0M'),
-            buy('House2BuyGemsButton', 'Buy_2_House_ForGems', gemIcon('House2BuyGemIcon'), '85'),
+            buy('House2BuyMoneyButton', 'Buy_2_House_ForMoney', coinIcon('House2BuyCoinIcon'), '40.0M', '#ff9f1c'),
+            buy('House2BuyGemsButton', 'Buy_2_House_ForGems', gemIcon('House2BuyGemIcon'), '85', '#1fa2d6'),
         ]),
     ], { active: false, cls: 'house2-offer' });
 }
