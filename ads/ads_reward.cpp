@@ -70,7 +70,10 @@ void doubleMoneyAds(MainScript& m) {
     m.OpenDoubleMoneyPrizeMenu();
 }
 
+void boostBuildAds(MainScript& m) { m.boostBuildByAd(); }
+
 constexpr auto kRewardTags = std::to_array<RewardTag>({
+    {"BoostBuildAds", boostBuildAds, true},
     {"OfflineDohodLimitAds", offlineDohodLimitAds, true},
     {"OfflineTimeSecondsAds", offlineTimeSecondsAds, true},
     {"DoubleOfflineDohod", doubleOfflineDohod, false},

@@ -23,7 +23,14 @@
     X(LabelRef, LvlUpCost_Text, {})                         \
     X(AnimatorRef, LvlUpMenuAnimator, {})                   \
     X(SoundRef, RewardSound, {})                            \
-    X(SoundRef, CoinsTakeSound, {})
+    X(SoundRef, CoinsTakeSound, {})                         \
+    /* view handles: house selection, the second house, boosts */ \
+    X(NodeRef, House_2_BuyPanel, {})                        \
+    X(std::vector<RectRef>, BoostMenu_Box, {})              \
+    X(std::vector<NodeRef>, BoostButtons, {})               \
+    /* view handles: the tutorial's hints on these screens */ \
+    X(NodeRef, BoostButton_Animator, {})                    \
+    X(NodeRef, ObuchPanel_3, {})
 
 // The fields of this folder the content's "settings" may set: S(name) (none yet).
 #define TH_CONSTRUCTION_SETTINGS(S)

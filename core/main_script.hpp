@@ -98,6 +98,18 @@ public:
     void LvlUpX2Void();
     void LvlUpX3Void();
 
+    // ----- house selection, the second house, boosts -----
+    void Build_1_Void();
+    void Build_2_Void();
+    void Buy_2_House_ForMoney();
+    void Buy_2_House_ForGems();
+    void BoostMenu_1_Void();
+    void BoostVoid_Build_0(int32_t index);
+    void BoostVoid_Build_1(int32_t index);
+    // The effect of a watched "BoostBuildAds" video: group AdsBoostBuildIndex of the house on
+    // screen rises one level, with the income of a paid level.
+    void boostBuildByAd();
+
     // ===================================================================================
     // tapping/ operations
     // ===================================================================================

@@ -14,6 +14,13 @@ namespace {
 
 const auto kOperations = std::to_array<Operation>({
     TH_OP(AgreementYes),
+    TH_OP(Build_1_Void),
+    TH_OP(Build_2_Void),
+    TH_OP(Buy_2_House_ForMoney),
+    TH_OP(Buy_2_House_ForGems),
+    TH_OP(BoostMenu_1_Void),
+    TH_OP_ARG(BoostVoid_Build_0),
+    TH_OP_ARG(BoostVoid_Build_1),
     TH_OP(AgreementNo),
     TH_OP(LvLUpMenuClose),
     TH_OP(LvlUpX2Void),

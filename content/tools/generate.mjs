@@ -6,7 +6,7 @@
 //  - a node with a "transform" part is 3D (left-handed, y up, z forward), any other node is DOM;
 //  - "render.mesh" {shape, size, color} draws a mesh centred on the node's origin;
 //  - UI coordinates are a 1080x1920 portrait reference canvas; layout is CSS in "render.style".
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { mesh, group3d, GROUND, COL, F, mulberry, economy, groupPrice, nice } from './lib.mjs';
@@ -17,6 +17,7 @@ import { offlineArrays } from './ui_offline.mjs';
 import { withTapping } from './ui_tapping.mjs';
 import { addRewardsContent } from './ui_rewards.mjs';
 import { addWheelContent } from './ui_wheel.mjs';
+import { addHouses } from './ui_houses.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -248,6 +249,13 @@ function writeSet(dirName, groups1, groups2) {
         nodes: [houseNode(2, groups2, groups2.length ? [] : house2Plot())],
         groups: { Build_2_Class_Box: groupRecords(2, groups2, houses[1].economyOf) },
     });
+    // The house module edits the written files by node name; the passes over every button and
+    // sound run once more on its result.
+    addHouses(dir, { provisionalSecondHouse: dirName === 'small' });
+    const ui = JSON.parse(readFileSync(join(dir, 'ui.json'), 'utf8'));
+    minimumTouchTargets(ui.nodes);
+    oneSoundOfEachName(ui.nodes);
+    write('ui.json', ui);
     const count = (gs) => `${gs.length} groups, ${gs.reduce((s, g) => s + g.pieces.length, 0)} pieces`;
     console.log(`${dirName}: first house ${count(groups1)}; second house ${count(groups2)}`);
 }

@@ -122,9 +122,9 @@ TEST(ConstructionSteps, StepsThatCannotBuildChangeNothing) {
         {"House_1_Build_Sizer", kBig, 899},
         {"House_1_Build_Standart", 3, 1e9f},    // past the groups
         {"House_1_Build_Standart", -1, 1e9f},
-        {"House_2_Build_Standart", 0, 1e9f},    // the small content's second house has no groups
-        {"House_2_Build_Sizer", 0, 1e9f},
-        {"House_2_Build_Karniz", 0, 1e9f},
+        {"House_2_Build_Standart", 3, 1e9f},    // past the small content's three second-house groups
+        {"House_2_Build_Sizer", 3, 1e9f},
+        {"House_2_Build_Karniz", -1, 1e9f},
     };
     for (const Row& r : kRows) {
         SCOPED_TRACE(std::string(r.op) + " " + std::to_string(r.index));
@@ -140,6 +140,7 @@ TEST(ConstructionSteps, StepsThatCannotBuildChangeNothing) {
         EXPECT_EQ(g.TapSound.plays(), taps);
         EXPECT_TRUE(g.effects().empty());
         for (auto& grp : g.Build_1_Class_Box) EXPECT_EQ(grp.BuildIndex, 0);
+        for (auto& grp : g.Build_2_Class_Box) EXPECT_EQ(grp.BuildIndex, 0);
     }
 }
 

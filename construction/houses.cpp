@@ -1,0 +1,150 @@
+// House selection and the second house: which house is on screen, which of the four lists the
+// scroll view shows, and the one-time purchase of the second house for coins or gems.
+#include <cstdint>
+#include <vector>
+
+#include "core/main_script.hpp"
+
+namespace th {
+
+namespace {
+
+constexpr float kHouse2Coins = 40000000.0f;
+constexpr int32_t kHouse2Gems = 85;
+// The camera starts this much nearer the pivot after a switch and glides back out, so changing
+// houses reads as a short zoom-out.
+constexpr float kSwitchZoomIn = 10.0f;
+
+template <class Ref>
+void showAt(const std::vector<Ref>& refs, int32_t i, bool on) {
+    if (i >= 0 && static_cast<size_t>(i) < refs.size()) refs[static_cast<size_t>(i)].setActive(on);
+}
+
+// Every list hidden and every house selector pressable, before one list is shown.
+void hideLists(MainScript& m) {
+    for (size_t j = 0; j < m.House_Button_Box.size(); ++j) {
+        showAt(m.Build_Content_Box, static_cast<int32_t>(j), false);
+        showAt(m.BoostMenu_Box, static_cast<int32_t>(j), false);
+        m.House_Button_Box[j].setInteractable(true);
+    }
+}
+
+void showBuildList(MainScript& m, int32_t house, int32_t list) {
+    m.MainScroll.setScrolling(true);
+    m.ChooseBarInt = list;
+    if (static_cast<size_t>(house) >= m.Build_Content_Box.size()) return;
+    const RectRef& content = m.Build_Content_Box[static_cast<size_t>(house)];
+    content.setActive(true);
+    m.MainScroll.setContent(content);
+}
+
+// Puts house h on screen in place of the current one and points the camera at it.
+void switchHouse(MainScript& m, int32_t h) {
+    showAt(m.House_Box, m.VibranDomInt, false);
+    showAt(m.Okruzjenie_Box, m.VibranDomInt, false);
+    m.VibranDomInt = h;
+    m.store().setInt("VibranDomInt", h);
+    showAt(m.House_Box, h, true);
+    showAt(m.Okruzjenie_Box, h, true);
+    m.OptimizeBool = false;
+    m.OptimizeVoid();
+
+    CamSC& cam = m.Cam_SC;
+    if (!cam.CameraParent.bound()) return;
+    const float z = h == 0 ? m.CameraZoom_Float_House_1 : m.CameraZoom_Float_House_2;
+    const float y = h == 0 ? m.Visota_Y_New : m.Visota_Y_New2;
+    cam.MainCamera.setLocalPosition({0, 0, z + kSwitchZoomIn});
+    cam.CameraZoom_Transform.setLocalPosition({0, 0, z});
+    const Vec3 marker = cam.CameraVisota.position();
+    cam.CameraVisota.setPosition({marker.x, y, marker.z});
+    cam.CameraParent.setPosition({marker.x, y, marker.z});
+    cam.RestartCam();
+}
+
+void listSounds(MainScript& m) {
+    if (!m.sound()) return;
+    m.TapSound.play();
+    m.WindowSound.play();
+}
+
+void notEnough(MainScript& m, const char* ru, const char* en) {
+    m.Nehvatka_Text.setText(m.text(ru, en));
+    m.NehvatkaVoid();
+    if (m.sound()) m.TapSound.play();
+}
+
+// After either payment: the second house on screen, its own selector in place of the locked one.
+void houseUnlocked(MainScript& m) {
+    m.Build_2_Void();
+    m.House_2_BuyButton.setActive(true);
+    if (m.House_Button_Box.size() > 1) {
+        m.House_Button_Box[1].setActive(false);
+        m.House_Button_Box[1] = m.House_2_BuyButton;
+    }
+    m.House_2_BuyButton.setInteractable(false);
+    if (m.sound()) m.RewardSound.play();
+    m.Nehvatka_Text.setText(m.text("Дом разблокирован!", "The house is unlocked!"));
+    m.NehvatkaVoid();
+}
+
+}  // namespace
+
+void MainScript::Build_1_Void() {
+    StopAllBuild();
+    Build1Button_Animator.setActive(false);
+    ObuchPanel_4.setActive(false);
+    hideLists(*this);
+    House_2_BuyPanel.setActive(false);
+    if (VibranDomInt != 0) switchHouse(*this, 0);
+    showBuildList(*this, 0, 0);
+    CostProverkaVoid();
+    listSounds(*this);
+    if (!House_Button_Box.empty()) House_Button_Box[0].setInteractable(false);
+    BoostMenuButon.setInteractable(true);
+}
+
+void MainScript::Build_2_Void() {
+    StopAllBuild();
+    hideLists(*this);
+    House_2_BuyPanel.setActive(false);
+    if (BdfAdR == 1) {
+        if (VibranDomInt != 1) switchHouse(*this, 1);
+        showBuildList(*this, 1, 2);
+    } else {
+        // Not owned: the offer replaces the list; the first house stays on screen.
+        MainScroll.setScrolling(false);
+        House_2_BuyPanel.setActive(true);
+    }
+    CostProverkaVoid();
+    listSounds(*this);
+    if (House_Button_Box.size() > 1) House_Button_Box[1].setInteractable(false);
+    BoostMenuButon.setInteractable(true);
+}
+
+void MainScript::Buy_2_House_ForMoney() {
+    // The offer is hidden once the house is owned; a call from elsewhere must not charge again.
+    if (BdfAdR == 1) return;
+    if (Money < kHouse2Coins) return notEnough(*this, "Не хватает монет", "Not enough coins");
+    Money -= kHouse2Coins;
+    store().setFloat("Money", Money);
+    BdfAdR = 1;
+    MoneyVidZn -= kHouse2Coins;
+    store().setInt("BdfAdR", 1);
+    // Written through at once: the house must survive the game being killed right after.
+    flushStore();
+    houseUnlocked(*this);
+}
+
+void MainScript::Buy_2_House_ForGems() {
+    if (BdfAdR == 1) return;
+    if (PremMoney < kHouse2Gems) return notEnough(*this, "Не хватает алмазов", "Not enough gems");
+    PremMoney -= kHouse2Gems;
+    store().setInt("PremMoney", PremMoney);
+    PremMoneyToString();
+    BdfAdR = 1;
+    store().setInt("BdfAdR", 1);
+    flushStore();
+    houseUnlocked(*this);
+}
+
+}  // namespace th
