@@ -50,6 +50,10 @@ test('phone layout: touch targets of at least 44 px, captions and the page langu
     // Open every window and list the content has, let the windows' opening animation end, then
     // measure whatever a finger can press.
     await page.evaluate(() => {
+      // Sizes at rest: the windows' opening animation must not be caught midway on a busy machine.
+      const still = document.createElement('style');
+      still.textContent = '*, *::before, *::after { animation: none !important; transition: none !important; }';
+      document.head.append(still);
       for (const el of document.querySelectorAll('[data-window-open]')) el.dataset.windowOpen = 'true';
       for (const el of document.querySelectorAll('.window, .boost-row, .list')) el.hidden = false;
       for (const el of document.querySelectorAll('[data-off-scroll]')) el.removeAttribute('data-off-scroll');
