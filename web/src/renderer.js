@@ -465,7 +465,13 @@ export class Renderer {
       }
     }
     if (r.rect && el) {
-      entry.rect = { p: r.rect.position ?? [0, 0, 0], s: r.rect.scale ?? [1, 1, 1] };
+      const p = r.rect.position ?? [0, 0, 0];
+      // The first position is where the CSS places the node; later ones move it from there, on
+      // the axes the CSS does not keep for itself.
+      entry.rectOrigin ??= p;
+      const keep = entry.render.cssAxes ?? '';
+      const d = p.map((v, i) => (keep.includes('xyz'[i]) ? 0 : v - entry.rectOrigin[i]));
+      entry.rect = { p: d, s: r.rect.scale ?? [1, 1, 1] };
       this.refreshCssTransform(entry);
     }
   }
