@@ -111,7 +111,7 @@ export function addLayoutContent(scene, uiNodes) {
             standIns.push(rectNode(rectName, '', [], [0, 0, 0]));
             continue;
         }
-        back.children = [rectNode(rectName, 'width:100%;height:100%;display:flex;align-items:center;justify-content:center', back.children, [0, 0, 0])];
+        back.children = [rectNode(rectName, 'width:100%;height:100%;display:flex;align-items:center;justify-content:center', back.children, [0, 0, 0], { render: { class: 'window-rect' } })];
     }
     for (const [name, position] of Object.entries(STAND_INS)) {
         const hit = find(uiNodes, name);
