@@ -25,7 +25,6 @@
     X(SoundRef, RewardSound, {})                            \
     X(SoundRef, CoinsTakeSound, {})                         \
     /* view handles: house selection, the second house, boosts */ \
-    X(NodeRef, House_2_BuyPanel, {})                        \
     X(std::vector<RectRef>, BoostMenu_Box, {})              \
     X(std::vector<NodeRef>, BoostButtons, {})               \
     /* view handles: the tutorial's hints on these screens */ \

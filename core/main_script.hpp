@@ -248,8 +248,11 @@ public:
     void PlayVibration();
     // Placeholders until the feature arrives.
     void SettingsToggles();
+
+    // ----- screen layout and scene optimisation -----
+    void LayoutVoid();        // the device-size layout of start-up
+    void PlanshetOptimize();
     void OptimizeVoid();
-    void LayoutVoid();
 
     // ----- saving -----
     // Every flush moment goes through here: a failed flush shows the save-failed notice, which

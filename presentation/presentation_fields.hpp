@@ -1,7 +1,9 @@
 #pragma once
-// The controller's fields that belong to presentation: the menu rays, and the view handles of
-// notices and collect animations.
+// The controller's fields that belong to presentation: the menu rays, the view handles of
+// notices and collect animations, and the layout rects the screen-size layout moves.
 // Rows: X(type, name, initial); see platform/fields.hpp.
+#include <vector>
+
 #include "platform/view.hpp"
 #include "presentation/ui_anim_sc.hpp"
 
@@ -13,7 +15,34 @@
     X(AnimatorRef, CoinTakeAnimator, {})                    \
     X(SoundRef, CoinsTakeSound2, {})                        \
     X(AnimatorRef, AlmazTakeAnimator, {})                   \
-    X(SoundRef, AlmazTakeSound, {})
+    X(SoundRef, AlmazTakeSound, {})                         \
+    /* layout rects moved and scaled for tablets and notched phones */ \
+    X(RectRef, HightPanel, {})                              \
+    X(RectRef, SettingsButton, {})                          \
+    X(RectRef, ShopButton, {})                              \
+    X(std::vector<RectRef>, LeftButtonBox, {})              \
+    X(RectRef, LuchiLvlPanelRect, {})                       \
+    X(RectRef, LvlPanelRect, {})                            \
+    X(RectRef, RuletkaPanelRect, {})                        \
+    X(RectRef, RuletkaAdsButtonRect, {})                    \
+    X(RectRef, RuletkaFreeSpinButtonRect, {})               \
+    X(RectRef, RuletkaPremButtonRect, {})                   \
+    X(RectRef, RuletkaPrizeRect, {})                        \
+    X(RectRef, SettingsRect, {})                            \
+    X(RectRef, AdsPredlRect, {})                            \
+    X(RectRef, ShopRect, {})                                \
+    X(RectRef, ObmenMenuRect, {})                           \
+    X(RectRef, DoubleTimeMenuRect, {})                      \
+    X(RectRef, DoubleTimePrizeMenu, {})                     \
+    X(RectRef, AlmazPrizeRect, {})                          \
+    X(RectRef, MoneyPrizeRect, {})                          \
+    X(RectRef, AdsWindowRect, {})                           \
+    X(RectRef, NehvatkaRect, {})                            \
+    X(RectRef, ShopCloseButtonRect, {})                     \
+    X(RectRef, OfllinePanelRect, {})                        \
+    X(RectRef, EjednevnPanelRect, {})                       \
+    X(RectRef, TimerRect, {})                               \
+    X(RectRef, House_2_BuyPanel, {})
 
 // The fields of this folder the content's "settings" may set: S(name) (none yet).
 #define TH_PRESENTATION_SETTINGS(S)

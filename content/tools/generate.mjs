@@ -18,6 +18,7 @@ import { withTapping } from './ui_tapping.mjs';
 import { addRewardsContent } from './ui_rewards.mjs';
 import { addWheelContent } from './ui_wheel.mjs';
 import { addHouses } from './ui_houses.mjs';
+import { addLayoutContent } from './ui_layout.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -253,8 +254,12 @@ function writeSet(dirName, groups1, groups2) {
     // sound run once more on its result.
     addHouses(dir, { provisionalSecondHouse: dirName === 'small' });
     const ui = JSON.parse(readFileSync(join(dir, 'ui.json'), 'utf8'));
+    const laidOut = JSON.parse(readFileSync(join(dir, 'scene.json'), 'utf8'));
+    // Last: the layout gives rects to the nodes it moves, whichever module made them.
+    addLayoutContent(laidOut, ui.nodes);
     minimumTouchTargets(ui.nodes);
     oneSoundOfEachName(ui.nodes);
+    write('scene.json', laidOut);
     write('ui.json', ui);
     const count = (gs) => `${gs.length} groups, ${gs.reduce((s, g) => s + g.pieces.length, 0)} pieces`;
     console.log(`${dirName}: first house ${count(groups1)}; second house ${count(groups2)}`);

@@ -218,7 +218,8 @@ TEST(Exchange, ClosingTheWindow) {
     tap(t, "ObmenCloseButton");
     EXPECT_FALSE(g.ObmenMenuAnimator.getBool("Active"));
     EXPECT_EQ(g.TapSound.plays(), taps + 2);
-    EXPECT_EQ(g.stubCalls, (std::vector<std::string>{"OptimizeVoid", "InterstitialRule"}));
+    EXPECT_EQ(g.stubCalls, (std::vector<std::string>{"InterstitialRule"}));
+    EXPECT_TRUE(g.OptimizeBool) << "the close runs the scene optimisation";
 }
 
 }  // namespace

@@ -422,7 +422,8 @@ TEST(Roulette, ClosingTheWheelEndsItsUse) {
     EXPECT_FALSE(g.RuletkaMenuAnimator.getBool("Active"));
     EXPECT_FALSE(g.RuletkaActiveBool);
     EXPECT_EQ(g.TapSound.plays(), taps + 2);
-    EXPECT_EQ(g.stubCalls, (std::vector<std::string>{"OptimizeVoid", "InterstitialRule"}));
+    EXPECT_EQ(g.stubCalls, (std::vector<std::string>{"InterstitialRule"}));
+    EXPECT_TRUE(g.OptimizeBool) << "the close runs the scene optimisation";
 }
 
 }  // namespace

@@ -82,6 +82,7 @@ export class Renderer {
     this.viewRect = '';
     this.contentLights = 0;
     this.progress = new Set();
+    this.twins = new Set(); // optimised twins not merged yet
     this.cameras = new Set(); // entries with a camera, in creation order
     this.scrolls = new Set(); // entries with a scroll view
     this.refreshPass = 0;
@@ -157,6 +158,7 @@ export class Renderer {
   render() {
     this.fitView();
     if (!this.gl) return;
+    for (const entry of this.twins) if (this.shown(entry.obj)) this.mergeTwin(entry);
     this.gl.render(this.scene3d, this.cameraEntry?.camera ?? this.defaultCamera);
   }
 
@@ -311,6 +313,69 @@ export class Renderer {
       if (++this.contentLights > 0) this.defaultLights.visible = false;
     }
     entry.obj = obj;
+    if (entry.render.merge) this.twins.add(entry);
+  }
+
+  shown(obj) {
+    for (let o = obj; o; o = o.parent) if (!o.visible) return false;
+    return true;
+  }
+
+  // A twin of a completed group is drawn as one mesh per material, made when it is first shown:
+  // its pieces never move, so their meshes are baked into the twin's space and hidden.
+  mergeTwin(entry) {
+    this.twins.delete(entry);
+    const root = entry.obj;
+    root.updateMatrixWorld(true);
+    const toRoot = root.matrixWorld.clone().invert();
+    const byMaterial = new Map();
+    root.traverse((o) => {
+      if (!o.isMesh || o.userData.merged) return;
+      for (let a = o; a && a !== root; a = a.parent) if (!a.visible) return;
+      const list = byMaterial.get(o.material) ?? [];
+      list.push(o);
+      byMaterial.set(o.material, list);
+    });
+    const m = new THREE.Matrix4();
+    const n = new THREE.Matrix3();
+    const v = new THREE.Vector3();
+    for (const [material, meshes] of byMaterial) {
+      let vertices = 0;
+      let indices = 0;
+      for (const o of meshes) {
+        vertices += o.geometry.attributes.position.count;
+        indices += o.geometry.index ? o.geometry.index.count : o.geometry.attributes.position.count;
+      }
+      const position = new Float32Array(vertices * 3);
+      const normal = new Float32Array(vertices * 3);
+      const index = new Uint32Array(indices);
+      let vAt = 0;
+      let iAt = 0;
+      for (const o of meshes) {
+        m.multiplyMatrices(toRoot, o.matrixWorld);
+        n.getNormalMatrix(m);
+        const { position: p, normal: nr } = o.geometry.attributes;
+        for (let i = 0; i < p.count; ++i) {
+          v.fromBufferAttribute(p, i).applyMatrix4(m);
+          position.set([v.x, v.y, v.z], (vAt + i) * 3);
+          v.fromBufferAttribute(nr, i).applyMatrix3(n).normalize();
+          normal.set([v.x, v.y, v.z], (vAt + i) * 3);
+        }
+        const src = o.geometry.index;
+        const count = src ? src.count : p.count;
+        for (let i = 0; i < count; ++i) index[iAt + i] = vAt + (src ? src.getX(i) : i);
+        vAt += p.count;
+        iAt += count;
+        o.visible = false;
+      }
+      const geometry = new THREE.BufferGeometry();
+      geometry.setAttribute('position', new THREE.BufferAttribute(position, 3));
+      geometry.setAttribute('normal', new THREE.BufferAttribute(normal, 3));
+      geometry.setIndex(new THREE.BufferAttribute(index, 1));
+      const merged = new THREE.Mesh(geometry, material);
+      merged.userData.merged = true;
+      root.add(merged);
+    }
   }
 
   geometry(shape = 'box') {
@@ -465,7 +530,13 @@ export class Renderer {
       }
     }
     if (r.rect && el) {
-      entry.rect = { p: r.rect.position ?? [0, 0, 0], s: r.rect.scale ?? [1, 1, 1] };
+      const p = r.rect.position ?? [0, 0, 0];
+      // The first position is where the CSS places the node; later ones move it from there, on
+      // the axes the CSS does not keep for itself.
+      entry.rectOrigin ??= p;
+      const keep = entry.render.cssAxes ?? '';
+      const d = p.map((v, i) => (keep.includes('xyz'[i]) ? 0 : v - entry.rectOrigin[i]));
+      entry.rect = { p: d, s: r.rect.scale ?? [1, 1, 1] };
       this.refreshCssTransform(entry);
     }
   }
@@ -568,6 +639,7 @@ export class Renderer {
     if (this.cameraEntry === entry) this.cameraEntry = null;
     if (this.viewEntry === entry) this.viewEntry = null;
     this.progress.delete(entry);
+    this.twins.delete(entry);
     this.cameras.delete(entry);
     this.scrolls.delete(entry);
     if (entry.light) {

@@ -58,7 +58,8 @@ test('phone layout: touch targets of at least 44 px, captions and the page langu
       for (const el of document.querySelectorAll('.window, .boost-row, .list')) el.hidden = false;
       for (const el of document.querySelectorAll('[data-off-scroll]')) el.removeAttribute('data-off-scroll');
     });
-    await page.waitForTimeout(500);
+    // On a busy machine the pop can take longer than its quarter second.
+    await until(page, () => document.getAnimations().every((a) => a.effect?.getTiming().iterations === Infinity || a.playState === 'finished'));
     const small = await page.evaluate(() => {
       const out = [];
       for (const el of document.querySelectorAll('#ui button, #ui [data-pointer]')) {

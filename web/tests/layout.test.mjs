@@ -1,0 +1,101 @@
+// The page's screen size picks the game's layout: a tablet gets the tablet rows, a phone held
+// sideways keeps every main control on screen; and a finished house draws its groups merged.
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { test, assert, until } from './harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const groups1 = JSON.parse(readFileSync(path.join(here, '..', '..', 'content', 'game', 'house1.json'), 'utf8')).groups.Build_1_Class_Box;
+
+const TABLET = {
+  viewport: { width: 768, height: 1024 },
+  deviceScaleFactor: 2,
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Tab S9) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36',
+};
+
+async function openPlaying(openGame, context, save = { AgreementInt: { int: 1 } }) {
+  const page = await openGame({
+    context,
+    knobs: { timescale: 8 },
+    init: [(s) => localStorage.setItem('twohouses.save', s), JSON.stringify(save)],
+  });
+  await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') != null);
+  return page;
+}
+
+const field = (page, name) => page.evaluate((n) => JSON.parse(window.__twoHouses.api.field(n)), name);
+
+test('a tablet-sized page gets the tablet layout; a phone keeps the phone layout', async ({ openGame }) => {
+  for (const [context, tablet] of [[TABLET, true], [{}, false]]) {
+    const page = await openPlaying(openGame, context);
+    assert.equal(await field(page, 'CameraZoom_Float_House_1'), tablet ? -47 : -55);
+    // The scaled rects reach the page: the level panel's inside, a window's card, a menu button.
+    const rows = [['LvlPanelRect', 0.8], ['SettingsRect', 0.85], ['ObmenButton', 0.8]];
+    const styles = await page.evaluate((names) => names.map((n) => document.querySelector(`[data-node="${n}"]`).style.transform), rows.map((r) => r[0]));
+    rows.forEach(([n, k], i) => assert.equal(styles[i].includes(`scale(${k}, ${k})`), tablet, `${n}: "${styles[i]}"`));
+    // The top panel stays at the top edge.
+    const top = await page.evaluate(() => document.querySelector('[data-node="TopBar"]').getBoundingClientRect().top);
+    assert.equal(top, 0);
+    await page.close();
+  }
+});
+
+test('a phone held sideways shows the main controls on screen, and the build list scrolls', async ({ openGame }) => {
+  const page = await openPlaying(openGame, { viewport: { width: 844, height: 390 } });
+  const report = await page.evaluate(() => {
+    const out = {};
+    for (const n of ['Money_Text', 'SettingsButton', 'House1Button', 'BoostMenuButon', 'Buy_Button_1_0', 'TapButton', 'x2Button', 'AlmazPremButton']) {
+      const el = document.querySelector(`[data-node="${n}"]`);
+      const r = el.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      // Labels are read, not pressed: only buttons need to be on top and of a finger's size.
+      const pressed = el.matches('button, [data-pointer]');
+      out[n] = {
+        hit: hit?.dataset.node ?? hit?.tagName,
+        inside: r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+        reachable: !pressed || hit === el || el.contains(hit),
+        size: pressed ? Math.min(r.width, r.height) : 44,
+      };
+    }
+    const scroll = document.querySelector('[data-node="MainScroll"]');
+    out.scrolls = scroll.scrollHeight > scroll.clientHeight;
+    return out;
+  });
+  for (const [n, r] of Object.entries(report)) {
+    if (n === 'scrolls') continue;
+    assert.ok(r.inside && r.reachable && r.size >= 43.5, `${n}: ${JSON.stringify(r)}`);
+  }
+  assert.ok(report.scrolls, 'the build list scrolls');
+  await page.screenshot({ path: path.join(here, '..', '..', 'build', 'browser-tests', 'screens', 'landscape-phone.png') });
+});
+
+test('a finished first house draws each completed group as one mesh per material', async ({ openGame }) => {
+  const save = { AgreementInt: { int: 1 }, Visota_Y_New: { float: 13 } };
+  groups1.forEach((g, i) => (save[`BuildIndex${i}`] = { int: g.BuildObjectBox.length }));
+  const page = await openPlaying(openGame, {}, save);
+  await page.waitForTimeout(300);
+  const drawn = () =>
+    page.evaluate(() => {
+      const r = window.__twoHouses.renderer;
+      r.render();
+      return { calls: r.gl.info.render.calls, triangles: r.gl.info.render.triangles };
+    });
+  const merged = await drawn();
+  // The same scene with the twins' pieces drawn one by one, as before the merge.
+  const unmerged = await page.evaluate(() => {
+    const r = window.__twoHouses.renderer;
+    const swapped = [];
+    r.scene3d.traverse((o) => {
+      if (o.isMesh) swapped.push([o, o.visible]);
+    });
+    for (const [o] of swapped) o.visible = !o.userData.merged;
+    r.render();
+    const out = { calls: r.gl.info.render.calls, triangles: r.gl.info.render.triangles };
+    for (const [o, v] of swapped) o.visible = v;
+    return out;
+  });
+  console.log(`  finished first house: ${unmerged.calls} draw calls unmerged, ${merged.calls} merged (${merged.triangles} triangles)`);
+  assert.ok(merged.calls * 2 < unmerged.calls, JSON.stringify({ merged, unmerged }));
+  assert.equal(merged.triangles, unmerged.triangles);
+});
