@@ -24,7 +24,7 @@ function saveWith({ built1 = 0, built2 = 0, house = 0, money = 1000 } = {}) {
 
 async function openWithSave(openGame, save, locale = 'en-US') {
   const page = await openGame({
-    query: 'timescale=8',
+    knobs: { timescale: 8 },
     context: { locale },
     init: { content: `localStorage.setItem('twohouses.save', ${JSON.stringify(save)})` },
   });

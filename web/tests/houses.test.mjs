@@ -25,7 +25,7 @@ const cameraDepth = (page) => page.evaluate(() => window.__twoHouses.get('MainCa
 const tap = (page, name) => page.locator(`[data-node="${name}"]`).tap();
 
 test('houses: boosts for coins and by video, the second house bought and switched to and back', async ({ openGame }) => {
-  const page = await openGame({ query: 'timescale=4', init: richSave });
+  const page = await openGame({ knobs: { timescale: 4 }, init: richSave });
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
 
   // The boost list, headed by the shared rows.

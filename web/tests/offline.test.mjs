@@ -43,7 +43,7 @@ async function assertFitsThePhone(page) {
 }
 
 test('offline: ten minutes away, the window shows the time and the amount, and the take pays it', async ({ openGame }) => {
-  const page = await openGame({ query: 'timescale=4', init: seeded(10) });
+  const page = await openGame({ knobs: { timescale: 4 }, init: seeded(10) });
   await loaded(page);
   await until(page, () => {
     const el = document.querySelector('[data-node="OfflineDohodWindow"]');
@@ -63,7 +63,7 @@ test('offline: ten minutes away, the window shows the time and the amount, and t
 });
 
 test('offline: a Russian phone watches the video to double the amount', async ({ openGame }) => {
-  const page = await openGame({ query: 'timescale=4', init: seeded(10), context: { locale: 'ru-RU' } });
+  const page = await openGame({ knobs: { timescale: 4 }, init: seeded(10), context: { locale: 'ru-RU' } });
   await loaded(page);
   await until(page, () => document.querySelector('[data-node="OfflineDohodWindow"]')?.getClientRects().length > 0);
   assert.equal(await nodeText(page, 'FreeTextRU_OfflineTitle'), 'Пока вас не было');
@@ -80,7 +80,7 @@ test('offline: a Russian phone watches the video to double the amount', async ({
 test('offline: leaving the page for three minutes offers those minutes on return', async ({ openGame, newPhonePage }) => {
   const page = await newPhonePage();
   await page.clock.install();
-  await openGame({ page, query: 'timescale=4', init: seeded(null) });
+  await openGame({ page, knobs: { timescale: 4 }, init: seeded(null) });
   await loaded(page);
   // A few income ticks record the moment of play.
   await until(page, () => window.__twoHouses.gameTime > 10);

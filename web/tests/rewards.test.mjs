@@ -26,7 +26,7 @@ const field = (page, name) => page.evaluate((n) => window.__twoHouses.field(n), 
 const saved = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('twohouses.save')));
 
 test('rewards: the first start of a new date offers the day, and its coins are paid by the prize window', async ({ openGame }) => {
-  const page = await openGame({ query: 'timescale=4', init: yesterdaysPlayer });
+  const page = await openGame({ knobs: { timescale: 4 }, init: yesterdaysPlayer });
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
   assert.equal(await shown(page, 'DailyMenuReward'), true);
   for (const [day, ringed, ticked] of [[0, false, true], [1, false, true], [2, true, false], [3, false, false], [6, false, false]]) {

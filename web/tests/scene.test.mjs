@@ -3,7 +3,7 @@
 import { test, assert, until } from './harness.mjs';
 
 async function playing(openGame) {
-  const page = await openGame({ query: 'timescale=2' });
+  const page = await openGame({ knobs: { timescale: 2 } });
   await page.locator('[data-node="AgreementYesButton"]').tap();
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
   return page;

@@ -13,7 +13,7 @@ async function playing(page) {
 }
 
 test('tap: the button pays the tap value and a label drifts up from it and fades', async ({ openGame }) => {
-  const page = await openGame({ query: 'timescale=1' });
+  const page = await openGame({ knobs: { timescale: 1 } });
   await playing(page);
   const button = page.locator('[data-node="TapButton"]');
   const box = await button.boundingBox();
@@ -56,7 +56,7 @@ test('tap: a stored auto-tap stock shows the auto-tapper counting down while the
       localStorage.setItem(k, JSON.stringify({ AgreementInt: { int: 1 }, zDADTF: { int: 4 } }));
     }
   }, SAVE);
-  await openGame({ page, query: 'timescale=2' });
+  await openGame({ page, knobs: { timescale: 2 } });
   await playing(page);
   await until(page, () => document.querySelector('[data-node="AutoTapButton"]')?.closest('[hidden]') === null);
   assert.equal(await page.evaluate(() => document.querySelector('[data-node="TapButton"]').dataset.enabled), 'false');

@@ -23,7 +23,7 @@ const discTurn = (page) =>
   });
 
 async function playing(openGame, context = {}) {
-  const page = await openGame({ query: 'timescale=3', init: consented, context });
+  const page = await openGame({ knobs: { timescale: 3 }, init: consented, context });
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
   return page;
 }
@@ -50,10 +50,16 @@ test('wheel: a free spin turns the wheel for 4.5 s and the prize is taken', asyn
   assert.ok(sector >= 0 && sector < 12);
   assert.equal(await nodeText(page, 'FreeSpinText'), '2 Spins');
 
-  // Half way the disc is visibly turning; the win window is not there yet.
-  await until(page, (t0) => window.__twoHouses.gameTime >= t0 + 2, started);
-  const mid = await discTurn(page);
-  assert.ok(Math.abs(mid) > 30, `the disc has turned only ${mid} degrees`);
+  // On the way the disc is visibly turning (angles read back within one turn, so the farthest
+  // sample from the start is taken); the win window is not there yet.
+  const start = await discTurn(page);
+  let farthest = 0;
+  for (const at of [0.5, 1, 1.5, 2]) {
+    await until(page, ([t0, dt]) => window.__twoHouses.gameTime >= t0 + dt, [started, at]);
+    const d = Math.abs((((await discTurn(page)) - start) % 360 + 540) % 360 - 180);
+    farthest = Math.max(farthest, d);
+  }
+  assert.ok(farthest > 30, `the disc has turned only ${farthest} degrees from where it was`);
   assert.equal(await shown(page, 'RuletkaWinMenuAnimator'), false);
 
   await until(page, () => window.__twoHouses.get('RuletkaWinMenuAnimator').animator.Active);
