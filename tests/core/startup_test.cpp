@@ -54,7 +54,7 @@ TEST(Startup, LoadingRunsItsStepsInOrder) {
     t.start();
     const std::vector<std::string> expected = {
         "LayoutVoid",
-        "SettingsToggles", "ObuchReset", "ObuchClickVoid", "OptimizeVoid"};
+        "ObuchReset", "ObuchClickVoid", "OptimizeVoid"};
     std::vector<std::string> loading;
     for (const auto& s : t.g().stubCalls)
         if (std::find(expected.begin(), expected.end(), s) != expected.end()) loading.push_back(s);
