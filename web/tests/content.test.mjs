@@ -54,7 +54,8 @@ test('phone layout: touch targets of at least 44 px, captions and the page langu
       for (const el of document.querySelectorAll('.window, .boost-row, .list')) el.hidden = false;
       for (const el of document.querySelectorAll('[data-off-scroll]')) el.removeAttribute('data-off-scroll');
     });
-    await page.waitForTimeout(500);
+    // On a loaded machine frames come slowly and the animation with them: wait for its end.
+    await page.evaluate(() => Promise.all(document.getAnimations().filter((a) => a.animationName === 'th-pop').map((a) => a.finished)));
     const small = await page.evaluate(() => {
       const out = [];
       for (const el of document.querySelectorAll('#ui button, #ui [data-pointer]')) {
