@@ -245,9 +245,19 @@ public:
     Routine AlmazTakeSoundVibrIe();
 
     // ----- settings and haptics -----
+    // One short vibration, if the player's setting allows it.
     void PlayVibration();
-    // Placeholders until the feature arrives.
+    // A step of Loading: shows each toggle for its loaded value.
     void SettingsToggles();
+    void SettingsOpen();
+    void SettingsClose();
+    void ZvukPerekl();
+    void MusicPerekl();
+    void VibrPerekl();
+
+    // ----- outside links -----
+    void OpenPrivacyPolicyVoid();
+
 
     // ----- screen layout and scene optimisation -----
     void LayoutVoid();        // the device-size layout of start-up

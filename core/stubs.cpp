@@ -13,7 +13,6 @@ void MainScript::noteStub(const char* name) {
 }
 
 
-void MainScript::SettingsToggles() { noteStub("SettingsToggles"); }
 void MainScript::ObuchReset() { noteStub("ObuchReset"); }
 void MainScript::ObuchClickVoid() { noteStub("ObuchClickVoid"); }
 void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }

@@ -1,6 +1,7 @@
 #pragma once
 // The controller's fields that belong to presentation: the menu rays, the view handles of
-// notices and collect animations, and the layout rects the screen-size layout moves.
+// notices, collect animations and the settings toggles, and the layout rects the screen-size
+// layout moves.
 // Rows: X(type, name, initial); see platform/fields.hpp.
 #include <vector>
 
@@ -42,7 +43,14 @@
     X(RectRef, OfllinePanelRect, {})                        \
     X(RectRef, EjednevnPanelRect, {})                       \
     X(RectRef, TimerRect, {})                               \
-    X(RectRef, House_2_BuyPanel, {})
+    X(RectRef, House_2_BuyPanel, {}) \
+    /* view handles: the settings toggles, "off" shown while on */ \
+    X(NodeRef, ZvukOff_Button, {})                          \
+    X(NodeRef, ZvukOn_Button, {})                           \
+    X(NodeRef, MusicOff_Button, {})                         \
+    X(NodeRef, MusicOn_Button, {})                          \
+    X(NodeRef, VibrOff_Button, {})                          \
+    X(NodeRef, VibrOn_Button, {})
 
 // The fields of this folder the content's "settings" may set: S(name) (none yet).
 #define TH_PRESENTATION_SETTINGS(S)

@@ -19,6 +19,7 @@ import { addRewardsContent } from './ui_rewards.mjs';
 import { addWheelContent } from './ui_wheel.mjs';
 import { addHouses } from './ui_houses.mjs';
 import { addLayoutContent } from './ui_layout.mjs';
+import { addSettingsContent } from './ui_settings.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -238,6 +239,7 @@ function writeSet(dirName, groups1, groups2) {
     const [scene, nodes] = withTapping(sceneDoc(pairs), uiNodes);
     addRewardsContent(scene, nodes);
     addWheelContent(nodes, scene);
+    addSettingsContent(scene, nodes);
     minimumTouchTargets(nodes);
     oneSoundOfEachName(nodes);
     write('scene.json', scene);

@@ -51,8 +51,10 @@ EM_JS(void, th_js_notice, (const char* text), {
     try { if (notice) notice(UTF8ToString(text)); } catch (e) {}
 });
 
+// The page decides whether this device can vibrate (web/src/haptics.js); nothing comes back.
 EM_JS(void, th_js_vibrate, (), {
-    try { if (navigator.vibrate) navigator.vibrate(15); } catch (e) {}
+    const vibrate = Module['thVibrate'];
+    try { if (vibrate) vibrate(); } catch (e) {}
 });
 
 EM_JS(void, th_js_open, (const char* url), {

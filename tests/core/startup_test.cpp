@@ -52,7 +52,7 @@ TEST(Startup, LoadingRunsItsStepsInOrder) {
     t.store.setFloat("FixedMoney", 100);
     t.store.setFloat("OfflineDohodLimit", 11.5f);
     t.start();
-    const std::vector<std::string> expected = {"SettingsToggles", "ObuchReset", "ObuchClickVoid"};
+    const std::vector<std::string> expected = {"ObuchReset", "ObuchClickVoid"};
     std::vector<std::string> loading;
     for (const auto& s : t.g().stubCalls)
         if (std::find(expected.begin(), expected.end(), s) != expected.end()) loading.push_back(s);

@@ -5,6 +5,7 @@ import { Renderer } from './renderer.js';
 import { AdOverlay } from './ads.js';
 import { OneTab } from './tabs.js';
 import { readChanges } from './wire.js';
+import { vibrateShort } from './haptics.js';
 
 const SAVE_KEY = 'twohouses.save';
 const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
@@ -20,6 +21,7 @@ const state = (window.__twoHouses = {
   elsewhere: false,
   frames: 0,
   gameTime: 0,
+  vibrations: 0, // short vibrations the device was asked for
   errors: [],
   // What reached the page's storage: write attempts, successes, failures and the last error.
   save: { attempts: 0, written: 0, failures: 0, error: null, persistence: null },
@@ -126,6 +128,9 @@ async function main() {
       }
     },
     thNotice: showNotice,
+    thVibrate: () => {
+      if (vibrateShort()) state.vibrations++;
+    },
   };
 
   let createTwoHouses;

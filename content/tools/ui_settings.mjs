@@ -1,0 +1,77 @@
+// The settings window's part of the scene: the three toggles, each a pair of buttons of which
+// the game shows one (ZvukOff_Button while sound is on, ZvukOn_Button while it is off, and the
+// same for music and vibration), and the clicks of the settings button, the close button and
+// the privacy-policy button. generate.mjs hands its finished documents to addSettingsContent.
+//
+// Captions come in pairs (RU hidden, ENG shown) appended to the scene's FreeTextBoxRU /
+// FreeTextBoxENG arrays, which start-up switches on Russian devices. The look is in the
+// "settings" block of web/src/style.css.
+import { ui, label, button } from './lib.mjs';
+
+// One row per setting: the node names of its pair, its icon, and its captions in each state.
+const TOGGLES = [
+    { row: 'SoundToggle', key: 'Zvuk', icon: 'sound', on: ['Звук: вкл.', 'Sound: on'], off: ['Звук: выкл.', 'Sound: off'], click: 'ZvukPerekl' },
+    { row: 'MusicToggle', key: 'Music', icon: 'music', on: ['Музыка: вкл.', 'Music: on'], off: ['Музыка: выкл.', 'Music: off'], click: 'MusicPerekl' },
+    { row: 'VibrationToggle', key: 'Vibr', icon: 'vibration', on: ['Вибрация: вкл.', 'Vibration: on'], off: ['Вибрация: выкл.', 'Vibration: off'], click: 'VibrPerekl' },
+];
+
+function findNode(root, name) {
+    const walk = (n) => (n.name === name ? n : (n.children || []).map(walk).find(Boolean));
+    const found = walk(root);
+    if (!found) throw new Error(`ui_settings: no node ${name}`);
+    return found;
+}
+
+// Every node name in a subtree.
+function names(n, out = new Set()) {
+    out.add(n.name);
+    for (const c of n.children || []) names(c, out);
+    return out;
+}
+
+export function addSettingsContent(scene, uiNodes) {
+    const ru = [];
+    const eng = [];
+    const pair = (base, [rus, en], fontSize, style = '') => {
+        ru.push(`${base}RU`);
+        eng.push(`${base}ENG`);
+        return [label(`${base}RU`, rus, fontSize, style, { active: false }), label(`${base}ENG`, en, fontSize, style)];
+    };
+
+    const root = uiNodes.find((n) => n.name === 'UI');
+    if (!root) throw new Error('ui_settings: the UI tree has no UI node');
+    const windowNode = findNode(root, 'SettingsWindow');
+
+    // The "off" button shows the setting as on (pressing it turns the setting off), the "on"
+    // button the reverse; the content starts with every setting on, as a fresh game does.
+    const face = (name, t, state) => button(name, '', [
+        ui(`${name}Icon`, '', [], { cls: `icon icon-${state === 'on' ? t.icon : `${t.icon}-off`}` }),
+        ui(`${name}Caption`, '', pair(`${name}Caption`, t[state], 44), { cls: 'caption settings-caption' }),
+        ui(`${name}Switch`, '', [ui(`${name}Knob`, '', [], { cls: 'settings-knob' })], { cls: 'settings-switch' }),
+    ], { click: t.click, active: state === 'on', cls: `tap button settings-toggle ${state === 'on' ? 'is-on' : 'is-off'}` });
+
+    const dropped = new Set();
+    windowNode.children = windowNode.children.map((child) => {
+        const t = TOGGLES.find((x) => x.row === child.name);
+        if (!t) return child;
+        for (const n of names(child)) dropped.add(n);
+        return ui(t.row, '', [face(`${t.key}Off_Button`, t, 'on'), face(`${t.key}On_Button`, t, 'off')], { cls: 'settings-row' });
+    });
+    // The replaced toggles' captions leave the language arrays with them.
+    for (const key of ['FreeTextBoxRU', 'FreeTextBoxENG']) {
+        scene.arrays[key] = scene.arrays[key].filter((n) => !dropped.has(n));
+    }
+    scene.arrays.FreeTextBoxRU.push(...ru);
+    scene.arrays.FreeTextBoxENG.push(...eng);
+
+    const clicks = {
+        SettingsButton: 'SettingsOpen',
+        SettingsCloseButton: 'SettingsClose',
+        PrivacyPolicyButton: 'OpenPrivacyPolicyVoid',
+    };
+    for (const [name, click] of Object.entries(clicks)) {
+        const n = findNode(root, name);
+        n.button = { ...n.button, click };
+    }
+    findNode(root, 'SettingsAnimator').render.class += ' settings';
+}
