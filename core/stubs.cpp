@@ -18,10 +18,6 @@ void MainScript::ObuchReset() { noteStub("ObuchReset"); }
 void MainScript::ObuchClickVoid() { noteStub("ObuchClickVoid"); }
 void MainScript::OptimizeVoid() { noteStub("OptimizeVoid"); }
 void MainScript::LayoutVoid() { noteStub("LayoutVoid"); }
-void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
-void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
-void MainScript::StartAdsReady90sec() { noteStub("AdsReady90sec"); }
 void MainScript::RuletkaOpen() { noteStub("RuletkaOpen"); }
-void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
 
 }  // namespace th

@@ -16,6 +16,7 @@ import { uiTree } from './ui.mjs';
 import { offlineArrays } from './ui_offline.mjs';
 import { withTapping } from './ui_tapping.mjs';
 import { addRewardsContent } from './ui_rewards.mjs';
+import { addAdsContent } from './ui_ads.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -227,6 +228,7 @@ function writeSet(dirName, groups1, groups2) {
     const { nodes: uiNodes, pairs } = uiTree(houses);
     const [scene, nodes] = withTapping(sceneDoc(pairs), uiNodes);
     addRewardsContent(scene, nodes);
+    addAdsContent(scene, nodes);
     minimumTouchTargets(nodes);
     write('scene.json', scene);
     write('ui.json', { nodes });
