@@ -29,10 +29,13 @@ const OFFERS = [
     { op: 'Ads_AutoTapPredl', look: 'autotap', glyph: '☝', en: 'Auto-tap for 60 seconds', ru: 'Автотап на 60 секунд' },
     { op: 'Ads_TapX3Predl', look: 'tapx3', glyph: 'x3', en: 'Triple coins per tap for a minute', ru: 'Тройной доход за тап на минуту' },
     { op: 'Ads_3minDBPredl', look: 'x2', glyph: 'x2', en: 'Double income for 3 minutes', ru: 'Двойной доход на 3 минуты' },
-    { op: 'Ads_DropPredl', look: 'drop', glyph: '🎁', en: 'A gift of gems and coins', ru: 'Подарок: алмазы и монеты' },
+    { op: 'Ads_DropPredl', look: 'drop', glyph: '', drop: true, en: 'A gift of gems and coins', ru: 'Подарок: алмазы и монеты' },
     { op: 'Ads_SpinPrel', look: 'spin', glyph: '', en: '3 free spins of the prize wheel', ru: '3 бесплатных вращения колеса' },
 ];
-const picture = (name, o) => ui(name, '', o.glyph ? [label(`${name}Glyph`, o.glyph, 70, '')] : [], { cls: `ads-offer-picture ads-look-${o.look}` });
+const picture = (name, o) => ui(name, '', [
+    ...(o.glyph ? [label(`${name}Glyph`, o.glyph, 110, '')] : []),
+    ...(o.drop ? [ui(`${name}Gem`, '', [], { cls: 'icon icon-gem' }), ui(`${name}Coin`, '', [], { cls: 'icon icon-coin' })] : []),
+], { cls: `ads-offer-picture ads-look-${o.look}` });
 
 const windowBack = 'position:absolute;inset:0;display:flex;align-items:center;justify-content:center;background:rgba(0,0,0,0.55);z-index:42';
 const windowCard = 'width:86%;max-height:86%;display:flex;flex-direction:column;align-items:center;gap:3vmin;padding:6vmin 5vmin;border-radius:4vmin;background:#fffaf0;color:#3a2f25;box-shadow:0 1vmin 4vmin rgba(0,0,0,0.4)';
