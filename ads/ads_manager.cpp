@@ -79,7 +79,7 @@ void AdsManager::onRewardedVideoClosed(bool) {
     restoreAudio();
     MainScript& m = *Main_SC;
     // A watched video postpones a due interstitial, so one never follows straight after it.
-    if (rewardfinish_Bool && m.AdsReady == 1) m.StartAdsReady30sec();
+    if (rewardfinish_Bool && m.AdsReady == 1) m.AdsReady30sec();
     if (rewardfinish_Bool) m.AdsReward();
     rewardfinish_Bool = false;
 }
@@ -93,7 +93,7 @@ void AdsManager::onInterstitialShowFailed() { restoreAudio(); }
 
 void AdsManager::onInterstitialClosed() {
     restoreAudio();
-    Main_SC->StartAdsReady90sec();
+    Main_SC->AdsReady90sec();
 }
 
 void AdsManager::onInterstitialClicked() {}

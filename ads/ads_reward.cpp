@@ -72,6 +72,55 @@ void doubleMoneyAds(MainScript& m) {
 
 void boostBuildAds(MainScript& m) { m.boostBuildByAd(); }
 
+// ----- the bonuses of the ad offer: each closes the offer window and starts the next cycle
+
+void closeAdsPredl(MainScript& m) {
+    m.AdsPredlMenuAnimator.setBool("Active", false);
+    m.StartAdsPredlog();
+}
+
+void adsAutoTapPredl(MainScript& m) {
+    closeAdsPredl(m);
+    m.TapRewardAutoTap();
+}
+
+void adsTapX3Predl(MainScript& m) {
+    closeAdsPredl(m);
+    m.TapRewardTapX3();
+}
+
+void ads3minDBPredl(MainScript& m) {
+    m.DM_Koef = 180;
+    m.OpenDoubleMoneyPrizeMenu();
+    closeAdsPredl(m);
+}
+
+// Pays what MoneyKoef and PremPrizeInt hold now: the amounts fixed when the offer was made,
+// unless another prize has been offered since.
+void adsDropPredl(MainScript& m) {
+    closeAdsPredl(m);
+    rewards::addClamped(m.PremMoney, m.PremPrizeInt);
+    m.store().setInt("PremMoney", m.PremMoney);
+    m.Money += m.MoneyKoef;
+    m.store().setFloat("Money", m.Money);
+    m.MoneyVidZnKoef = (m.Money - m.MoneyVidZn) / m.fps;
+    m.CostProverkaVoid();
+    m.MoneyTakeAnimVoid();
+    m.AlmazTakeAnimVoid();
+    if (m.sound()) {
+        m.CoinsTakeSound.play();
+        m.AlmazTakeSound.play();
+    }
+    m.flushStore();
+    m.PremMoneyToString();
+}
+
+void adsSpinPrel(MainScript& m) {
+    closeAdsPredl(m);
+    rewards::addClamped(m.FreeSpin, 3);
+    m.store().setInt("FreeSpin", m.FreeSpin);
+}
+
 constexpr auto kRewardTags = std::to_array<RewardTag>({
     {"BoostBuildAds", boostBuildAds, true},
     {"OfflineDohodLimitAds", offlineDohodLimitAds, true},
@@ -85,6 +134,11 @@ constexpr auto kRewardTags = std::to_array<RewardTag>({
     {"RWM_Ads_DoubleMoneyTakeVoid", wheelAdTakeDoubleIncome, true},
     {"RWM_Ads_MoneyTakeVoid", wheelAdTakeCoins, true},
     {"Obmen1", exchangeAdDeal, true},
+    {"Ads_AutoTapPredl", adsAutoTapPredl, true},
+    {"Ads_TapX3Predl", adsTapX3Predl, true},
+    {"Ads_3minDBPredl", ads3minDBPredl, true},
+    {"Ads_DropPredl", adsDropPredl, false},
+    {"Ads_SpinPrel", adsSpinPrel, true},
 });
 
 }  // namespace

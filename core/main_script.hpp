@@ -224,11 +224,32 @@ public:
     // The effect of the tag in AdsString, once a rewarded video was watched to the end.
     void AdsReward();
 
-    // Placeholders until the feature arrives.
-    void StartAdsPredlog();
-    void StartAdsReady30sec();
-    void StartAdsReady90sec();
+    // ----- interstitial pacing -----
+    // Each restarts its own countdown (AdsReady to 0); when it runs out, AdsReady becomes 1.
+    void AdsReady30sec();
+    void AdsReady60sec();
+    void AdsReady90sec();
+    Routine AdsReady30secIE();
+    Routine AdsReady60secIE();
+    Routine AdsReady90secIE();
+    // The last step of every window close that may show an interstitial: shows one if due.
     void InterstitialRule();
+
+    // ----- ad offers -----
+    Routine AdsPredlogIe();
+    // Starts the offer cycle afresh: the next offer comes 90 s later.
+    void StartAdsPredlog();
+    void AdsPredlOpen();
+    void AdsPredlClose();
+    void Ads_AutoTapPredl();
+    void Ads_TapX3Predl();
+    void Ads_3minDBPredl();
+    void Ads_DropPredl();
+    void Ads_SpinPrel();
+    // The index of the next offer: never the last one again, no tap offer while a tap bonus runs.
+    int32_t ChooseAdsPredl();
+    // Fixes the gems and coins of the drop offer and shows them on its panel.
+    void FillDropPredl();
 
     // ===================================================================================
     // presentation/ operations

@@ -85,7 +85,7 @@ void MainScript::Loading() {
     if (ObuchClick == 50) {
         StartAdsPredlog();
         UnlockObuchButtonPol.setActive(false);
-        StartAdsReady30sec();
+        AdsReady30sec();
     } else {
         ObuchReset();
         ObuchClickVoid();

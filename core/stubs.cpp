@@ -15,9 +15,5 @@ void MainScript::noteStub(const char* name) {
 
 void MainScript::ObuchReset() { noteStub("ObuchReset"); }
 void MainScript::ObuchClickVoid() { noteStub("ObuchClickVoid"); }
-void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
-void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
-void MainScript::StartAdsReady90sec() { noteStub("AdsReady90sec"); }
-void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
 
 }  // namespace th

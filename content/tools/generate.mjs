@@ -20,6 +20,7 @@ import { addWheelContent } from './ui_wheel.mjs';
 import { addHouses } from './ui_houses.mjs';
 import { addLayoutContent } from './ui_layout.mjs';
 import { addSettingsContent } from './ui_settings.mjs';
+import { addAdsContent } from './ui_ads.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -240,6 +241,7 @@ function writeSet(dirName, groups1, groups2) {
     addRewardsContent(scene, nodes);
     addWheelContent(nodes, scene);
     addSettingsContent(scene, nodes);
+    addAdsContent(scene, nodes);
     minimumTouchTargets(nodes);
     oneSoundOfEachName(nodes);
     write('scene.json', scene);

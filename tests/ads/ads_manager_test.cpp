@@ -155,7 +155,7 @@ TEST(AdsManager, AWatchedVideoPostponesADueInterstitialBeforeTheReward) {
         // The doubled offline income's reward opens the coin prize window.
         g.AdsString = "DoubleOfflineDohod";
         a.t.ads.finish();
-        EXPECT_EQ(a.called("AdsReady30sec"), due == 1);
+        EXPECT_EQ(TH_RUNNING_OF(g.routines(), MainScript, AdsReady30secIE), due == 1);
         EXPECT_TRUE(g.MoneyPrizeMenuAnimator.getBool("Active"));
     }
     // Closed early, a due interstitial stays due.
@@ -163,7 +163,7 @@ TEST(AdsManager, AWatchedVideoPostponesADueInterstitialBeforeTheReward) {
     a.g().AdsReady = 1;
     a.tap("LvlUpX2Button");
     a.t.ads.close();
-    EXPECT_FALSE(a.called("AdsReady30sec"));
+    EXPECT_FALSE(TH_RUNNING_OF(a.g().routines(), MainScript, AdsReady30secIE));
 }
 
 TEST(AdsManager, OnlyTheTagCurrentWhenTheVideoEndsIsRewarded) {
@@ -223,7 +223,7 @@ TEST(AdsManager, InterstitialLowersTheDueFlagAndRestartsTheLongTimerWhenClosed) 
         EXPECT_EQ(g.Zvuk, 1);
         EXPECT_EQ(g.GameMelody.volume(), 0.85f);
         EXPECT_EQ(g.AdsReady, c.adsReadyAfter);
-        EXPECT_EQ(a.called("AdsReady90sec"), c.longTimer);
+        EXPECT_EQ(TH_RUNNING_OF(g.routines(), MainScript, AdsReady90secIE), c.longTimer);
         EXPECT_FALSE(a.called("OpenMoneyPrizeMenu"));
     }
 }

@@ -202,7 +202,7 @@ TEST(Levels, ClosingTheWindowPaysWithARoll) {
         EXPECT_TRUE(g.CoinTakeAnimator.getBool("Active"));
         EXPECT_TRUE(TH_RUNNING_OF(g.routines(), MainScript, MoneyTakeAnimVoidIE));
         EXPECT_EQ(g.CoinsTakeSound.plays(), coins + (zvuk == 1 ? 1 : 0));
-        EXPECT_EQ(g.stubCalls, (std::vector<std::string>{"InterstitialRule"}));
+        EXPECT_TRUE(g.stubCalls.empty()) << testing::PrintToString(g.stubCalls);
 
         // The display counts up over the next second rather than jumping.
         t.frame(1.0 / 60);

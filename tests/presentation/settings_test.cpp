@@ -20,10 +20,6 @@ void tap(TestGame& t, const std::string& node) {
     EXPECT_TRUE(t.app->tap(t.node(node), error)) << error;
 }
 
-bool called(const MainScript& g, const std::string& step) {
-    return std::find(g.stubCalls.begin(), g.stubCalls.end(), step) != g.stubCalls.end();
-}
-
 // One toggle: its key (and field), its pair of nodes and the node that closes the window.
 struct Toggle {
     const char* key;
@@ -64,7 +60,6 @@ TEST(Settings, TheButtonsOpenAndCloseTheWindow) {
     EXPECT_FALSE(g.SettingsAnimator.getBool("Active"));
     EXPECT_EQ(g.TapSound.plays(), clicks + 2);
     EXPECT_EQ(g.WindowSound.plays(), windows + 1);
-    EXPECT_TRUE(called(g, "InterstitialRule"));
 }
 
 TEST(Settings, EachToggleSavesAtOnceAndASecondPressRestoresIt) {

@@ -209,7 +209,6 @@ TEST(Daily, GemsForAdsFiveTimesADay) {
     EXPECT_FALSE(g.PremMoneyPrizeMenuAnimator.getBool("Active"));
     EXPECT_EQ(g.PremMoneyText.text(), "4");
     EXPECT_TRUE(g.routines().running("AlmazTakeAnimVoidIE"));
-    EXPECT_TRUE(test::called(g, "InterstitialRule"));
 
     // The sixth of the day: a notice, no ad.
     t->advance(2);

@@ -70,7 +70,6 @@ TEST(DoubleIncome, TheFreeOfferIsOncePerInstallation) {
         EXPECT_FALSE(g.routines().running("StrelkaDoubleMenuIE"));
         test::tap(*t, "DoubleMoneyCloseButton");
         EXPECT_FALSE(g.DoubleMoneyMenuAnimator.getBool("Active"));
-        EXPECT_TRUE(test::called(g, "InterstitialRule"));
     }
     auto t = startOn(store, 0, true);
     test::tap(*t, "x2Button");

@@ -214,11 +214,11 @@ TEST(Exchange, ClosingTheWindow) {
     tap(t, "ObmenButton");
     EXPECT_EQ(g.TapSound.plays(), taps + 1);
     EXPECT_EQ(g.WindowSound.plays(), windows + 1);
-    g.stubCalls.clear();
+    g.AdsReady = 1;  // an interstitial is due
     tap(t, "ObmenCloseButton");
     EXPECT_FALSE(g.ObmenMenuAnimator.getBool("Active"));
     EXPECT_EQ(g.TapSound.plays(), taps + 2);
-    EXPECT_EQ(g.stubCalls, (std::vector<std::string>{"InterstitialRule"}));
+    EXPECT_EQ(t.ads.onScreen(), AdType::Interstitial) << "the close shows the due interstitial";
     EXPECT_TRUE(g.OptimizeBool) << "the close runs the scene optimisation";
 }
 

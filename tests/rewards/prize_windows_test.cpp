@@ -35,7 +35,6 @@ TEST(PrizeWindows, TheCoinPrizeIsPaidOnceByTheClose) {
     EXPECT_EQ(t.store.getFloat("Money"), money + 1234);
     EXPECT_EQ(t.store.flushes(), flushes + 1);
     EXPECT_TRUE(g.RuletkaMenuAnimator.getBool("Active")) << "the wheel comes back";
-    EXPECT_TRUE(test::called(g, "InterstitialRule"));
     EXPECT_TRUE(g.routines().running("MoneyTakeAnimVoidIE"));
     EXPECT_EQ(g.CoinsTakeSound.plays(), 1u);
 

@@ -417,12 +417,12 @@ TEST(Roulette, ClosingTheWheelEndsItsUse) {
     tap(t, "RuletkaButton");
     EXPECT_EQ(g.TapSound.plays(), taps + 1);
     EXPECT_EQ(g.WindowSound.plays(), windows + 1);
-    g.stubCalls.clear();
+    g.AdsReady = 1;  // an interstitial is due
     tap(t, "RuletkaCloseButton");
     EXPECT_FALSE(g.RuletkaMenuAnimator.getBool("Active"));
     EXPECT_FALSE(g.RuletkaActiveBool);
     EXPECT_EQ(g.TapSound.plays(), taps + 2);
-    EXPECT_EQ(g.stubCalls, (std::vector<std::string>{"InterstitialRule"}));
+    EXPECT_EQ(t.ads.onScreen(), AdType::Interstitial) << "the close shows the due interstitial";
     EXPECT_TRUE(g.OptimizeBool) << "the close runs the scene optimisation";
 }
 
