@@ -50,7 +50,7 @@ struct Profile {
 std::vector<Profile> profiles() {
     return {
         {"casual", "taps 2 times a second; three 5-minute sessions a day (08:00, 13:00, 20:00); no ads",
-         2.0, 300, {8 * 3600, 13 * 3600, 20 * 3600}, false, 60},
+         2.0, 300, {8 * 3600, 13 * 3600, 20 * 3600}, false, 90},
         {"engaged", "taps 5 times a second; three 30-minute sessions a day (08:00, 13:00, 20:00); watches ads",
          5.0, 1800, {8 * 3600, 13 * 3600, 20 * 3600}, true, 30},
     };
@@ -453,13 +453,16 @@ std::string Simulation::chart() const {
     line("#ff9f1c", [&](const Sample& s) { return yLog(s.money); });
     line("#4caf50", [&](const Sample& s) { return yLog(s.income); });
     line("#2f80ed", [&](const Sample& s) { return yLvl(s.level); });
+    int shown = 0;  // the labels step down so that close milestones stay readable
     for (const Milestone& ms : milestones_) {
         if (ms.what.find("**") == std::string::npos) continue;
         const double xx = x(ms.playSeconds);
+        const bool right = xx > L + pw - 120;
         std::string name = ms.what.substr(2, ms.what.size() - 4);
         o << "<line x1=\"" << xx << "\" x2=\"" << xx << "\" y1=\"" << T << "\" y2=\"" << T + ph
-          << "\" stroke=\"#b5462f\" stroke-dasharray=\"4 3\"/><text x=\"" << xx + 3 << "\" y=\"" << T + 12
-          << "\" fill=\"#b5462f\">" << name << "</text>\n";
+          << "\" stroke=\"#b5462f\" stroke-dasharray=\"4 3\"/><text x=\"" << (right ? xx - 3 : xx + 3) << "\" y=\""
+          << T + 14 + 14 * shown++ << "\" fill=\"#b5462f\"" << (right ? " text-anchor=\"end\"" : "") << ">" << name
+          << "</text>\n";
     }
     o << "<rect x=\"" << L << "\" y=\"" << T << "\" width=\"" << pw << "\" height=\"" << ph
       << "\" fill=\"none\" stroke=\"#888\"/>\n";
