@@ -205,7 +205,12 @@ function sceneDoc(pairs) {
 // house starts above the price of buying it and climbs x1.13 to the top of the 32-bit prices.
 const house1Price = (i) => groupPrice(i);
 const house2Price = (i) => nice(10000000 * Math.pow(1.13, i));
-const economyOf = (groups, price) => (i) => economy(price(i), groups[i].pieces.length);
+// Payback of a group's first piece in seconds: 50 s at the first group, x1.2 per group to about
+// 45 minutes at the last, so the first house takes hours of play, not minutes; the second house
+// starts slower still and grows x1.04, a goal of many days.
+const house1Payback = (i) => 50 * Math.pow(1.2, i);
+const house2Payback = (i) => 2000 * Math.pow(1.04, i);
+const economyOf = (groups, price, payback) => (i) => economy(price(i), groups[i].pieces.length, payback(i));
 
 // Every button is a touch target of at least 44 x 44 CSS px (the "tap" class), whichever module
 // made it.
@@ -232,9 +237,12 @@ function writeSet(dirName, groups1, groups2) {
     mkdirSync(dir, { recursive: true });
     // Compact: the files are embedded in the game's download, and only this generator edits them.
     const write = (file, doc) => writeFileSync(join(dir, file), JSON.stringify(doc) + '\n');
+    // The small test set keeps the flat 50-second payback its tests were written against.
+    const small = dirName === 'small';
+    const flat = () => 50;
     const houses = [
-        { h: 1, groups: groups1, economyOf: economyOf(groups1, house1Price) },
-        { h: 2, groups: groups2, economyOf: economyOf(groups2, house2Price) },
+        { h: 1, groups: groups1, economyOf: economyOf(groups1, house1Price, small ? flat : house1Payback) },
+        { h: 2, groups: groups2, economyOf: economyOf(groups2, house2Price, small ? flat : house2Payback) },
     ];
     const { nodes: uiNodes, pairs } = uiTree(houses);
     const [scene, nodes] = withTapping(sceneDoc(pairs), uiNodes);

@@ -98,8 +98,11 @@ export function nice(v) {
     const mag = Math.pow(10, Math.floor(Math.log10(v)) - 1);
     return Math.round(v / mag) * mag;
 }
-export function economy(cost, pieces) {
-    const start = Math.max(1, Math.round(cost / 50));
+// `payback`: the seconds the first piece takes to earn its price back. It grows along each house
+// so the income cannot outrun the prices: the first groups pay back in under a minute (the
+// tutorial's pieces come quickly), the last ones in many minutes (the houses stay goals).
+export function economy(cost, pieces, payback = 50) {
+    const start = Math.max(1, Math.round(cost / payback));
     const dop = r4(start / 4);
     // Long groups grow their price more slowly, so their last piece is not absurdly dear.
     const procent = pieces >= 10 ? 1.12 : pieces >= 6 ? 1.15 : pieces >= 3 ? 1.18 : 1.2;
