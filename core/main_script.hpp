@@ -251,6 +251,13 @@ public:
     void OptimizeVoid();
     void LayoutVoid();
 
+    // ----- shop and outside links -----
+    void ShopMenuOpen();
+    void ShopMenuClose();
+    void OpenPrivacyPolicyVoid();
+    void OpenAppURL();
+    void OcenkaClose();  // the rating prompt's dismissal: nothing to undo
+
     // ----- saving -----
     // Every flush moment goes through here: a failed flush shows the save-failed notice, which
     // stays until a flush succeeds. Returns whether the values reached storage.

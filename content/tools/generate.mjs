@@ -17,6 +17,7 @@ import { offlineArrays } from './ui_offline.mjs';
 import { withTapping } from './ui_tapping.mjs';
 import { addRewardsContent } from './ui_rewards.mjs';
 import { addWheelContent } from './ui_wheel.mjs';
+import { addShopContent } from './ui_shop.mjs';
 import { addHouses } from './ui_houses.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
@@ -237,6 +238,7 @@ function writeSet(dirName, groups1, groups2) {
     const [scene, nodes] = withTapping(sceneDoc(pairs), uiNodes);
     addRewardsContent(scene, nodes);
     addWheelContent(nodes, scene);
+    addShopContent(nodes, scene);
     minimumTouchTargets(nodes);
     oneSoundOfEachName(nodes);
     write('scene.json', scene);
