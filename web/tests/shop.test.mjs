@@ -39,7 +39,6 @@ test('shop: the gem counter opens the shop with its deals, the cross closes it',
       assert.ok(b.left >= 0 && b.right <= 390 && b.top >= 0 && b.bottom <= 844, `${locale}: ${name} lies off screen: ${JSON.stringify(b)}`);
     }
     assert.equal(await shown(page, 'Obmen8Amount_Text'), true);
-    await page.screenshot({ path: `build/browser-tests/shop-open-${locale}.png` });
 
     await page.locator('[data-node="ShopCloseButton"]').tap();
     await until(page, () => !window.__twoHouses.get('ShopMenuAnimator').animator.Active);
