@@ -276,14 +276,18 @@ public:
     void MusicPerekl();
     void VibrPerekl();
 
-    // ----- outside links -----
-    void OpenPrivacyPolicyVoid();
-
 
     // ----- screen layout and scene optimisation -----
     void LayoutVoid();        // the device-size layout of start-up
     void PlanshetOptimize();
     void OptimizeVoid();
+
+    // ----- shop and outside links -----
+    void ShopMenuOpen();
+    void ShopMenuClose();
+    void OpenPrivacyPolicyVoid();
+    void OpenAppURL();
+    void OcenkaClose();  // the rating prompt's dismissal: nothing to undo
 
     // ----- saving -----
     // Every flush moment goes through here: a failed flush shows the save-failed notice, which

@@ -21,6 +21,7 @@ import { addHouses } from './ui_houses.mjs';
 import { addLayoutContent } from './ui_layout.mjs';
 import { addSettingsContent } from './ui_settings.mjs';
 import { addAdsContent } from './ui_ads.mjs';
+import { addShopContent } from './ui_shop.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -250,6 +251,7 @@ function writeSet(dirName, groups1, groups2) {
     addWheelContent(nodes, scene);
     addSettingsContent(scene, nodes);
     addAdsContent(scene, nodes);
+    addShopContent(nodes, scene);
     minimumTouchTargets(nodes);
     oneSoundOfEachName(nodes);
     write('scene.json', scene);

@@ -57,8 +57,14 @@ EM_JS(void, th_js_vibrate, (), {
     try { if (vibrate) vibrate(); } catch (e) {}
 });
 
+// A new tab that cannot reach back to the game (no opener, no referrer); only http(s) addresses,
+// checked again here, because an address such as javascript: would run code instead of a page.
 EM_JS(void, th_js_open, (const char* url), {
-    try { window.open(UTF8ToString(url), '_blank', 'noopener'); } catch (e) {}
+    try {
+        const u = new URL(UTF8ToString(url));
+        if (u.protocol !== 'https:' && u.protocol !== 'http:') return;
+        window.open(u.href, '_blank', 'noopener,noreferrer');
+    } catch (e) {}
 });
 // clang-format on
 
@@ -71,7 +77,9 @@ public:
 
 class WebLinks : public th::Links {
 public:
-    void open(std::string_view url) override { th_js_open(std::string(url).c_str()); }
+    void open(std::string_view url) override {
+        if (th::isWebAddress(url)) th_js_open(std::string(url).c_str());
+    }
 };
 
 // The device's clock; for scripted test runs a manual one that moves with game time, the way
