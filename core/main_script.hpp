@@ -131,10 +131,6 @@ public:
     void TapRewardAutoTap();      // 60 more seconds of the automatic tapper
     void TapRewardTapX3();        // a minute of tripled taps
 
-    // Placeholders until the tutorial arrives (called at their places in start-up and taps).
-    void ObuchReset();
-    void ObuchClickVoid();
-
     // ===================================================================================
     // offline/ operations
     // ===================================================================================
@@ -227,6 +223,7 @@ public:
     // Placeholders until the feature arrives.
     void StartAdsPredlog();
     void StartAdsReady30sec();
+    void StartAdsReady60sec();
     void StartAdsReady90sec();
     void InterstitialRule();
 
@@ -243,6 +240,12 @@ public:
     void AlmazTakeAnimVoid();
     Routine AlmazTakeAnimVoidIE();
     Routine AlmazTakeSoundVibrIe();
+
+    // ----- tutorial -----
+    // The opening state: start-up runs it whenever the stored counter is not 50.
+    void ObuchReset();
+    // Applies the step whose number equals ObuchClick, if there is one.
+    void ObuchClickVoid();
 
     // ----- settings and haptics -----
     void PlayVibration();

@@ -14,12 +14,11 @@ void MainScript::noteStub(const char* name) {
 
 
 void MainScript::SettingsToggles() { noteStub("SettingsToggles"); }
-void MainScript::ObuchReset() { noteStub("ObuchReset"); }
-void MainScript::ObuchClickVoid() { noteStub("ObuchClickVoid"); }
 void MainScript::OptimizeVoid() { noteStub("OptimizeVoid"); }
 void MainScript::LayoutVoid() { noteStub("LayoutVoid"); }
 void MainScript::StartAdsPredlog() { noteStub("AdsPredlogIe"); }
 void MainScript::StartAdsReady30sec() { noteStub("AdsReady30sec"); }
+void MainScript::StartAdsReady60sec() { noteStub("AdsReady60sec"); }
 void MainScript::StartAdsReady90sec() { noteStub("AdsReady90sec"); }
 void MainScript::InterstitialRule() { noteStub("InterstitialRule"); }
 

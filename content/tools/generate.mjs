@@ -18,6 +18,7 @@ import { withTapping } from './ui_tapping.mjs';
 import { addRewardsContent } from './ui_rewards.mjs';
 import { addWheelContent } from './ui_wheel.mjs';
 import { addHouses } from './ui_houses.mjs';
+import { addTutorial } from './ui_tutorial.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -252,6 +253,7 @@ function writeSet(dirName, groups1, groups2) {
     // The house module edits the written files by node name; the passes over every button and
     // sound run once more on its result.
     addHouses(dir, { provisionalSecondHouse: dirName === 'small' });
+    addTutorial(dir);
     const ui = JSON.parse(readFileSync(join(dir, 'ui.json'), 'utf8'));
     minimumTouchTargets(ui.nodes);
     oneSoundOfEachName(ui.nodes);
