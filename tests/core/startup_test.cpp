@@ -41,7 +41,8 @@ TEST(Startup, EmptyStoreStartsANewGame) {
     EXPECT_EQ(g.GameMelody.volume(), 0.85f);
     EXPECT_EQ(g.GameMelody.plays(), 1u);
     // The tutorial starts from its beginning.
-    EXPECT_NE(std::find(g.stubCalls.begin(), g.stubCalls.end(), "ObuchReset"), g.stubCalls.end());
+    EXPECT_TRUE(t.active("ObuchPanel_1"));
+    EXPECT_FALSE(t.active("TapButton"));
 }
 
 TEST(Startup, LoadingRunsItsStepsInOrder) {
@@ -54,7 +55,7 @@ TEST(Startup, LoadingRunsItsStepsInOrder) {
     t.start();
     const std::vector<std::string> expected = {
         "LayoutVoid",
-        "SettingsToggles", "ObuchReset", "ObuchClickVoid", "OptimizeVoid"};
+        "SettingsToggles", "OptimizeVoid"};
     std::vector<std::string> loading;
     for (const auto& s : t.g().stubCalls)
         if (std::find(expected.begin(), expected.end(), s) != expected.end()) loading.push_back(s);
