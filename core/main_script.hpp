@@ -131,10 +131,6 @@ public:
     void TapRewardAutoTap();      // 60 more seconds of the automatic tapper
     void TapRewardTapX3();        // a minute of tripled taps
 
-    // Placeholders until the tutorial arrives (called at their places in start-up and taps).
-    void ObuchReset();
-    void ObuchClickVoid();
-
     // ===================================================================================
     // offline/ operations
     // ===================================================================================
@@ -264,6 +260,12 @@ public:
     void AlmazTakeAnimVoid();
     Routine AlmazTakeAnimVoidIE();
     Routine AlmazTakeSoundVibrIe();
+
+    // ----- tutorial -----
+    // The opening state: start-up runs it whenever the stored counter is not 50.
+    void ObuchReset();
+    // Applies the step whose number equals ObuchClick, if there is one.
+    void ObuchClickVoid();
 
     // ----- settings and haptics -----
     // One short vibration, if the player's setting allows it.

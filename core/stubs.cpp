@@ -13,7 +13,5 @@ void MainScript::noteStub(const char* name) {
 }
 
 
-void MainScript::ObuchReset() { noteStub("ObuchReset"); }
-void MainScript::ObuchClickVoid() { noteStub("ObuchClickVoid"); }
 
 }  // namespace th

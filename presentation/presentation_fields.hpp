@@ -1,7 +1,7 @@
 #pragma once
 // The controller's fields that belong to presentation: the menu rays, the view handles of
-// notices, collect animations and the settings toggles, and the layout rects the screen-size
-// layout moves.
+// notices, collect animations and the settings toggles, the layout rects the screen-size
+// layout moves, and the tutorial's panels and the buttons it reveals.
 // Rows: X(type, name, initial); see platform/fields.hpp.
 #include <vector>
 
@@ -50,7 +50,15 @@
     X(NodeRef, MusicOff_Button, {})                         \
     X(NodeRef, MusicOn_Button, {})                          \
     X(NodeRef, VibrOff_Button, {})                          \
-    X(NodeRef, VibrOn_Button, {})
+    X(NodeRef, VibrOn_Button, {}) \
+    /* view handles: the tutorial (its other pointers and panels live with their screens) */ \
+    X(NodeRef, ObuchPanel_1, {})                            \
+    X(NodeRef, LuchiTapButton, {})                          \
+    X(NodeRef, BoostButton, {})                             \
+    X(NodeRef, PremAdsButton, {})                           \
+    X(NodeRef, ObmenButton, {})                             \
+    X(NodeRef, DoubleTimeButton, {})                        \
+    X(NodeRef, SpinButton, {})
 
 // The fields of this folder the content's "settings" may set: S(name) (none yet).
 #define TH_PRESENTATION_SETTINGS(S)

@@ -22,6 +22,7 @@ import { addLayoutContent } from './ui_layout.mjs';
 import { addSettingsContent } from './ui_settings.mjs';
 import { addAdsContent } from './ui_ads.mjs';
 import { addShopContent } from './ui_shop.mjs';
+import { addTutorial } from './ui_tutorial.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -267,6 +268,7 @@ function writeSet(dirName, groups1, groups2) {
     // The house module edits the written files by node name; the passes over every button and
     // sound run once more on its result.
     addHouses(dir, { provisionalSecondHouse: dirName === 'small' });
+    addTutorial(dir);
     const ui = JSON.parse(readFileSync(join(dir, 'ui.json'), 'utf8'));
     const laidOut = JSON.parse(readFileSync(join(dir, 'scene.json'), 'utf8'));
     // Last: the layout gives rects to the nodes it moves, whichever module made them.

@@ -79,9 +79,8 @@ TEST(ConstructionSteps, AStepTakesThePriceRaisesTheIncomeAndGivesFeedback) {
     const uint32_t taps = g.TapSound.plays();
     const int buzzes = t.haptics.count;
     const int32_t points = g.LvlUpInt;
-    const int32_t tutorial = g.ObuchClick;
-    auto tutorialCalls = [&] { return std::count(g.stubCalls.begin(), g.stubCalls.end(), "ObuchClickVoid"); };
-    const auto tutorialCallsBefore = tutorialCalls();
+    // One build short of the tutorial's first step: the build must apply it.
+    g.ObuchClick = 3;
 
     g.Money = 900;  // exactly the price
     t.invoke("House_1_Build_Standart", kBig);
@@ -98,8 +97,9 @@ TEST(ConstructionSteps, AStepTakesThePriceRaisesTheIncomeAndGivesFeedback) {
     EXPECT_EQ(g.TapSound.plays(), taps + 1);
     EXPECT_EQ(t.haptics.count, buzzes + 1);
     EXPECT_EQ(g.LvlUpInt, points + 1);
-    EXPECT_EQ(g.ObuchClick, tutorial + 1);
-    EXPECT_EQ(tutorialCalls(), tutorialCallsBefore + 1);
+    EXPECT_EQ(g.ObuchClick, 4);
+    EXPECT_EQ(t.store.getInt("ObuchClick"), 4);
+    EXPECT_FALSE(t.active("ObuchPanel_1"));
 
     // Later pieces add the per-piece income; a finished tutorial is left alone.
     g.Money = static_cast<float>(grp.Cost);
@@ -108,7 +108,7 @@ TEST(ConstructionSteps, AStepTakesThePriceRaisesTheIncomeAndGivesFeedback) {
     EXPECT_EQ(g.Money, 0.0f);
     EXPECT_EQ(g.FixedMoney, incomeBefore + 18 + 4.5f);
     EXPECT_EQ(g.ObuchClick, 50);
-    EXPECT_EQ(tutorialCalls(), tutorialCallsBefore + 1);
+    EXPECT_EQ(t.store.getInt("ObuchClick"), 4);
 }
 
 TEST(ConstructionSteps, StepsThatCannotBuildChangeNothing) {

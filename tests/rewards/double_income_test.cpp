@@ -18,6 +18,7 @@ TEST(DoubleIncome, TheTimerTextDoesNotWrapTheHours) {
         const char* text;
     } rows[] = {{0, "00:00:00"}, {70, "00:01:10"}, {300, "00:05:00"}, {3599, "00:59:59"}, {90061, "25:01:01"}, {360000, "100:00:00"}};
     TestGame t({}, test::kRewardsContent);
+    t.finishTutorial();
     t.startPlaying();
     for (const auto& r : rows) {
         t.g().DoubleTime = r.seconds;
@@ -103,6 +104,7 @@ TEST(DoubleIncome, FiveGemsBuySixtySeconds) {
 
 TEST(DoubleIncome, AnAdBuysSixtySecondsAndTheCloseReopensTheWheel) {
     auto t = std::make_unique<TestGame>(test::android(), test::kRewardsContent);
+    t->finishTutorial();
     t->startPlaying();
     MainScript& g = t->g();
     test::tap(*t, "x2Button");

@@ -51,6 +51,7 @@ TEST(Exchange, OpeningRaisesTheFirstRateToItsFloorInMemoryOnly) {
         SCOPED_TRACE(testing::Message() << "tap " << row.tapCost << " x" << row.tapInd << ", income "
                                         << row.fixedMoney << " x" << row.fixedKoef);
         TestGame t(phone(), kContent);
+        t.finishTutorial();
         if (row.stored) t.store.setInt("MoneyObmenKoef_1", row.stored);
         t.startPlaying();
         MainScript& g = t.g();
@@ -77,9 +78,10 @@ TEST(Exchange, TheFreeDealPaysOnceWithItsArrow) {
     for (int32_t obuchClick : {36, 37}) {
         SCOPED_TRACE(testing::Message() << "ObuchClick " << obuchClick);
         TestGame t(phone(), kContent);
-        t.store.setInt("ObuchClick", obuchClick);
+        t.store.setInt("ObuchClick", 14);  // the last saved step before these counts: the exchange shown
         t.startPlaying();
         MainScript& g = t.g();
+        g.ObuchClick = obuchClick;
         tap(t, "ObmenButton");
         EXPECT_TRUE(t.active("FreeObmenPanel"));
         EXPECT_FALSE(t.active("StrelkaObmen"));
@@ -144,6 +146,7 @@ TEST(Exchange, GemDealsOfTheExchangeAndTheShop) {
         for (const Wallet& w : wallets) {
             SCOPED_TRACE(testing::Message() << row.button << " " << w.language << " with " << row.gems + w.spare);
             TestGame t(phone(w.language), kContent);
+            t.finishTutorial();
             t.store.setInt("PremMoney", row.gems + w.spare);
             t.startPlaying();
             MainScript& g = t.g();
@@ -176,6 +179,7 @@ TEST(Exchange, GemDealsOfTheExchangeAndTheShop) {
 
 TEST(Exchange, TheAdDealPaysTheFirstRateForAWatchedAd) {
     TestGame t(phone(), kContent);
+    t.finishTutorial();
     t.startPlaying();
     MainScript& g = t.g();
     g.TapCost = 1000;
@@ -195,6 +199,7 @@ TEST(Exchange, TheAdDealPaysTheFirstRateForAWatchedAd) {
 
     // Without an ad only the adapter's notice shows; the window stays open.
     TestGame none({}, kContent);
+    none.finishTutorial();
     none.startPlaying();
     tap(none, "ObmenButton");
     none.g().stubCalls.clear();
@@ -207,6 +212,7 @@ TEST(Exchange, TheAdDealPaysTheFirstRateForAWatchedAd) {
 
 TEST(Exchange, ClosingTheWindow) {
     TestGame t(phone(), kContent);
+    t.finishTutorial();
     t.startPlaying();
     MainScript& g = t.g();
     const uint32_t taps = g.TapSound.plays();

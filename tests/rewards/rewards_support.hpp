@@ -39,6 +39,8 @@ inline std::unique_ptr<TestGame> startOn(Store& store, int days, bool play = fal
     auto t = std::make_unique<TestGame>(store, std::move(system), kRewardsContent);
     t->clock.advance(days * 86400.0);
     if (!store.has("AgreementInt")) store.setInt("AgreementInt", 1);
+    // These screens belong to a player past the tutorial, which hides their buttons.
+    if (!store.has("ObuchClick")) store.setInt("ObuchClick", 50);
     t->start();
     if (play) t->advance(6.0);
     return t;

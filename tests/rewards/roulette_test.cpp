@@ -71,6 +71,7 @@ TEST(Roulette, FreeSpinLabelFollowsItsPluralRule) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.language << " " << row.freeSpin);
         TestGame t(phone(row.language), kContent);
+        t.finishTutorial();
         t.store.setInt("FreeSpin", row.freeSpin);
         t.startPlaying();
         MainScript& g = t.g();
@@ -89,6 +90,7 @@ TEST(Roulette, FreeSpinLabelFollowsItsPluralRule) {
     }
     // The last free spin hides the button and leaves the label as it was.
     TestGame t(phone("ru"), kContent);
+    t.finishTutorial();
     t.store.setInt("FreeSpin", 1);
     t.startPlaying();
     tap(t, "RuletkaButton");
@@ -100,6 +102,7 @@ TEST(Roulette, FreeSpinLabelFollowsItsPluralRule) {
 
 TEST(Roulette, ASpinTurnsTheWheelForFourAndAHalfSecondsThenShowsTheWin) {
     TestGame t(phone(), kContent);
+    t.finishTutorial();
     t.startPlaying();
     MainScript& g = t.g();
     tap(t, "RuletkaButton");
@@ -146,6 +149,7 @@ TEST(Roulette, NoSectorComesTwiceInARowAlsoAfterARestart) {
     std::set<int32_t> firsts;
     for (uint64_t seed = 1; seed <= 200 && firsts.size() < 12; ++seed) {
         TestGame t(phone(), kContent, seed);
+        t.finishTutorial();
         t.start();
         t.g().RuletkaOpen();
         t.g().FreeSpinVoid();
@@ -156,6 +160,7 @@ TEST(Roulette, NoSectorComesTwiceInARowAlsoAfterARestart) {
 
     // A run of spins never repeats the previous sector.
     TestGame t(phone(), kContent);
+    t.finishTutorial();
     t.store.setInt("PremMoney", 5 * 40);
     t.startPlaying();
     MainScript& g = t.g();
@@ -209,6 +214,7 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
     };
     const char* faces[] = {"RWM_DoubleMoney", "RWM_Money", "RWM_PremMoney"};
     TestGame t(phone(), kContent);
+    t.finishTutorial();
     t.startPlaying();
     MainScript& g = t.g();
     for (const Row& row : rows) {
@@ -231,6 +237,7 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
 
     // The Russian double-income face.
     TestGame ru(phone("ru"), kContent);
+    ru.finishTutorial();
     ru.startPlaying();
     spinTo(ru, 3);
     EXPECT_EQ(ru.g().RWM_DoubleMoneyPrize_Text.text(), "Выйгрыш доп. ускорение 2х на 120 сек.");
@@ -239,6 +246,7 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
 
 TEST(Roulette, PlainTakesPayAndReturnToTheWheel) {
     TestGame t(phone(), kContent);
+    t.finishTutorial();
     t.startPlaying();
     MainScript& g = t.g();
 
@@ -304,6 +312,7 @@ TEST(Roulette, AdTakesDoubleThePrizeThroughThePrizeWindows) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.language << " sector " << row.sector);
         TestGame t(phone(row.language), kContent);
+        t.finishTutorial();
         t.startPlaying();
         MainScript& g = t.g();
         spinTo(t, row.sector);
@@ -347,7 +356,8 @@ TEST(Roulette, AdTakesDoubleThePrizeThroughThePrizeWindows) {
 }
 
 TEST(Roulette, WithoutAnAdTheWinWindowStaysForAPlainTake) {
-    TestGame t({}, kContent);  // not a phone: no ad can show
+    TestGame t({}, kContent);
+    t.finishTutorial();  // not a phone: no ad can show
     t.startPlaying();
     MainScript& g = t.g();
     spinTo(t, 10);
@@ -375,6 +385,7 @@ TEST(Roulette, GemAndAdSpins) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.language << " " << row.gems << " gems");
         TestGame t(phone(row.language), kContent);
+        t.finishTutorial();
         t.store.setInt("PremMoney", row.gems);
         t.startPlaying();
         MainScript& g = t.g();
@@ -392,6 +403,7 @@ TEST(Roulette, GemAndAdSpins) {
 
     // A watched ad spins, with no reward sound of its own; an ad closed early does not.
     TestGame t(phone(), kContent);
+    t.finishTutorial();
     t.startPlaying();
     MainScript& g = t.g();
     tap(t, "RuletkaButton");
@@ -410,6 +422,7 @@ TEST(Roulette, GemAndAdSpins) {
 
 TEST(Roulette, ClosingTheWheelEndsItsUse) {
     TestGame t(phone(), kContent);
+    t.finishTutorial();
     t.startPlaying();
     MainScript& g = t.g();
     const uint32_t taps = g.TapSound.plays();

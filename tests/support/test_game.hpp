@@ -73,6 +73,8 @@ struct TestGame {
         auto changes = scene().drainChanges();  // as a renderer does every frame
         if (renderer) renderer(changes);
     }
+    // Plays as someone past the tutorial, which otherwise hides most of the main screen's buttons.
+    void finishTutorial() { store.setInt("ObuchClick", 50); }
     // A fresh start that skips the consent panel and the six-second loading screen.
     void startPlaying() {
         if (!store.has("AgreementInt")) store.setInt("AgreementInt", 1);

@@ -29,6 +29,7 @@ void tapButton(TestGame& t) {
 
 TEST(Tap, PaysTheValueAtOnceAndShowsALabelThatDriftsForOneSecond) {
     TestGame t({}, kContent);
+    t.finishTutorial();
     t.startPlaying();
     MainScript& g = t.g();
     const float before = g.Money;
@@ -92,15 +93,14 @@ TEST(Tap, TapsCountForTheTutorialOnlyUpToNine) {
     TestGame t({}, kContent);
     t.startPlaying();
     MainScript& g = t.g();
-    auto checks = [&] { return std::count(g.stubCalls.begin(), g.stubCalls.end(), "ObuchClickVoid"); };
     g.ObuchClick = 8;
-    auto before = checks();
     g.TapVoid();
     EXPECT_EQ(g.ObuchClick, 9);
-    EXPECT_EQ(checks(), before + 1);
+    EXPECT_EQ(t.store.getInt("ObuchClick"), 9);  // the ninth counted action is a saved step
+    t.store.setInt("ObuchClick", 0);
     g.TapVoid();
     EXPECT_EQ(g.ObuchClick, 9);
-    EXPECT_EQ(checks(), before + 1);
+    EXPECT_EQ(t.store.getInt("ObuchClick"), 0);  // no step ran again
 }
 
 TEST(Tap, TheTutorialTapPointerEndsAtTheThirdTapAfterTheUpgrades) {

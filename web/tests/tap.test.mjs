@@ -13,7 +13,9 @@ async function playing(page) {
 }
 
 test('tap: the button pays the tap value and a label drifts up from it and fades', async ({ openGame }) => {
-  const page = await openGame({ knobs: { timescale: 1 } });
+  // Past the tutorial, which hides the tap button from a new player.
+  const pastTutorial = `if (!localStorage.getItem('${SAVE}')) localStorage.setItem('${SAVE}', JSON.stringify({ ObuchClick: { int: 50 } }));`;
+  const page = await openGame({ knobs: { timescale: 1 }, init: pastTutorial });
   await playing(page);
   const button = page.locator('[data-node="TapButton"]');
   const box = await button.boundingBox();
@@ -53,7 +55,7 @@ test('tap: a stored auto-tap stock shows the auto-tapper counting down while the
   await page.addInitScript((k) => {
     if (!sessionStorage.getItem('seeded')) {
       sessionStorage.setItem('seeded', '1');
-      localStorage.setItem(k, JSON.stringify({ AgreementInt: { int: 1 }, zDADTF: { int: 4 } }));
+      localStorage.setItem(k, JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, zDADTF: { int: 4 } }));
     }
   }, SAVE);
   await openGame({ page, knobs: { timescale: 2 } });

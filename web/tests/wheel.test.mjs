@@ -4,7 +4,7 @@
 import { test, assert, nodeText, until } from './harness.mjs';
 
 const consented = `if (!localStorage.getItem('twohouses.save'))
-  localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 } }));`;
+  localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 } }));`;
 
 const shown = (page, name) =>
   page.evaluate((n) => {

@@ -1,0 +1,116 @@
+// The tutorial's steps: the counter ObuchClick grows with the first house's builds and the first
+// taps, and at fixed values the main screen's buttons are revealed one group at a time. The
+// hooks on other screens (the exchange, the boost list, the tap upgrade, the taps, the first
+// house's list, the level-up) live with those screens.
+#include "core/main_script.hpp"
+
+namespace th {
+
+namespace {
+
+// The counter values this file reacts to; 50 is "finished" everywhere.
+constexpr int32_t kPanelGone = 4;
+constexpr int32_t kTapShown = 5;
+constexpr int32_t kTapsCounted = 9;
+constexpr int32_t kExchangeShown = 14;
+constexpr int32_t kFloorUnlocked = 37;
+constexpr int32_t kFloorSaved = 38;
+constexpr int32_t kAllShown = 45;
+
+}  // namespace
+
+void MainScript::ObuchReset() {
+    MainScroll.setScrolling(false);
+    ObuchPanel_1.setActive(true);
+    PremAdsButton.setActive(false);
+    ObmenButton.setActive(false);
+    DoubleTimeButton.setActive(false);
+    SpinButton.setActive(false);
+    TapButton.setActive(false);
+    LuchiTapButton.setActive(false);
+    Build1Button_Animator.setActive(true);
+    BoostButton.setActive(false);
+    for (auto& b : House_Button_Box) b.setEnabled(false);
+}
+
+void MainScript::ObuchClickVoid() {
+    auto save = [this](int32_t value) { store().setInt("ObuchClick", value); };
+    auto tapReveal = [this] {
+        ObuchPanel_1.setActive(false);
+        Build1Button_Animator.setActive(false);
+        TapButton.setActive(true);
+        LuchiTapButton.setActive(true);
+    };
+    auto fullReveal = [&] {
+        tapReveal();
+        TapButton_Animator.setActive(false);
+        ObmenButton.setActive(true);
+    };
+    // The screen of step 37; a restart with its saved value comes back to it without the banner.
+    auto floorState = [&] {
+        fullReveal();
+        UnlockObuchButtonPol.setActive(false);
+        ObuchPanel_2.setActive(false);
+        Build1Button_Animator.setActive(false);
+        DoubleTimeButton.setActive(true);
+        PremAdsButton.setActive(true);
+        if (FreeDM >= 1) DoubleMoneButton_Animator.setActive(true);
+    };
+
+    switch (ObuchClick) {
+    case kPanelGone:
+        save(kPanelGone);
+        ObuchPanel_1.setActive(false);
+        Build1Button_Animator.setActive(false);
+        break;
+    case kTapShown:
+        save(kTapShown);
+        tapReveal();
+        TapButton_Animator.setActive(true);
+        break;
+    case kTapsCounted:
+        save(kTapsCounted);
+        tapReveal();
+        TapButton_Animator.setActive(false);
+        break;
+    case kExchangeShown:
+        save(kExchangeShown);
+        fullReveal();
+        if (FreeObmen >= 1) ObmenButton_Animator.setActive(true);
+        break;
+    case kFloorUnlocked:
+        // The step saves the value after it, so a restart does not play the banner again.
+        ObuchClick = kFloorSaved;
+        save(kFloorSaved);
+        floorState();
+        Nehvatka_Text.setText(text("Пол : Разблокировано", "Floor: Unlocked"));
+        OpenGroup();
+        if (sound()) OpenGroupSound.play();
+        break;
+    case kFloorSaved:
+        // Reached only from start-up: step 37 jumps past this value.
+        floorState();
+        break;
+    case kAllShown:
+        save(kAllShown);
+        fullReveal();
+        UnlockObuchButtonPol.setActive(false);
+        DoubleTimeButton.setActive(true);
+        PremAdsButton.setActive(true);
+        SpinButton.setActive(true);
+        MainScroll.setScrolling(true);
+        BoostButton.setActive(true);
+        for (auto& b : House_Button_Box) b.setEnabled(true);
+        StartAdsPredlog();
+        AdsReady60sec();
+        if (!store().has("obuchDengi")) {
+            ObuchPanel_3.setActive(true);
+            BoostButton_Animator.setActive(true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace th
