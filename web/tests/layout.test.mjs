@@ -14,7 +14,8 @@ const TABLET = {
   userAgent: 'Mozilla/5.0 (Linux; Android 14; Tab S9) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36',
 };
 
-async function openPlaying(openGame, context, save = { AgreementInt: { int: 1 } }) {
+// Past the tutorial, which hides the menu buttons from a new player.
+async function openPlaying(openGame, context, save = { AgreementInt: { int: 1 }, ObuchClick: { int: 50 } }) {
   const page = await openGame({
     context,
     knobs: { timescale: 8 },

@@ -15,6 +15,8 @@ async function playing(page) {
 // Records every request the renderer makes of the audio layer (a new play of a node, or its
 // volume) and every vibration the device is asked for; installed before the page's scripts.
 function spyOnDevice() {
+  // Past the tutorial, which hides the tap button from a new player.
+  if (!localStorage.getItem('twohouses.save')) localStorage.setItem('twohouses.save', JSON.stringify({ ObuchClick: { int: 50 } }));
   window.__vibrations = [];
   Object.defineProperty(navigator, 'vibrate', {
     configurable: true,
