@@ -72,6 +72,8 @@ void doubleMoneyAds(MainScript& m) {
 
 void boostBuildAds(MainScript& m) { m.boostBuildByAd(); }
 
+void tapBoostAds(MainScript& m) { m.TapRewardTapBoostAds(); }
+
 // ----- the bonuses of the ad offer: each closes the offer window and starts the next cycle
 
 void closeAdsPredl(MainScript& m) {
@@ -127,6 +129,7 @@ constexpr auto kRewardTags = std::to_array<RewardTag>({
     {"OfflineTimeSecondsAds", offlineTimeSecondsAds, true},
     {"DoubleOfflineDohod", doubleOfflineDohod, false},
     {"LvlUpX2", lvlUpX2, false},
+    {"TapBoostAds", tapBoostAds, true},
     {"PremAdsDay", premAdsDay, true},
     {"DoubleMoneyAds", doubleMoneyAds, true},
     {"RuletkaForAds", wheelAdSpin, false},

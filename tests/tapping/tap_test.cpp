@@ -251,7 +251,11 @@ TEST(TapUpgrade, TheAdRewardRaisesTheTapValueByATenth) {
     t.store.setFloat("TapCost", 1100);
     t.startPlaying();
     MainScript& g = t.g();
-    g.TapRewardTapBoostAds();
+    // Through the one reward dispatch, as a watched video arrives.
+    const uint32_t fanfares = g.RewardSound.plays();
+    g.AdsString = "TapBoostAds";
+    g.AdsReward();
+    EXPECT_EQ(g.RewardSound.plays(), fanfares + 1);
     EXPECT_EQ(g.TapCost, 1100 * 1.1f);
     EXPECT_EQ(t.store.getFloat("TapCost"), g.TapCost);
     EXPECT_EQ(g.TapCostString, "1.2K");
