@@ -44,7 +44,7 @@ export function ui(name, style, children = [], extra = {}) {
     const n = { name };
     if (extra.comment) n.comment = extra.comment;
     if (extra.active !== undefined) n.active = extra.active;
-    for (const part of ['label', 'button', 'slider', 'image', 'animator', 'rect', 'scroll', 'sound']) {
+    for (const part of ['label', 'button', 'slider', 'image', 'animator', 'rect', 'scroll', 'sound', 'transform']) {
         if (extra[part]) n[part] = extra[part];
     }
     const render = { ...(extra.render || {}) };

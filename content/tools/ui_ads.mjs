@@ -5,19 +5,9 @@
 //
 // generate.mjs hands its finished documents to addAdsContent, which replaces the placeholder
 // window AdsPredlMenu of the UI tree and puts the offer button into the 3D view.
+import { ui } from './lib.mjs';
 
 // ---- node helpers (the same shapes as generate.mjs writes)
-function ui(name, style, children = [], extra = {}) {
-    const n = { name };
-    if (extra.active !== undefined) n.active = extra.active;
-    for (const part of ['label', 'button', 'animator']) if (extra[part]) n[part] = extra[part];
-    const render = { ...(extra.render || {}) };
-    if (style) render.style = style;
-    if (extra.cls) render.class = extra.cls;
-    if (Object.keys(render).length) n.render = render;
-    if (children.length) n.children = children;
-    return n;
-}
 const label = (name, text, fontSize, style = '', extra = {}) =>
     ui(name, style, [], { ...extra, label: { text, fontSize }, cls: extra.cls || 'label' });
 const button = (name, style, children, click, extra = {}) =>

@@ -5,19 +5,9 @@
 // Captions that differ by language come in pairs (RU hidden, ENG shown) appended to the scene's
 // FreeTextBoxRU / FreeTextBoxENG arrays, which start-up switches on Russian devices. Amounts are
 // the same in both languages.
+import { ui } from './lib.mjs';
 
 // ---- node helpers (the same shapes as generate.mjs writes)
-function ui(name, style, children = [], extra = {}) {
-    const n = { name };
-    if (extra.active !== undefined) n.active = extra.active;
-    for (const part of ['label', 'button', 'animator']) if (extra[part]) n[part] = extra[part];
-    const render = { ...(extra.render || {}) };
-    if (style) render.style = style;
-    if (extra.cls) render.class = extra.cls;
-    if (Object.keys(render).length) n.render = render;
-    if (children.length) n.children = children;
-    return n;
-}
 const label = (name, text, fontSize, style = '', extra = {}) =>
     ui(name, style, [], { ...extra, label: { text, fontSize }, cls: extra.cls || 'label' });
 const button = (name, style, children, click, arg, extra = {}) =>

@@ -6,19 +6,9 @@
 // generate.mjs builds the rest of the scene; withTapping(scene, uiNodes) adds these nodes to
 // it in place, found by the names of the nodes they go into (ViewArea, the row holding
 // TapBoostButton, Sounds), and returns both.
+import { ui } from './lib.mjs';
 
 // ---- small node helpers (the same shapes as generate.mjs writes)
-function ui(name, style, children = [], extra = {}) {
-    const n = { name };
-    if (extra.active !== undefined) n.active = extra.active;
-    for (const part of ['label', 'button', 'image', 'animator', 'transform']) if (extra[part]) n[part] = extra[part];
-    const render = { ...(extra.render || {}) };
-    if (style) render.style = style;
-    if (extra.cls) render.class = extra.cls;
-    if (Object.keys(render).length) n.render = render;
-    if (children.length) n.children = children;
-    return n;
-}
 const label = (name, text, fontSize, style = '', extra = {}) =>
     ui(name, style, extra.children || [], { ...extra, label: { text, fontSize }, cls: extra.cls || 'label' });
 const button = (name, style, children = [], extra = {}) =>

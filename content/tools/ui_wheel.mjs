@@ -3,20 +3,10 @@
 // with its own small helpers and finds the nodes it extends (the UI root, the menu buttons, the
 // shop window, the sounds) by name. Styles: the "prize wheel and exchange" block of
 // web/src/style.css.
+import { ui } from './lib.mjs';
 
 // ---------------------------------------------------------------- node helpers
 
-function ui(name, style, children = [], extra = {}) {
-    const n = { name };
-    if (extra.active !== undefined) n.active = extra.active;
-    for (const part of ['label', 'button', 'animator', 'transform']) if (extra[part]) n[part] = extra[part];
-    const render = { ...(extra.render || {}) };
-    if (style) render.style = style;
-    if (extra.cls) render.class = extra.cls;
-    if (Object.keys(render).length) n.render = render;
-    if (children.length) n.children = children;
-    return n;
-}
 const label = (name, text, fontSize, style = '', extra = {}) =>
     ui(name, style, [], { ...extra, label: { text, fontSize }, cls: extra.cls || 'label' });
 const button = (name, click, style, children = [], extra = {}) =>
