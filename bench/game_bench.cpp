@@ -25,7 +25,11 @@ struct Running {
     Running() {
         std::string error;
         if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error)) return;
-        Platform p{&store, &clock, &haptics, &links, {}, 1};
+        Platform p;
+        p.store = &store;
+        p.clock = &clock;
+        p.haptics = &haptics;
+        p.links = &links;
         store.setInt("AgreementInt", 1);
         app = App::create(content, p, error);
         if (!app) return;

@@ -27,12 +27,13 @@ Scene& MainScript::scene() const { return app_->scene(); }
 const SystemInfo& MainScript::system() const { return app_->platform().system; }
 
 void MainScript::fixedTick() {
-    Cam_SC.FixedUpdate();
+    const bool shown = app_->showsMotion;
+    if (shown) Cam_SC.FixedUpdate();
     // Effects may finish (and remove their nodes) during the pass; drop them afterwards.
     for (size_t i = 0; i < effects_.size(); ++i)
         if (!effects_[i]->finished) effects_[i]->fixedTick();
     std::erase_if(effects_, [](const std::unique_ptr<Effect>& e) { return e->finished; });
-    UiAnim_SC.FixedUpdate();
+    if (shown) UiAnim_SC.FixedUpdate();
 }
 
 }  // namespace th
