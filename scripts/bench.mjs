@@ -33,7 +33,7 @@ const rows = [];
 const row = (figure, value) => rows.push([figure, value]);
 
 // Native: the mean time per iteration of each benchmark.
-const native = JSON.parse(run(path.join(repo, 'build/release/bench/th_bench'), ['--benchmark_format=json', '--benchmark_min_time=0.2s']));
+const native = JSON.parse(run(path.join(repo, 'build/release/bench/th_bench'), ['--benchmark_format=json', '--benchmark_min_time=0.2']));
 for (const b of native.benchmarks) {
   const extra = Object.entries(b)
     .filter(([k]) => ['nodes', 'bytes', 'bytes_per_frame'].includes(k))
