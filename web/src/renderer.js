@@ -574,7 +574,9 @@ export class Renderer {
     if (on && entry.progressStart === undefined) entry.progressStart = this.time;
     if (!on) entry.progressStart = undefined;
     const k = on ? Math.min(1, (this.time - entry.progressStart) / Math.max(1e-6, seconds)) : 0;
-    entry.el.style.width = `${k * 100}%`;
+    // Runs every frame: a style write only when the bar moved, or the page's style is redone.
+    const width = `${k * 100}%`;
+    if (entry.progressWidth !== width) entry.el.style.width = entry.progressWidth = width;
   }
 
   loopedSound(entry) {
