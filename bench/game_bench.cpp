@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/app.hpp"
 #include "core/main_script.hpp"
@@ -25,7 +26,11 @@ struct Running {
     Running() {
         std::string error;
         if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error)) return;
-        Platform p{&store, &clock, &haptics, &links, {}, 1};
+        Platform p;
+        p.store = &store;
+        p.clock = &clock;
+        p.haptics = &haptics;
+        p.links = &links;
         store.setInt("AgreementInt", 1);
         app = App::create(content, p, error);
         if (!app) return;
@@ -99,6 +104,29 @@ void BM_FullSceneJson(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_FullSceneJson);
+
+// The game's share of a cold start: the content read and parsed, the scene built and bound, the run started.
+void BM_Startup(benchmark::State& state) {
+    for (auto _ : state) {
+        MemoryStore store;
+        ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
+        RecordingHaptics haptics;
+        RecordingLinks links;
+        Platform p;
+        p.store = &store;
+        p.clock = &clock;
+        p.haptics = &haptics;
+        p.links = &links;
+        Content content;
+        std::string error;
+        if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error)) return state.SkipWithError(error.c_str());
+        std::unique_ptr<App> app = App::create(std::move(content), p, error);
+        if (!app) return state.SkipWithError(error.c_str());
+        app->start();
+        benchmark::DoNotOptimize(app->scene().nodeCount());
+    }
+}
+BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
 
 void BM_FixedOneDecimal(benchmark::State& state) {
     float v = 1234.5678f;

@@ -6,22 +6,24 @@
 #include "core/main_script.hpp"
 #include "core/operations.hpp"
 
+#include <utility>
+
 namespace th {
 
-App::App(const Content& content, const Platform& platform)
-    : content_(content), platform_(platform), driver_(timeline_), random_(platform.seed) {}
+App::App(Content&& content, const Platform& platform)
+    : content_(std::move(content)), platform_(platform), driver_(timeline_), random_(platform.seed) {}
 
 App::~App() {
     // The controller's routines and effects refer to the scene; end them first.
     game_.reset();
 }
 
-std::unique_ptr<App> App::create(const Content& content, const Platform& platform, std::string& error) {
+std::unique_ptr<App> App::create(Content content, const Platform& platform, std::string& error) {
     if (!platform.store || !platform.clock || !platform.haptics || !platform.links) {
         error = "App::create needs a store, a clock, haptics and links";
         return nullptr;
     }
-    std::unique_ptr<App> app(new App(content, platform));
+    std::unique_ptr<App> app(new App(std::move(content), platform));
     if (!buildScene(app->content_, app->scene_, error)) return nullptr;
     if (!app->bind(error)) return nullptr;
     return app;

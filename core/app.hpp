@@ -40,7 +40,9 @@ struct Platform {
 class App {
 public:
     // Builds the scene and binds everything; nullptr and a message naming the problem on failure.
-    static std::unique_ptr<App> create(const Content& content, const Platform& platform, std::string& error);
+    // The app keeps the content: a host that needs it no more hands it over (std::move) rather
+    // than have the whole document copied.
+    static std::unique_ptr<App> create(Content content, const Platform& platform, std::string& error);
     ~App();
 
     // Controller creation and scene start (a new run on the current store).
@@ -68,6 +70,10 @@ public:
     AdService& ads() { return platform_.ads ? *platform_.ads : noAds_; }
     // Frame rate the game asked for at creation (the hosts' default frame pacing).
     int targetFrameRate = 0;
+    // Motion that only a screen shows and no rule reads: the camera rig's idle orbit and glide,
+    // the menu rays' spin. A host that draws nothing (the balance simulator) may leave it out;
+    // every saved value and every other node comes out the same.
+    bool showsMotion = true;
     FrameDriver& driver() { return driver_; }
     const Content& content() const { return content_; }
 
@@ -80,7 +86,7 @@ public:
     NodeId resolveNode(std::string_view name) const;
 
 private:
-    App(const Content& content, const Platform& platform);
+    App(Content&& content, const Platform& platform);
     bool bind(std::string& error);
 
     Content content_;

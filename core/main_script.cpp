@@ -27,15 +27,19 @@ Scene& MainScript::scene() const { return app_->scene(); }
 const SystemInfo& MainScript::system() const { return app_->platform().system; }
 
 void MainScript::fixedTick() {
-    Cam_SC.FixedUpdate();
+    const bool shown = app_->showsMotion;
+    if (shown) Cam_SC.FixedUpdate();
     // Effects may finish (and remove their nodes) during the pass; drop them afterwards.
     for (size_t i = 0; i < effects_.size(); ++i)
         if (!effects_[i]->finished) effects_[i]->fixedTick();
     std::erase_if(effects_, [](const std::unique_ptr<Effect>& e) { return e->finished; });
-    UiAnim_SC.FixedUpdate();
+    if (shown) UiAnim_SC.FixedUpdate();
+    // The wheel's turn decides when its prize is paid, so it runs in every host.
     Spin_SC.FixedUpdate(routines_.timeline().now());
-    RuletkaWindowSpin_SC.FixedUpdate();
-    RuletkaWinWindowSpin_SC.FixedUpdate();
+    if (shown) {
+        RuletkaWindowSpin_SC.FixedUpdate();
+        RuletkaWinWindowSpin_SC.FixedUpdate();
+    }
 }
 
 }  // namespace th

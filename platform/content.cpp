@@ -1,8 +1,7 @@
 #include "platform/content.hpp"
 
 #include <climits>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/scene_json.hpp"
 
@@ -14,13 +13,18 @@ namespace {
 
 constexpr const char* kFileMember = "_file";  // which file a merged top-level node came from
 
+// Plain stdio, not iostreams: in the wasm build the stream classes alone pull in the locale
+// machinery, a large share of the download.
 bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    out = buf.str();
-    return !in.bad();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    out.clear();
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
 }
 
 // Collects nothing; only there to hear the parser's complaint, which the non-throwing parse()

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace th::fmt {
 
@@ -43,11 +45,23 @@ void increment(std::string& digits) {
 // decimal: a double needs at most 767 significant digits).
 Decimal significant(double v, int count) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", count - 1, v);
-    Decimal d = parseExponent(buf);
     std::snprintf(buf, sizeof buf, "%.*e", count, v);
     const Decimal longer = parseExponent(buf);
-    if (longer.digits.back() != '5') return d;
+    if (longer.digits.back() != '5') {
+        // One digit more than kept, correctly rounded: unless it reads 5, it alone decides
+        // which way the kept digits round (0-4 down, 6-9 up), so one printf is enough.
+        Decimal d = longer;
+        const bool up = d.digits.back() > '5';
+        d.digits.pop_back();
+        if (up) increment(d.digits);
+        if (d.digits.size() > static_cast<size_t>(count)) {  // 9.96 -> 10.0: one digit longer
+            d.digits.pop_back();
+            ++d.exponent;
+        }
+        return d;
+    }
+    std::snprintf(buf, sizeof buf, "%.*e", count - 1, v);
+    Decimal d = parseExponent(buf);
     char full[840];
     std::snprintf(full, sizeof full, "%.*e", 800, v);
     const Decimal exact = parseExponent(full);
@@ -106,9 +120,22 @@ std::string nonFinite(double v) {
 
 std::string fixedDigits(double v, int decimals, int significantDigits) {
     if (!std::isfinite(v)) return nonFinite(v);
+    // The rolling coin display formats the same value frame after frame: remember the last few.
+    struct Memo {
+        double v = 0;
+        int decimals = -1, significantDigits = 0;
+        std::string text;
+    };
+    thread_local Memo memo[4];
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    Memo& m = memo[(bits ^ (bits >> 29) ^ static_cast<uint64_t>(decimals)) & 3];
+    if (m.decimals == decimals && m.significantDigits == significantDigits && std::memcmp(&m.v, &v, sizeof v) == 0)
+        return m.text;
     Decimal d = significant(v, significantDigits);
     d.negative = std::signbit(v);
-    return fixedDecimal(d, decimals);
+    m = {v, decimals, significantDigits, fixedDecimal(d, decimals)};
+    return m.text;
 }
 
 }  // namespace

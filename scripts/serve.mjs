@@ -1,6 +1,8 @@
 // A small static server for the built page (web/dist): the right content types (the browser
-// compiles the .wasm while it downloads only when it is served as application/wasm), no
-// directory listings, nothing outside the folder, and no lock, so several can run side by side.
+// compiles the .wasm while it downloads only when it is served as application/wasm), the
+// brotli or gzip copy the build wrote beside a file when the browser accepts it (as is, with
+// Content-Encoding and Vary), no directory listings, nothing outside the folder, and no lock,
+// so several can run side by side.
 //   node scripts/serve.mjs [--root DIR] [--host 127.0.0.1] [--port N]
 // Prints "serving http://HOST:PORT/" once it listens (port 0 picks a free one).
 import { createReadStream } from 'node:fs';
@@ -55,6 +57,35 @@ export async function resolveFile(root, urlPath) {
   }
 }
 
+// The encodings the request accepts, best first, from its Accept-Encoding header (q=0 refuses).
+export function acceptedEncodings(header) {
+  const accepted = new Map();
+  for (const part of String(header ?? '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    if (!name) continue;
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    accepted.set(name, q ? Number(q.slice(2)) : 1);
+  }
+  const ok = (name) => (accepted.get(name) ?? accepted.get('*') ?? 0) > 0;
+  return [
+    { name: 'br', suffix: '.br' },
+    { name: 'gzip', suffix: '.gz' },
+  ].filter((e) => ok(e.name));
+}
+
+// The pre-compressed copy of `found` to send for this request, or null to send the file itself.
+async function compressedCopy(found, header) {
+  for (const e of acceptedEncodings(header)) {
+    try {
+      const st = await stat(found.file + e.suffix);
+      if (st.isFile()) return { file: found.file + e.suffix, size: st.size, encoding: e.name };
+    } catch {
+      /* no copy in this encoding */
+    }
+  }
+  return null;
+}
+
 export async function serve({ root, host = '127.0.0.1', port = 0 }) {
   const realRoot = await realpath(root);
   const server = http.createServer(async (req, res) => {
@@ -68,12 +99,23 @@ export async function serve({ root, host = '127.0.0.1', port = 0 }) {
       res.writeHead(404, { ...headers, 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
       return;
     }
-    res.writeHead(200, { ...headers, 'Content-Type': contentType(found.file), 'Content-Length': found.size });
+    // The copies lie beside the file, so they went through the same checks; the type is the
+    // original's, and caches keep one answer per encoding.
+    const packed = await compressedCopy(found, req.headers['accept-encoding']);
+    const send = packed ?? found;
+    const encoded = packed ? { 'Content-Encoding': packed.encoding } : {};
+    res.writeHead(200, {
+      ...headers,
+      'Content-Type': contentType(found.file),
+      'Content-Length': send.size,
+      Vary: 'Accept-Encoding',
+      ...encoded,
+    });
     if (req.method === 'HEAD') {
       res.end();
       return;
     }
-    createReadStream(found.file)
+    createReadStream(send.file)
       .on('error', () => res.destroy())
       .pipe(res);
   });

@@ -26,7 +26,8 @@ using nlohmann::json;
 
 const char* kUsage =
     "usage: headless [--content DIR] [--store FILE] [--seed N] [--lang CODE]\n"
-    "                [--platform android|ios|other] [--screen WxH] [--now YYYY-MM-DDTHH:MM:SS] [--fps N] < script\n";
+    "                [--platform android|ios|other] [--screen WxH] [--now YYYY-MM-DDTHH:MM:SS] [--fps N]\n"
+    "                [--motion on|off] < script\n";
 
 // The most one `advance` line may run: a week of game time, so a simulated week is one line
 // and a mistyped exponent is an error instead of hours of frames (or none, past the int range).
@@ -41,6 +42,7 @@ struct Options {
     SystemInfo system;
     DateTime now{2026, 1, 1, 12, 0, 0};
     int fps = 60;
+    bool motion = true;  // off: the balance simulator leaves out the motion only a screen shows
 };
 
 bool parseInt(const std::string& s, long long& out) {
@@ -99,6 +101,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--fps") {
             if (!parseInt(v, n) || n < 1 || n > 1000) return error = "--fps needs an integer from 1 to 1000", false;
             o.fps = static_cast<int>(n);
+        } else if (a == "--motion") {
+            if (v != "on" && v != "off") return error = "--motion must be on or off", false;
+            o.motion = v == "on";
         } else {
             error = "unknown option " + a;
             return false;
@@ -221,6 +226,7 @@ private:
         p.seed = opt_.seed + runs_++;
         app_ = App::create(content_, p, error);
         if (!app_) return false;
+        app_->showsMotion = opt_.motion;
         app_->start();
         return true;
     }

@@ -260,7 +260,7 @@ EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const cha
     if (screenH > 0) p.system.screenHeight = screenH;
     p.seed = static_cast<uint64_t>(static_cast<uint32_t>(seed));
 
-    h->app = th::App::create(content, p, error);
+    h->app = th::App::create(std::move(content), p, error);
     if (!h->app) return fail(error.empty() ? "the scene could not be built" : error);
     g_host = std::move(host);
     return 0;

@@ -230,12 +230,17 @@ TEST(Headless, LongRunHashIsTheSameAtEveryExactFrameRate) {
     const std::string options = "--seed 7 --lang en --platform android --screen 1170x2532 --now 2026-01-01T12:00:00";
     HeadlessRun a = runHeadless(script, options + " --fps 64");
     HeadlessRun b = runHeadless(script, options + " --fps 32");
+    // The balance simulator's form: the coarsest exact frame rate for the script's half seconds,
+    // without the motion only a screen shows. Every saved value must come out the same.
+    HeadlessRun c = runHeadless(script, options + " --fps 2 --motion off");
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
-    auto ra = lines(a.out), rb = lines(b.out);
+    ASSERT_EQ(c.status, 0) << c.err;
+    auto ra = lines(a.out), rb = lines(b.out), rc = lines(c.out);
     ASSERT_EQ(ra.size(), 3u) << a.out;
     EXPECT_EQ(ra[0]["hash"].get<std::string>().size(), 16u);
     EXPECT_EQ(ra[0], rb[0]);
+    EXPECT_EQ(ra, rc);
     EXPECT_GE(ra[1]["value"].get<int>(), 2) << "the run should reach a level-up";
     EXPECT_GT(ra[2]["value"].get<int>(), 0);
 }

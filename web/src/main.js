@@ -25,7 +25,10 @@ const state = (window.__twoHouses = {
   errors: [],
   // What reached the page's storage: write attempts, successes, failures and the last error.
   save: { attempts: 0, written: 0, failures: 0, error: null, persistence: null },
+  // Milliseconds from the navigation to each step of the start (the measurement script reads them).
+  startup: {},
 });
+const mark = (step) => (state.startup[step] = performance.now());
 
 function fatal(message) {
   const el = document.getElementById('fatal');
@@ -133,6 +136,12 @@ async function main() {
     },
   };
 
+  // Asking for the game's lock runs while the module downloads (the page preloads both files).
+  let stopHere = () => {};
+  const tabs = new OneTab({ onLost: (how) => stopHere(how) });
+  state.tabs = tabs.mechanism;
+  const claimed = tabs.claim({ takeOver: takeOverRequested() });
+
   let createTwoHouses;
   try {
     const url = new URL('wasm/twohouses.js', document.baseURI).href;
@@ -148,12 +157,10 @@ async function main() {
     fatal(`The game module could not start: ${e?.message ?? e}`);
     return;
   }
+  mark('module');
 
   const lang = (navigator.language || 'en').toLowerCase();
   const text = (key) => mod.ccall('th_text', 'string', ['string', 'string'], [key, lang]);
-  let stopHere = () => {};
-  const tabs = new OneTab({ onLost: (how) => stopHere(how) });
-  state.tabs = tabs.mechanism;
 
   // This tab does not run the game: say so, and offer to take it over.
   const showElsewhere = () => {
@@ -174,7 +181,7 @@ async function main() {
     state.elsewhere = true;
   };
 
-  if (!(await tabs.claim({ takeOver: takeOverRequested() }))) {
+  if (!(await claimed)) {
     showElsewhere();
     return;
   }
@@ -243,6 +250,7 @@ async function main() {
     seed,
   );
   mod._free(savePtr);
+  mark('init');
   if (rc !== 0) {
     fatal(`The game could not start: ${api.error()}`);
     return;
@@ -267,9 +275,11 @@ async function main() {
     },
   });
 
+  mark('renderer');
   const ads = new AdOverlay(mod, () => settle());
 
   api.start();
+  mark('start');
   // The page speaks the language the game chose at start-up (screen readers, hyphenation, fonts).
   try {
     const ru = JSON.parse(api.field('Language')) === 'ru';
@@ -279,7 +289,9 @@ async function main() {
     /* the English defaults of the page stay */
   }
   renderer.applyFull(readChanges(mod, api.fullScene()));
+  mark('scene');
   renderer.render();
+  mark('firstFrame');
 
   const scale = timescale();
   let last = null;
@@ -292,14 +304,18 @@ async function main() {
     ads.update();
     renderer.advance(dt);
   };
+  // Main-thread milliseconds of the last frames (game frame, changes, drawing), for measurements.
+  const frameMs = (state.frameMs = []);
   const tick = (t) => {
     if (quit) return;
     requestAnimationFrame(tick);
     const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;
     last = t;
     try {
+      const t0 = performance.now();
       runFrame(dt);
       renderer.render();
+      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
     } catch (e) {
       quit = true;
       fatal(`The game stopped: ${e?.stack ?? e}`);

@@ -7,7 +7,29 @@
 // We mirror through the z = 0 plane: position (x, y, z) -> (x, y, -z), rotation quaternion
 // (x, y, z, w) -> (-x, -y, z, w), scale unchanged. A camera looking along the game's +z then
 // looks along three.js's -z, which is the way a three.js camera looks by default.
-import * as THREE from 'three';
+import {
+  AmbientLight,
+  BoxGeometry,
+  BufferAttribute,
+  BufferGeometry,
+  Color,
+  ConeGeometry,
+  CylinderGeometry,
+  DirectionalLight,
+  Group,
+  HemisphereLight,
+  Matrix3,
+  Matrix4,
+  Mesh,
+  MeshStandardMaterial,
+  Object3D,
+  PerspectiveCamera,
+  PointLight,
+  Scene,
+  SphereGeometry,
+  Vector3,
+  WebGLRenderer,
+} from 'three';
 import { Sounds } from './sounds.js';
 
 const REF_W = 1080;
@@ -90,27 +112,32 @@ export class Renderer {
     this.stats = { refreshed: 0, maxRefreshed: 0 };
     this.materials = new Map();
     this.geometries = new Map();
+    // The canvas is sized once, at the first render, when the view's box is known; after that
+    // only when the window, the view's box or the camera may have changed (no layout read per frame).
+    this.viewDirty = true;
+    this.needsRender = true; // something drawn changed since the last render
     this.initThree();
-    this.resize();
+    this.setUnit();
     window.addEventListener('resize', () => this.resize());
+    this.viewObserver = typeof ResizeObserver === 'function' ? new ResizeObserver(() => (this.viewDirty = true)) : null;
   }
 
   initThree() {
-    this.scene3d = new THREE.Scene();
-    this.scene3d.background = new THREE.Color('#9fd8ff');
+    this.scene3d = new Scene();
+    this.scene3d.background = new Color('#9fd8ff');
     this.root.obj = this.scene3d;
-    this.defaultCamera = new THREE.PerspectiveCamera(40, 9 / 16, 0.1, 2000);
+    this.defaultCamera = new PerspectiveCamera(40, 9 / 16, 0.1, 2000);
     this.defaultCamera.position.set(0, 12, 24);
     this.defaultCamera.lookAt(0, 0, 0);
     // Until the content brings lights of its own.
-    this.defaultLights = new THREE.Group();
-    this.defaultLights.add(new THREE.HemisphereLight(0xffffff, 0x667755, 1.6));
-    const sun = new THREE.DirectionalLight(0xffffff, 1.8);
+    this.defaultLights = new Group();
+    this.defaultLights.add(new HemisphereLight(0xffffff, 0x667755, 1.6));
+    const sun = new DirectionalLight(0xffffff, 1.8);
     sun.position.set(8, 20, 12);
     this.defaultLights.add(sun);
     this.scene3d.add(this.defaultLights);
     try {
-      this.gl = new THREE.WebGLRenderer({ canvas: this.canvas, antialias: true, powerPreference: 'low-power' });
+      this.gl = new WebGLRenderer({ canvas: this.canvas, antialias: true, powerPreference: 'low-power' });
       this.gl.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
     } catch (e) {
       // No WebGL: the UI still works, the houses are simply not drawn.
@@ -119,12 +146,16 @@ export class Renderer {
     }
   }
 
-  resize() {
+  setUnit() {
     const w = window.innerWidth;
     const h = window.innerHeight;
     document.documentElement.style.setProperty('--u', `${Math.min(w / REF_W, h / REF_H)}px`);
+  }
+
+  resize() {
+    this.setUnit();
     this.viewRect = '';
-    this.fitView();
+    this.viewDirty = true;
   }
 
   // The 3D view fills the box of the node marked `view3d`, or the whole window.
@@ -135,6 +166,7 @@ export class Renderer {
     const key = `${box.left},${box.top},${box.width},${box.height},${this.cameraEntry?.id}`;
     if (key === this.viewRect) return;
     this.viewRect = key;
+    this.needsRender = true;
     Object.assign(this.canvas.style, {
       left: `${box.left}px`,
       top: `${box.top}px`,
@@ -155,10 +187,20 @@ export class Renderer {
     for (const entry of this.progress) this.refreshProgress(entry);
   }
 
+  // Draws when something drawn changed; a frame in which nothing moved costs nothing here.
   render() {
-    this.fitView();
+    if (this.viewDirty) {
+      this.viewDirty = false;
+      this.fitView();
+    }
     if (!this.gl) return;
-    for (const entry of this.twins) if (this.shown(entry.obj)) this.mergeTwin(entry);
+    for (const entry of this.twins) {
+      if (!this.shown(entry.obj)) continue;
+      this.mergeTwin(entry);
+      this.needsRender = true;
+    }
+    if (!this.needsRender) return;
+    this.needsRender = false;
     this.gl.render(this.scene3d, this.cameraEntry?.camera ?? this.defaultCamera);
   }
 
@@ -197,6 +239,7 @@ export class Renderer {
   // for the subtrees that moved or changed their active flag, and nowhere else.
   apply(records, { baseline = false } = {}) {
     if (!Array.isArray(records)) records = [];
+    if (records.length > 0) this.needsRender = true;
     const removed = [];
     for (const r of records) {
       if (!r.removed) continue;
@@ -273,37 +316,42 @@ export class Renderer {
     };
     if (entry.three) this.createObject(entry);
     else this.createElement(entry, r);
-    if (render.background && entry.three) this.scene3d.background = new THREE.Color(render.background);
+    if (render.background && entry.three) this.scene3d.background = new Color(render.background);
     this.nodes.set(r.id, entry);
     return entry;
   }
 
+  // Matrices are recomputed only when the node's transform changes (applyParts), not for every
+  // object on every render.
   createObject(entry) {
-    const obj = new THREE.Object3D();
+    const obj = new Object3D();
+    obj.matrixAutoUpdate = false;
     obj.name = entry.name;
     obj.userData.node = entry.id;
     const { mesh, camera, light } = entry.render;
     if (mesh) {
-      const m = new THREE.Mesh(this.geometry(mesh.shape), this.material(mesh.color, !!entry.render.emissive));
+      const m = new Mesh(this.geometry(mesh.shape), this.material(mesh.color, !!entry.render.emissive));
       const s = mesh.size ?? [1, 1, 1];
       m.scale.set(s[0] ?? 1, s[1] ?? 1, s[2] ?? 1);
+      m.matrixAutoUpdate = false;
+      m.updateMatrix();
       obj.add(m);
     }
     if (camera) {
-      const cam = new THREE.PerspectiveCamera(camera.fov ?? 40, 9 / 16, camera.near ?? 0.1, camera.far ?? 2000);
+      const cam = new PerspectiveCamera(camera.fov ?? 40, 9 / 16, camera.near ?? 0.1, camera.far ?? 2000);
       obj.add(cam);
       entry.camera = cam;
       this.cameras.add(entry);
     }
     if (light) {
-      const color = new THREE.Color(light.color ?? '#ffffff');
+      const color = new Color(light.color ?? '#ffffff');
       let l;
-      if (light.type === 'ambient') l = new THREE.AmbientLight(color, light.intensity ?? 0.6);
-      else if (light.type === 'hemisphere') l = new THREE.HemisphereLight(color, new THREE.Color(light.ground ?? '#667755'), light.intensity ?? 1);
-      else if (light.type === 'point') l = new THREE.PointLight(color, light.intensity ?? 1, light.distance ?? 0);
+      if (light.type === 'ambient') l = new AmbientLight(color, light.intensity ?? 0.6);
+      else if (light.type === 'hemisphere') l = new HemisphereLight(color, new Color(light.ground ?? '#667755'), light.intensity ?? 1);
+      else if (light.type === 'point') l = new PointLight(color, light.intensity ?? 1, light.distance ?? 0);
       else {
         // Sun: shines along the node's forward axis (three.js's -z after the mirror).
-        l = new THREE.DirectionalLight(color, (light.intensity ?? 1) * Math.PI * 0.8);
+        l = new DirectionalLight(color, (light.intensity ?? 1) * Math.PI * 0.8);
         l.target.position.set(0, 0, -1);
         obj.add(l.target);
       }
@@ -336,9 +384,9 @@ export class Renderer {
       list.push(o);
       byMaterial.set(o.material, list);
     });
-    const m = new THREE.Matrix4();
-    const n = new THREE.Matrix3();
-    const v = new THREE.Vector3();
+    const m = new Matrix4();
+    const n = new Matrix3();
+    const v = new Vector3();
     for (const [material, meshes] of byMaterial) {
       let vertices = 0;
       let indices = 0;
@@ -368,11 +416,11 @@ export class Renderer {
         iAt += count;
         o.visible = false;
       }
-      const geometry = new THREE.BufferGeometry();
-      geometry.setAttribute('position', new THREE.BufferAttribute(position, 3));
-      geometry.setAttribute('normal', new THREE.BufferAttribute(normal, 3));
-      geometry.setIndex(new THREE.BufferAttribute(index, 1));
-      const merged = new THREE.Mesh(geometry, material);
+      const geometry = new BufferGeometry();
+      geometry.setAttribute('position', new BufferAttribute(position, 3));
+      geometry.setAttribute('normal', new BufferAttribute(normal, 3));
+      geometry.setIndex(new BufferAttribute(index, 1));
+      const merged = new Mesh(geometry, material);
       merged.userData.merged = true;
       root.add(merged);
     }
@@ -382,10 +430,10 @@ export class Renderer {
     let g = this.geometries.get(shape);
     if (g) return g;
     // Unit shapes (1 x 1 x 1 bounding box, centred); the node's mesh size scales them.
-    if (shape === 'cylinder') g = new THREE.CylinderGeometry(0.5, 0.5, 1, 24);
-    else if (shape === 'cone') g = new THREE.ConeGeometry(0.5, 1, 24);
-    else if (shape === 'sphere') g = new THREE.SphereGeometry(0.5, 24, 16);
-    else g = new THREE.BoxGeometry(1, 1, 1);
+    if (shape === 'cylinder') g = new CylinderGeometry(0.5, 0.5, 1, 24);
+    else if (shape === 'cone') g = new ConeGeometry(0.5, 1, 24);
+    else if (shape === 'sphere') g = new SphereGeometry(0.5, 24, 16);
+    else g = new BoxGeometry(1, 1, 1);
     this.geometries.set(shape, g);
     return g;
   }
@@ -394,8 +442,8 @@ export class Renderer {
     const key = `${color}|${emissive}`;
     let m = this.materials.get(key);
     if (!m) {
-      const c = new THREE.Color(color);
-      m = new THREE.MeshStandardMaterial({ color: c, roughness: 0.85, metalness: 0.05 });
+      const c = new Color(color);
+      m = new MeshStandardMaterial({ color: c, roughness: 0.85, metalness: 0.05 });
       if (emissive) {
         m.emissive = c;
         m.emissiveIntensity = 0.9;
@@ -428,7 +476,11 @@ export class Renderer {
       el.append(entry.fill);
     }
     if (render.progress) this.progress.add(entry);
-    if (render.view3d) this.viewEntry = entry;
+    if (render.view3d) {
+      this.viewEntry = entry;
+      this.viewDirty = true;
+      this.viewObserver?.observe(el);
+    }
     if (r.button) {
       entry.button = { interactable: true, enabled: true, click: '' };
       el.addEventListener('click', (ev) => {
@@ -487,7 +539,11 @@ export class Renderer {
       }
       const text = r.label.text ?? '';
       if (entry.text.data !== text) entry.text.data = text;
-      el.style.setProperty('--fs', String(r.label.fontSize ?? 40));
+      const fs = String(r.label.fontSize ?? 40);
+      if (entry.fontSize !== fs) {
+        entry.fontSize = fs;
+        el.style.setProperty('--fs', fs);
+      }
     }
     if (r.button && entry.button) {
       const b = entry.button;
@@ -524,6 +580,7 @@ export class Renderer {
         if (p) entry.obj.position.set(p[0], p[1], -p[2]);
         if (q) entry.obj.quaternion.set(-q[0], -q[1], q[2], q[3]);
         if (s) entry.obj.scale.set(s[0], s[1], s[2]);
+        entry.obj.updateMatrix();
       } else if (el) {
         entry.uiTransform = { p: p ?? [0, 0, 0], q: q ?? [0, 0, 0, 1], s: s ?? [1, 1, 1] };
         this.refreshCssTransform(entry);
@@ -598,7 +655,9 @@ export class Renderer {
     if (on && entry.progressStart === undefined) entry.progressStart = this.time;
     if (!on) entry.progressStart = undefined;
     const k = on ? Math.min(1, (this.time - entry.progressStart) / Math.max(1e-6, seconds)) : 0;
-    entry.el.style.width = `${k * 100}%`;
+    // Runs every frame: a style write only when the bar moved, or the page's style is redone.
+    const width = `${k * 100}%`;
+    if (entry.progressWidth !== width) entry.el.style.width = entry.progressWidth = width;
   }
 
   loopedSound(entry) {
@@ -637,7 +696,11 @@ export class Renderer {
     entry.el?.remove();
     entry.obj?.removeFromParent();
     if (this.cameraEntry === entry) this.cameraEntry = null;
-    if (this.viewEntry === entry) this.viewEntry = null;
+    if (this.viewEntry === entry) {
+      this.viewObserver?.unobserve(entry.el);
+      this.viewEntry = null;
+      this.viewDirty = true;
+    }
     this.progress.delete(entry);
     this.twins.delete(entry);
     this.cameras.delete(entry);
@@ -700,6 +763,8 @@ export class Renderer {
   // none are given): a node's activity reaches only its own subtree. Then the few scroll views
   // and cameras, which depend on the structure anywhere.
   refreshStructure(roots = null) {
+    // Shown or hidden boxes may move the 3D view's box: measure it again at the next render.
+    this.viewDirty = true;
     const pass = ++this.refreshPass;
     let visited = 0;
     const visit = (entry) => {
