@@ -306,8 +306,10 @@ private:
         if (g.AdsPredlMenuAnimator.getBool("Active")) {
             static const char* const watch[] = {"Ads_AutoTapPredl", "Ads_TapX3Predl", "Ads_3minDBPredl", "Ads_DropPredl",
                                                 "Ads_SpinPrel"};
-            const bool known = g.AdsRandom >= 0 && g.AdsRandom < 5;
-            if (p_.watchesAds && known && ads_->canShow(AdType::RewardedVideo)) {
+            // The triple tap is declined: for its minute the tap control gives way to a stand-in
+            // that takes no taps, so it would only cost a minute of tapping.
+            const bool wanted = g.AdsRandom >= 0 && g.AdsRandom < 5 && g.AdsRandom != 1;
+            if (p_.watchesAds && wanted && ads_->canShow(AdType::RewardedVideo)) {
                 ++offersWatched_;
                 return watchAd(watch[g.AdsRandom], error);
             }
@@ -358,7 +360,6 @@ private:
         }
         const bool house2 = g.BdfAdR == 1 && house1Done_;
         if (!upgrade(house2, error)) return false;
-        if (saving_) return true;
         if (!house1Done_) return build(g.Build_1_Class_Box, 1, error);
         // The second house's list shows once the house is owned.
         return house2 ? build(g.Build_2_Class_Box, 2, error) : true;
@@ -471,46 +472,23 @@ private:
         return out;
     }
 
-    // Upgrades that pay back within kUpgradePayback are bought as soon as they can be paid for;
-    // the player saves for one (stops building) while it pays back faster than the next piece.
+    // Before building, the player buys every upgrade it can pay for that pays back within
+    // kUpgradePayback, the quickest first; it does not save up for one.
     bool upgrade(bool house2, std::string& error) {
-        saving_ = false;
         if (!pressable("BoostMenuButon")) return true;
         MainScript& g = m();
         auto list = house2 ? upgrades(g.Build_2_Class_Box, 2) : upgrades(g.Build_1_Class_Box, 1);
-        if (list.empty() || list.front().payback() > kUpgradePayback) return true;
-        const Upgrade& best = list.front();
-        if (g.Money < static_cast<float>(best.price)) {
-            const double piece = house2 ? nextPiecePayback(g.Build_2_Class_Box) : nextPiecePayback(g.Build_1_Class_Box);
-            saving_ = best.payback() < piece;
-            if (saving_) release();
-            return true;
-        }
+        auto worth = [&](const Upgrade& u) { return u.payback() <= kUpgradePayback && g.Money >= static_cast<float>(u.price); };
+        if (std::none_of(list.begin(), list.end(), worth)) return true;
         release();
         if (!press("BoostMenuButon", error)) return false;
         for (int guard = 0; guard < 100; ++guard) {
             list = house2 ? upgrades(g.Build_2_Class_Box, 2) : upgrades(g.Build_1_Class_Box, 1);
-            auto it = std::find_if(list.begin(), list.end(), [&](const Upgrade& u) {
-                return u.payback() <= kUpgradePayback && g.Money >= static_cast<float>(u.price);
-            });
+            auto it = std::find_if(list.begin(), list.end(), worth);
             if (it == list.end() || !pressable(it->button)) break;
             if (!press(it->button, error) || !bought(it->what, error)) return false;
         }
         return backToBuildList(error);
-    }
-
-    // Seconds the cheapest open piece takes to pay back its price; none open: never.
-    template <class Box>
-    static double nextPiecePayback(const Box& box) {
-        const std::vector<bool> locked = lockedRows(box);
-        double best = 1e300;
-        for (size_t i = 0; i < box.size(); ++i) {
-            const auto& g = box[i];
-            if (g.complete() || !g.Buy_Button || locked[i]) continue;
-            const double gain = g.BuildIndex == 0 ? g.StartFixedCost : g.FixedDop;
-            if (gain > 0) best = std::min(best, g.Cost / gain);
-        }
-        return best;
     }
 
     // A group's locks lie on the rows of the groups that stand on it ("LockButton_H_I_ROW") and
@@ -588,7 +566,6 @@ private:
     double wheelCoins_ = 0, wheelDoubleSeconds_ = 0, wheelGems_ = 0;
     std::map<std::string, int> upgradesBought_;
     std::map<std::string, double> firstUpgrade_;
-    bool saving_ = false;
     std::map<std::string, NodeId> nodes_;  // this session's nodes by name
     double tapCost_ = 0, offlineShare_ = 0, offlineSeconds_ = 0, gems_ = 0;
     bool tutorialPieces_ = false, house1Done_ = false, house2Bought_ = false, house2Done_ = false;
