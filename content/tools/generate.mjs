@@ -203,15 +203,18 @@ function sceneDoc(pairs) {
     };
 }
 
-// The first house: 100 coins, three times dearer per group up to group 4, then x1.6. The second
-// house starts above the price of buying it and climbs x1.13 to the top of the 32-bit prices.
+// The first house follows groupPrice. The second house starts above the price of buying it and
+// climbs x1.13 to the top of the 32-bit prices.
 const house1Price = (i) => groupPrice(i);
 const house2Price = (i) => nice(10000000 * Math.pow(1.13, i));
-// Payback of a group's first piece in seconds: 50 s at the first group, x1.2 per group to about
-// 45 minutes at the last, so the first house takes hours of play, not minutes; the second house
-// starts slower still and grows x1.04, a goal of many days.
-const house1Payback = (i) => 50 * Math.pow(1.2, i);
-const house2Payback = (i) => 2000 * Math.pow(1.04, i);
+// Payback of a group's first piece in seconds: 50 s at the first group, x1.35 per group up to
+// 2500 s (from group 13 on), so the income stays below the taps' through the first hour; the
+// second house starts at 3000 s and grows x1.05, a goal of days even with a full offline income.
+const house1Payback = (i) => Math.min(2500, 50 * Math.pow(1.35, i));
+const house2Payback = (i) => 3000 * Math.pow(1.05, i);
+// The small test set keeps the prices (100, x3 per group) and the flat 50-second payback its
+// tests were written against.
+const smallPrice = (i) => nice(100 * Math.pow(3, i));
 const economyOf = (groups, price, payback) => (i) => economy(price(i), groups[i].pieces.length, payback(i));
 
 // Every button is a touch target of at least 44 x 44 CSS px (the "tap" class), whichever module
@@ -239,11 +242,10 @@ function writeSet(dirName, groups1, groups2) {
     mkdirSync(dir, { recursive: true });
     // Compact: the files are embedded in the game's download, and only this generator edits them.
     const write = (file, doc) => writeFileSync(join(dir, file), JSON.stringify(doc) + '\n');
-    // The small test set keeps the flat 50-second payback its tests were written against.
     const small = dirName === 'small';
     const flat = () => 50;
     const houses = [
-        { h: 1, groups: groups1, economyOf: economyOf(groups1, house1Price, small ? flat : house1Payback) },
+        { h: 1, groups: groups1, economyOf: economyOf(groups1, small ? smallPrice : house1Price, small ? flat : house1Payback) },
         { h: 2, groups: groups2, economyOf: economyOf(groups2, house2Price, small ? flat : house2Payback) },
     ];
     const { nodes: uiNodes, pairs } = uiTree(houses);

@@ -86,10 +86,11 @@ export const bigButton = (bg) => `display:flex;align-items:center;justify-conten
 
 // ---------------------------------------------------------------- economy
 
-// First price 100, three times dearer per group for the first groups, then a gentler climb so
-// the last groups of the first house stay in the tens of millions (the second house costs 40M).
+// First price 80, x1.5 per group up to group 14, so the tutorial's first 45 pieces are bought
+// within a couple of minutes of tapping; then x1.9, so the last groups of the first house cost
+// millions and take the income and the offline income of many sessions.
 export function groupPrice(i) {
-    const p = 100 * Math.pow(3, Math.min(i, 4)) * Math.pow(1.6, Math.max(i - 4, 0));
+    const p = 80 * Math.pow(1.5, Math.min(i, 14)) * Math.pow(1.9, Math.max(i - 14, 0));
     return nice(p);
 }
 // Two significant digits, so prices read like prices.

@@ -3,8 +3,9 @@
 // table and an SVG chart of coins, income and level over play time.
 //
 // The player acts every tenth of a game second, like a quick human: it takes what the windows
-// offer, taps at its rate, and holds the build button of the cheapest open group on screen while
-// it can pay for the next piece. Between sessions the game is closed and only the wall clock
+// offer, spins the wheel, takes the offers, taps at its rate, buys the upgrades that pay back
+// quickly, and holds the build button of the cheapest open group on screen while it can pay for
+// the next piece. Between sessions the game is closed and only the wall clock
 // moves, so the offline income is what a returning player really gets.
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -36,6 +38,8 @@ const char* kUsage =
 
 // The player's reaction step; every frame rate the simulator runs at is a multiple of it.
 constexpr int kStepsPerSecond = 10;
+// An upgrade is worth buying when it earns its price back within this many seconds of play.
+constexpr double kUpgradePayback = 600;
 
 struct Profile {
     std::string name;
@@ -44,15 +48,16 @@ struct Profile {
     int sessionSeconds;
     std::vector<int> sessionStarts;  // local times of day, in seconds after midnight
     bool watchesAds;
+    int adSpinsPerSession;  // wheel spins paid with an ad, once the free ones are spent
     int days;
 };
 
 std::vector<Profile> profiles() {
     return {
         {"casual", "taps 2 times a second; three 5-minute sessions a day (08:00, 13:00, 20:00); no ads",
-         2.0, 300, {8 * 3600, 13 * 3600, 20 * 3600}, false, 90},
+         2.0, 300, {8 * 3600, 13 * 3600, 20 * 3600}, false, 0, 90},
         {"engaged", "taps 5 times a second; three 30-minute sessions a day (08:00, 13:00, 20:00); watches ads",
-         5.0, 1800, {8 * 3600, 13 * 3600, 20 * 3600}, true, 30},
+         5.0, 1800, {8 * 3600, 13 * 3600, 20 * 3600}, true, 3, 30},
     };
 }
 
@@ -149,13 +154,19 @@ private:
         app_ = App::create(content_, pl, error);
         if (!app_) return false;
         app_->start();
+        nodes_.clear();
         held_ = -1;
+        adSpins_ = 0;
         const long long steps = static_cast<long long>(p_.sessionSeconds) * kStepsPerSecond;
         for (long long i = 0; i < steps && !done(); ++i) {
             if (!act(error)) return false;
             step();
         }
         release();
+        tapCost_ = m().TapCost;
+        offlineShare_ = m().OfflineDohodLimit;
+        offlineSeconds_ = m().OfflineTimeSeconds;
+        gems_ = m().PremMoney;
         if (std::getenv("SIM_DEBUG")) {
             for (auto& g : m().Build_1_Class_Box) std::fprintf(stderr, "%d/%d:%d ", g.BuildIndex, g.pieceCount(), g.Cost);
             std::fprintf(stderr, "money %.0f lvl %d\n", m().Money, m().Lvl);
@@ -227,16 +238,23 @@ private:
         }
         const int pieces = piecesOf(g.Build_1_Class_Box) + piecesOf(g.Build_2_Class_Box);
         if (pieces != pieces_) {
-            const double gap = play() - lastPiece_;
-            for (auto& w : waits_)
-                if (lastPiece_ < w.within && gap > w.longest) w.longest = gap;
-            lastPiece_ = play();
+            purchase();
             pieces_ = pieces;
             if (pieces_ >= 45 && !tutorialPieces_) {
                 tutorialPieces_ = true;
                 mark("45 pieces built");
             }
         }
+    }
+
+    void purchase() {
+        const double gap = play() - lastPiece_;
+        if (std::getenv("SIM_TRACE"))  // every purchase on standard error, for tuning
+            std::fprintf(stderr, "%s +%.1f pieces %d money %.0f income %.0f tap %.0f obuch %d\n", hms(play()).c_str(), gap,
+                         pieces_, m().Money, m().FixedMoney, m().TapCost, m().ObuchClick);
+        for (auto& w : waits_)
+            if (lastPiece_ < w.within && gap > w.longest) w.longest = gap;
+        lastPiece_ = play();
     }
 
     bool invoke(const char* op, std::optional<int> arg, std::string& error) {
@@ -254,8 +272,10 @@ private:
         return true;
     }
 
-    // The windows first, as a player answers what covers the screen; then the taps and the
-    // build button.
+    // The windows first, as a player answers what covers the screen; then the wheel, the offers
+    // and the upgrades; then the taps and the build button. Main-screen buttons are pressed only
+    // when the player could press them (shown, enabled, interactable), so the tutorial's hidden
+    // buttons and the tap control's pauses during the tap bonuses count as they do on a phone.
     bool act(std::string& error) {
         MainScript& g = m();
         // An interstitial plays to its end (the game shows it; the player waits it out).
@@ -264,6 +284,8 @@ private:
             return true;
         }
         if (g.LoadingMenu.activeInHierarchy()) return true;
+        if (g.Spin_UI_Blocker.activeSelf()) return true;  // the wheel turns
+        if (g.RuletkaWinMenuAnimator.getBool("Active")) return takeWheelPrize(error);
         if (g.OfflineDohodMenu.activeSelf()) {
             release();
             if (p_.watchesAds && ads_->canShow(AdType::RewardedVideo)) return watchAd("DoubleOfflineDohodVoid", error);
@@ -281,33 +303,193 @@ private:
         if (g.MoneyPrizeMenuAnimator.getBool("Active")) return invoke("MoneyPrizeMenuClose", std::nullopt, error);
         if (g.PremMoneyPrizeMenuAnimator.getBool("Active")) return invoke("PremMoneyPrizeMenuClose", std::nullopt, error);
         if (g.DoubleMoneyPrizeMenuAnimator.getBool("Active")) return invoke("DoubleMoneyPrizeMenuClose", std::nullopt, error);
-        // The free offers, taken once each.
-        if (g.FreeObmen > 0) {
-            release();
-            return invoke("ObmenMenuOpen", std::nullopt, error) && invoke("FreeObmenVoid", std::nullopt, error);
+        if (g.RuletkaMenuAnimator.getBool("Active")) return spinOrClose(error);
+        if (g.AdsPredlMenuAnimator.getBool("Active")) {
+            static const char* const watch[] = {"Ads_AutoTapPredl", "Ads_TapX3Predl", "Ads_3minDBPredl", "Ads_DropPredl",
+                                                "Ads_SpinPrel"};
+            // The triple tap is declined: for its minute the tap control gives way to a stand-in
+            // that takes no taps, so it would only cost a minute of tapping.
+            const bool wanted = g.AdsRandom >= 0 && g.AdsRandom < 5 && g.AdsRandom != 1;
+            if (p_.watchesAds && wanted && ads_->canShow(AdType::RewardedVideo)) {
+                ++offersWatched_;
+                return watchAd(watch[g.AdsRandom], error);
+            }
+            return invoke("AdsPredlClose", std::nullopt, error);
         }
-        if (g.FreeDM > 0) {
+        // The two-minute offer pays only for an ad: the engaged player opens every one.
+        if (p_.watchesAds && g.AdsPredlAnimator.getBool("Active") && pressable("AdsPredlAnimator")) {
             release();
-            return invoke("DoubleMoneyMenuOpen", std::nullopt, error) && invoke("DoubleMoneyFree", std::nullopt, error);
+            return press("AdsPredlAnimator", error);
         }
-        if (p_.watchesAds && g.DoubleTime <= 0 && ads_->canShow(AdType::RewardedVideo)) {
+        // The free offers, taken once each, once their buttons are on screen.
+        if (g.FreeObmen > 0 && pressable("ObmenButton")) {
             release();
-            return invoke("DoubleMoneyMenuOpen", std::nullopt, error) && watchAd("DoubleMoneyVoidAds", error);
+            return press("ObmenButton", error) && invoke("FreeObmenVoid", std::nullopt, error);
+        }
+        if (g.FreeDM > 0 && pressable("x2Button")) {
+            release();
+            return press("x2Button", error) && invoke("DoubleMoneyFree", std::nullopt, error);
+        }
+        if (p_.watchesAds && g.DoubleTime <= 0 && ads_->canShow(AdType::RewardedVideo) && pressable("x2Button")) {
+            release();
+            return press("x2Button", error) && watchAd("DoubleMoneyVoidAds", error);
+        }
+        if ((g.FreeSpin > 0 || adSpinLeft()) && pressable("RuletkaButton")) {
+            release();
+            return press("RuletkaButton", error);
+        }
+        // The tutorial's prompt: open the boost list, press the tap upgrade three times, back.
+        if (g.ObuchPanel_3.activeSelf() && pressable("BoostMenuButon")) {
+            release();
+            if (!press("BoostMenuButon", error)) return false;
+            for (int i = 0; i < 3 && g.BoostStrelka.activeSelf() && pressable("TapBoostButton"); ++i)
+                if (!press("TapBoostButton", error) || !bought("tap upgrade", error)) return false;
+            return backToBuildList(error);
         }
 
-        // Taps fall evenly at the profile's rate.
+        // Taps fall evenly at the profile's rate; those due while the tap control is away are lost.
         const long long due = std::llround(play() * p_.tapsPerSecond);
-        for (; taps_ < due; ++taps_)
-            if (!invoke("TapVoid", std::nullopt, error)) return false;
+        if (taps_ < due && pressable("TapButton"))
+            for (; taps_ < due; ++taps_)
+                if (!invoke("TapVoid", std::nullopt, error)) return false;
+        taps_ = due;
 
         if (house1Done_ && g.BdfAdR != 1 && g.Money >= 40000000.0f) {
             release();
             return invoke("Build_2_Void", std::nullopt, error) && invoke("Buy_2_House_ForMoney", std::nullopt, error) &&
                    invoke("Build_2_Void", std::nullopt, error);
         }
+        const bool house2 = g.BdfAdR == 1 && house1Done_;
+        if (!upgrade(house2, error)) return false;
         if (!house1Done_) return build(g.Build_1_Class_Box, 1, error);
         // The second house's list shows once the house is owned.
-        return g.BdfAdR == 1 ? build(g.Build_2_Class_Box, 2, error) : true;
+        return house2 ? build(g.Build_2_Class_Box, 2, error) : true;
+    }
+
+    // A button the player can press now: shown, enabled and interactable.
+    NodeId node(const std::string& name) {
+        auto it = nodes_.find(name);
+        if (it == nodes_.end()) it = nodes_.emplace(name, app_->resolveNode(name)).first;
+        return it->second;
+    }
+
+    bool pressable(const std::string& name) {
+        const NodeId id = node(name);
+        if (!id.valid()) return false;
+        Scene& sc = app_->scene();
+        const ButtonPart* b = sc.button(id);
+        return b && b->interactable && b->enabled && sc.activeInHierarchy(id);
+    }
+
+    bool press(const std::string& name, std::string& error) {
+        const NodeId id = node(name);
+        if (!id.valid()) return error = "no node " + name, false;
+        if (app_->tap(id, error)) return true;
+        error = name + ": " + error;
+        return false;
+    }
+
+    bool adSpinLeft() const {
+        return p_.adSpinsPerSession > adSpins_ && ads_->canShow(AdType::RewardedVideo);
+    }
+
+    // In the wheel's window: a free spin while any is left, then (engaged) the rewarded spins of
+    // the session, then the window closes.
+    bool spinOrClose(std::string& error) {
+        MainScript& g = m();
+        if (g.FreeSpin > 0) {
+            ++spins_;
+            return invoke("FreeSpinVoid", std::nullopt, error);
+        }
+        if (adSpinLeft()) {
+            ++spins_;
+            ++adSpins_;
+            return watchAd("RuletkaForAds", error);
+        }
+        return invoke("RuletkaClose", std::nullopt, error);
+    }
+
+    // The win window: the plain take, or (engaged) the doubled take for an ad; the prize is counted
+    // as it is offered, doubled when the ad is watched.
+    bool takeWheelPrize(std::string& error) {
+        MainScript& g = m();
+        const bool ad = p_.watchesAds && ads_->canShow(AdType::RewardedVideo);
+        const double k = ad ? 2 : 1;
+        const char* op;
+        if (g.RWM_Money.activeSelf()) {
+            wheelCoins_ += k * g.MoneyKoef;
+            op = ad ? "RWM_Ads_MoneyTakeVoid" : "RWM_MoneyTakeVoid";
+        } else if (g.RWM_DoubleMoney.activeSelf()) {
+            wheelDoubleSeconds_ += k * g.DM_Koef;
+            op = ad ? "RWM_Ads_DoubleMoneyTakeVoid" : "RWM_DoubleMoneyTakeVoid";
+        } else {
+            wheelGems_ += k * g.PremPrizeInt;
+            op = ad ? "RWM_Ads_PremMoneyTakeVoid" : "RWM_PremMoneyTakeVoid";
+        }
+        return ad ? watchAd(op, error) : invoke(op, std::nullopt, error);
+    }
+
+    bool backToBuildList(std::string& error) {
+        return invoke(m().VibranDomInt == 1 ? "Build_2_Void" : "Build_1_Void", std::nullopt, error);
+    }
+
+    // Counts a purchase that is not a piece: it ends a wait as a piece does.
+    bool bought(const char* what, std::string&) {
+        purchase();
+        ++upgradesBought_[what];
+        if (!firstUpgrade_.count(what)) firstUpgrade_[what] = play();
+        return true;
+    }
+
+    struct Upgrade {
+        std::string button;
+        const char* what;
+        double price;
+        double gain;  // coins a second of play it adds
+        double payback() const { return gain > 0 ? price / gain : 1e300; }
+    };
+
+    // The coin-paid upgrades of the boost list with what they add per second of play: the tap
+    // upgrade 10 % of a tap at the profile's rate; the offline upgrades the extra coins of one
+    // absence (every absence outlasts the offline time) spread over the session that follows it;
+    // a group boost 5 % of the group's income.
+    template <class Box>
+    std::vector<Upgrade> upgrades(const Box& box, int house) {
+        MainScript& g = m();
+        std::vector<Upgrade> out;
+        if (g.TapCost < 1000) out.push_back({"TapBoostButton", "tap upgrade", static_cast<double>(g.CostTapBoost), 0.1 * g.TapCost * p_.tapsPerSecond});
+        const double session = p_.sessionSeconds, income = g.FixedMoney;
+        if (g.OfflineDohodLimit < 100)
+            out.push_back({"OfflineDohodBoostButton", "offline share upgrade", static_cast<double>(g.OfflineBoostDohodCost),
+                           0.015 * income * g.OfflineTimeSeconds / session});
+        if (g.OfflineTimeSeconds < 3600)
+            out.push_back({"OfflineTimeBoostButton", "offline time upgrade", static_cast<double>(g.OfflineBoostTimeCost),
+                           g.OfflineDohodLimit / 100.0 * income * 90 / session});
+        for (size_t i = 0; i < box.size(); ++i)
+            if (box[i].complete() && box[i].BoostInt < 5)
+                out.push_back({"BoostUpgradeButton_" + std::to_string(house) + "_" + std::to_string(i), "group boost",
+                               static_cast<double>(box[i].BoostCost), 0.05 * box[i].FixedCost});
+        std::sort(out.begin(), out.end(), [](const Upgrade& a, const Upgrade& b) { return a.payback() < b.payback(); });
+        return out;
+    }
+
+    // Before building, the player buys every upgrade it can pay for that pays back within
+    // kUpgradePayback, the quickest first; it does not save up for one.
+    bool upgrade(bool house2, std::string& error) {
+        if (!pressable("BoostMenuButon")) return true;
+        MainScript& g = m();
+        auto list = house2 ? upgrades(g.Build_2_Class_Box, 2) : upgrades(g.Build_1_Class_Box, 1);
+        auto worth = [&](const Upgrade& u) { return u.payback() <= kUpgradePayback && g.Money >= static_cast<float>(u.price); };
+        if (std::none_of(list.begin(), list.end(), worth)) return true;
+        release();
+        if (!press("BoostMenuButon", error)) return false;
+        for (int guard = 0; guard < 100; ++guard) {
+            list = house2 ? upgrades(g.Build_2_Class_Box, 2) : upgrades(g.Build_1_Class_Box, 1);
+            auto it = std::find_if(list.begin(), list.end(), worth);
+            if (it == list.end() || !pressable(it->button)) break;
+            if (!press(it->button, error) || !bought(it->what, error)) return false;
+        }
+        return backToBuildList(error);
     }
 
     // A group's locks lie on the rows of the groups that stand on it ("LockButton_H_I_ROW") and
@@ -380,6 +562,13 @@ private:
     int pieces_ = 0;
     double lastPiece_ = 0;
     int adsWatched_ = 0;
+    int offersWatched_ = 0;
+    int spins_ = 0, adSpins_ = 0;
+    double wheelCoins_ = 0, wheelDoubleSeconds_ = 0, wheelGems_ = 0;
+    std::map<std::string, int> upgradesBought_;
+    std::map<std::string, double> firstUpgrade_;
+    std::map<std::string, NodeId> nodes_;  // this session's nodes by name
+    double tapCost_ = 0, offlineShare_ = 0, offlineSeconds_ = 0, gems_ = 0;
     bool tutorialPieces_ = false, house1Done_ = false, house2Bought_ = false, house2Done_ = false;
     std::vector<bool> seen1_, seen2_;
     std::vector<Sample> samples_;
@@ -391,15 +580,30 @@ std::string Simulation::report() const {
     std::ostringstream o;
     o << "# Balance: " << p_.name << "\n\n"
       << "Player: " << p_.summary << ". Builds the cheapest open group on screen while it can pay for the "
-      << "next piece, takes every free reward" << (p_.watchesAds ? " and every rewarded ad offered to it" : "")
+      << "next piece, first buying every upgrade it can pay for that pays back within " << kUpgradePayback / 60
+      << " minutes; spins the wheel while spins are free"
+      << (p_.watchesAds ? " and " + std::to_string(p_.adSpinsPerSession) + " times a session for an ad" : "")
+      << "; takes every free reward"
+      << (p_.watchesAds ? " and every rewarded ad offered to it but the triple tap" : "")
       << ". Generated by `./simulate --profile " << p_.name << "`.\n\n";
     o << "Longest wait between two purchases: ";
     const char* spans[] = {"first minute", "first 10 minutes", "first hour"};
     for (size_t i = 0; i < waits_.size(); ++i)
         o << (i ? ", " : "") << spans[i] << " " << hms(waits_[i].longest);
     o << ". Sessions played: " << sessions_ << " (" << hms(play()) << " of play)";
-    if (p_.watchesAds) o << ", rewarded ads watched: " << adsWatched_;
+    if (p_.watchesAds) o << ", rewarded ads watched: " << adsWatched_ << " (" << offersWatched_ << " of them two-minute offers)";
     o << ".\n\n";
+    o << "Wheel: " << spins_ << " spins, prizes " << coins(wheelCoins_) << " coins, " << hms(wheelDoubleSeconds_)
+      << " of double income, " << wheelGems_ << " gems. Upgrades bought (payback within " << kUpgradePayback / 60
+      << " minutes):";
+    if (upgradesBought_.empty()) o << " none";
+    bool first = true;
+    for (const auto& [what, n] : upgradesBought_) {
+        o << (first ? " " : ", ") << what << " x" << n << " (first at " << hms(firstUpgrade_.at(what)) << ")";
+        first = false;
+    }
+    o << "; at the end a tap pays " << coins(tapCost_) << ", the offline income is " << offlineShare_ << " % for "
+      << hms(offlineSeconds_) << ", gems held: " << gems_ << ".\n\n";
     o << "| milestone | play time | calendar | session |\n|---|---|---|---|\n";
     for (const Milestone& ms : milestones_)
         o << "| " << ms.what << " | " << hms(ms.playSeconds) << " | " << dayTime(ms.wallSeconds, p_.sessionStarts.front())

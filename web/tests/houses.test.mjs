@@ -40,11 +40,11 @@ test('houses: boosts for coins and by video, the second house bought and switche
   }
 
   // Level 4 to 5 for coins; the button then offers a video.
-  assert.equal(await nodeText(page, 'BoostCost_Text_1_0'), '3.2K');
+  assert.equal(await nodeText(page, 'BoostCost_Text_1_0'), '2.6K');
   const coins = await field(page, 'Money');
   await tap(page, 'BoostUpgradeButton_1_0');
   assert.equal(await boostLevel(page), 5);
-  assert.equal(await field(page, 'Money'), coins - 3200);
+  assert.equal(await field(page, 'Money'), coins - 2600);
   await until(page, () => !document.querySelector('[data-node="BoostFreePanel_1_0"]').closest('[hidden]'));
   await tap(page, 'BoostUpgradeButton_1_0');
   await until(page, () => !document.getElementById('ad-overlay').hidden);
