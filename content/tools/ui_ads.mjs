@@ -5,13 +5,8 @@
 //
 // generate.mjs hands its finished documents to addAdsContent, which replaces the placeholder
 // window AdsPredlMenu of the UI tree and puts the offer button into the 3D view.
-import { ui } from './lib.mjs';
+import { ui, label, button } from './lib.mjs';
 
-// ---- node helpers (the same shapes as generate.mjs writes)
-const label = (name, text, fontSize, style = '', extra = {}) =>
-    ui(name, style, [], { ...extra, label: { text, fontSize }, cls: extra.cls || 'label' });
-const button = (name, style, children, click, extra = {}) =>
-    ui(name, style, children, { ...extra, button: { click }, cls: extra.cls || 'tap button' });
 const icon = (name, kind, style = '') => ui(name, style, [], { cls: `icon icon-${kind}` });
 
 // The picture of each bonus, drawn the same way on the button and on its panel.
@@ -78,7 +73,7 @@ export function addAdsContent(scene, uiNodes) {
         button(`AdsPredlWatch_${k}`, bigButton('#4caf50'), [
             icon(`AdsPredlPlay_${k}`, 'play', 'width:5vmin;height:5vmin'),
             ...pair(`AdsPredlWatchText_${k}_`, 'Watch', 'Смотреть', 44),
-        ], o.op),
+        ], { click: o.op, cls: 'tap button' }),
     ], { active: false, cls: 'ads-offer-panel' });
     const menu = ui('AdsPredlMenuAnimator', windowBack, [
         ui('AdsPredlWindow', windowCard, [title, ...OFFERS.map(panel), thanks]),
@@ -90,7 +85,7 @@ export function addAdsContent(scene, uiNodes) {
     view.children = [...(view.children || []), button('AdsPredlAnimator', '', [
         ...OFFERS.map((o, k) => ui(`AdsPredlIcon_${k}`, '', [picture(`AdsPredlIconPicture_${k}`, o)], { active: false, cls: 'ads-offer-icon' })),
         ui('AdsPredlBadge', '', [icon('AdsPredlBadgePlay', 'play', 'width:60%;height:60%')], { cls: 'ads-offer-badge' }),
-    ], 'AdsPredlOpen', { animator: { Active: false }, render: { window: 'Active' }, cls: 'tap button ads-offer-button' })];
+    ], { click: 'AdsPredlOpen', animator: { Active: false }, render: { window: 'Active' }, cls: 'tap button ads-offer-button' })];
 
     scene.arrays.AdsPredlBox = OFFERS.map((_, k) => `AdsPredlPanel_${k}`);
     scene.arrays.AdsPredlIconsBox = OFFERS.map((_, k) => `AdsPredlIcon_${k}`);

@@ -9,6 +9,7 @@
 // It works on the written JSON by node names, so it does not depend on how the rest is built.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import * as lib from './lib.mjs';
 
 // ---------------------------------------------------------------- nodes
 
@@ -34,21 +35,9 @@ function appendStyle(n, css) {
     if (!s.includes(css)) n.render.style = s ? `${s};${css}` : css;
 }
 
-const label = (name, text, fontSize, style = '', extra = {}) => {
-    const n = { name };
-    if (extra.active !== undefined) n.active = extra.active;
-    n.label = { text, fontSize };
-    n.render = { style, class: extra.cls || 'label' };
-    return n;
-};
-const box = (name, style, children = [], extra = {}) => {
-    const n = { name };
-    if (extra.active !== undefined) n.active = extra.active;
-    for (const part of ['button', 'animator', 'rect']) if (extra[part]) n[part] = extra[part];
-    n.render = { style, ...(extra.cls ? { class: extra.cls } : {}) };
-    if (children.length) n.children = children;
-    return n;
-};
+// The shared node builders, with the style written even when empty, as this pass always has.
+const label = (name, text, fontSize, style = '', extra = {}) => lib.label(name, text, fontSize, style, { ...extra, render: { style } });
+const box = (name, style, children = [], extra = {}) => lib.ui(name, style, children, { ...extra, render: { style } });
 
 // A caption in both languages: `<name>RU` (hidden) and `<name>ENG`, registered as a pair so
 // start-up shows the Russian one on Russian devices.

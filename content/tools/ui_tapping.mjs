@@ -6,13 +6,7 @@
 // generate.mjs builds the rest of the scene; withTapping(scene, uiNodes) adds these nodes to
 // it in place, found by the names of the nodes they go into (ViewArea, the row holding
 // TapBoostButton, Sounds), and returns both.
-import { ui } from './lib.mjs';
-
-// ---- small node helpers (the same shapes as generate.mjs writes)
-const label = (name, text, fontSize, style = '', extra = {}) =>
-    ui(name, style, extra.children || [], { ...extra, label: { text, fontSize }, cls: extra.cls || 'label' });
-const button = (name, style, children = [], extra = {}) =>
-    ui(name, style, children, { ...extra, button: extra.click ? { click: extra.click } : {}, cls: extra.cls || 'button' });
+import { ui, label, button } from './lib.mjs';
 
 const coinIcon = (name) =>
     ui(name, 'width:1.3em;height:1.3em;flex:0 0 auto;border-radius:50%;background:radial-gradient(circle at 35% 35%,#fff3a6,#f5b700 60%,#c98a00);box-shadow:0 0 0 0.12em #a86f00 inset', [], { cls: 'icon icon-coin' });
