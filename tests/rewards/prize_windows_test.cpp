@@ -78,7 +78,7 @@ TEST(PrizeWindows, APrizeOpenWhenTheGameWasKilledIsCreditedOnceAtTheNextStart) {
         test::KillableStore store;
         float paid = 0, before = 0;
         {
-            auto t = startOn(store, 0, true, test::android());
+            auto t = startOn(store, 0, true, test::phone());
             w.open(*t);
             ASSERT_TRUE(t->g().MoneyPrizeMenuAnimator.getBool("Active"));
             paid = t->g().MoneyKoef;

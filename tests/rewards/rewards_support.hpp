@@ -27,12 +27,6 @@ private:
 
 inline const std::string kRewardsContent = contentDir("small");
 
-inline SystemInfo android() {
-    SystemInfo s;
-    s.platform = PlatformKind::Android;
-    return s;
-}
-
 // A start on `store`, `days` after the first test date, with consent given. `play` also runs
 // the six-second loading screen.
 inline std::unique_ptr<TestGame> startOn(Store& store, int days, bool play = false, SystemInfo system = {}) {
@@ -44,11 +38,6 @@ inline std::unique_ptr<TestGame> startOn(Store& store, int days, bool play = fal
     t->start();
     if (play) t->advance(6.0);
     return t;
-}
-
-inline void tap(TestGame& t, const std::string& node) {
-    std::string error;
-    EXPECT_TRUE(t.app->tap(t.node(node), error)) << error;
 }
 
 inline bool called(const MainScript& g, const std::string& step) {
