@@ -5,7 +5,7 @@
 //
 // generate.mjs hands its finished documents to addAdsContent, which replaces the placeholder
 // window AdsPredlMenu of the UI tree and puts the offer button into the 3D view.
-import { ui, label, button } from './lib.mjs';
+import { ui, label, labelPair, button } from './lib.mjs';
 
 const icon = (name, kind, style = '') => ui(name, style, [], { cls: `icon icon-${kind}` });
 
@@ -46,7 +46,7 @@ export function addAdsContent(scene, uiNodes) {
     const pair = (base, en, rus, fontSize, style = '') => {
         ru.push(`${base}RU`);
         eng.push(`${base}ENG`);
-        return [label(`${base}RU`, rus, fontSize, style, { active: false }), label(`${base}ENG`, en, fontSize, style)];
+        return labelPair(base, rus, en, fontSize, style);
     };
 
     // -- the window: the placeholder's title and "no, thanks" stay, its single ad button goes

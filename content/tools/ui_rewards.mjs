@@ -5,12 +5,8 @@
 // Captions that differ by language come in pairs (RU hidden, ENG shown) appended to the scene's
 // FreeTextBoxRU / FreeTextBoxENG arrays, which start-up switches on Russian devices. Amounts are
 // the same in both languages.
-import { ui, label, button } from './lib.mjs';
+import { ui, label, labelPair, button, paintedCoinIcon as coinIcon, paintedGemIcon as gemIcon } from './lib.mjs';
 
-const coinIcon = (name, size = '1.3em') =>
-    ui(name, `width:${size};height:${size};flex:0 0 auto;border-radius:50%;background:radial-gradient(circle at 35% 35%,#fff3a6,#f5b700 60%,#c98a00);box-shadow:0 0 0 0.12em #a86f00 inset`, [], { cls: 'icon icon-coin' });
-const gemIcon = (name, size = '1.2em') =>
-    ui(name, `width:${size};height:${size};flex:0 0 auto;transform:rotate(45deg);border-radius:0.2em;background:linear-gradient(135deg,#b8f3ff,#38c6f4 55%,#1479b8)`, [], { cls: 'icon icon-gem' });
 const spinIcon = (name) =>
     ui(name, 'width:1.3em;height:1.3em;flex:0 0 auto;border-radius:50%;background:conic-gradient(#f2545b 0 25%,#ffd23f 0 50%,#4caf50 0 75%,#2f80ed 0);box-shadow:0 0 0 0.1em #fff inset', [], { cls: 'icon icon-spin' });
 const x2Badge = (name, fontSize = 40) =>
@@ -38,7 +34,7 @@ export function addRewardsContent(scene, uiNodes) {
     const pair = (base, en, rus, fontSize, style = '') => {
         ru.push(`${base}RU`);
         eng.push(`${base}ENG`);
-        return [label(`${base}RU`, rus, fontSize, style, { active: false }), label(`${base}ENG`, en, fontSize, style)];
+        return labelPair(base, rus, en, fontSize, style);
     };
 
     // -- the calendar: only today's highlight holds a button, so only today's reward can be taken

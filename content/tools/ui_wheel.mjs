@@ -3,7 +3,7 @@
 // with its own small helpers and finds the nodes it extends (the UI root, the menu buttons, the
 // shop window, the sounds) by name. Styles: the "prize wheel and exchange" block of
 // web/src/style.css.
-import { ui, label, button } from './lib.mjs';
+import { ui, label, labelPair, button, paintedCoinIcon as coinIcon, paintedGemIcon as gemIcon } from './lib.mjs';
 
 // ---------------------------------------------------------------- node helpers
 
@@ -15,16 +15,12 @@ const windowNode = (name, card, extra = {}) =>
 const card = (name, children, extraStyle = '') =>
     ui(name, `position:relative;width:86%;max-height:86%;display:flex;flex-direction:column;align-items:center;gap:2.6vmin;padding:5vmin 4vmin;border-radius:4vmin;background:#fffaf0;color:#3a2f25;box-shadow:0 1vmin 4vmin rgba(0,0,0,0.4);isolation:isolate;${extraStyle}`, children);
 const bigButton = (bg) => `display:flex;align-items:center;justify-content:center;gap:2vmin;min-width:50%;min-height:44px;padding:2.2vmin 5vmin;border-radius:3vmin;background:${bg};color:#fff;font-weight:700;text-align:center;box-shadow:0 0.8vmin 0 rgba(0,0,0,0.25)`;
-const coinIcon = (name) =>
-    ui(name, 'width:1.3em;height:1.3em;flex:0 0 auto;border-radius:50%;background:radial-gradient(circle at 35% 35%,#fff3a6,#f5b700 60%,#c98a00);box-shadow:0 0 0 0.12em #a86f00 inset', [], { cls: 'icon icon-coin' });
-const gemIcon = (name) =>
-    ui(name, 'width:1.2em;height:1.2em;flex:0 0 auto;transform:rotate(45deg);border-radius:0.2em;background:linear-gradient(135deg,#b8f3ff,#38c6f4 55%,#1479b8)', [], { cls: 'icon icon-gem' });
 
 // Static captions in both languages: the game shows the Russian one on Russian devices (the
 // pairs join the content's FreeTextBoxRU / FreeTextBoxENG arrays).
 function captions(pairs, key, ru, en, fontSize, style = '') {
     pairs.push([`${key}RU`, `${key}ENG`]);
-    return [label(`${key}RU`, ru, fontSize, style, { active: false }), label(`${key}ENG`, en, fontSize, style)];
+    return labelPair(key, ru, en, fontSize, style);
 }
 
 // Rays behind a window's card, turned by a WindowSpinSC.
