@@ -185,7 +185,7 @@ TEST(Daily, EachDayPaysItsReward) {
 }
 
 TEST(Daily, GemsForAdsFiveTimesADay) {
-    test::KillableStore store;
+    KillableStore store;
     store.setInt("PremAdsInt", 4);
     auto t = startOn(store, 0, true, test::phone());
     MainScript& g = t->g();

@@ -83,7 +83,7 @@ TEST(DoubleIncome, FiveGemsBuySixtySeconds) {
     } rows[] = {{5, true}, {4, false}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.gems);
-        test::KillableStore store;
+        KillableStore store;
         store.setInt("PremMoney", r.gems);
         auto t = startOn(store, 0, true);
         MainScript& g = t->g();

@@ -1,29 +1,12 @@
 #pragma once
-// Helpers of the rewards tests: games started on given days, on a store that a kill can take
-// back to its last flush.
+// Helpers of the rewards tests: games started on given days.
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "support/test_game.hpp"
 
 namespace th::test {
-
-// Keeps what was last flushed, so a kill loses the rest, as a phone that ends the app does.
-class KillableStore : public Store {
-public:
-    void kill() { values_ = persisted_; }
-
-protected:
-    bool write(std::string&) override {
-        persisted_ = values_;
-        return true;
-    }
-
-private:
-    std::map<std::string, StoreValue, std::less<>> persisted_;
-};
 
 inline const std::string kRewardsContent = contentDir("small");
 
