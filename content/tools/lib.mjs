@@ -7,6 +7,16 @@
 export const r4 = (v) => Math.round(v * 1e4) / 1e4;
 export const vec = (v) => v.map(r4);
 
+// The first node named `name` in a tree, depth first, with its parent; null when there is none.
+export function findNode(nodes, name, parent = null) {
+    for (const n of nodes) {
+        if (n.name === name) return { node: n, parent };
+        const hit = findNode(n.children || [], name, n);
+        if (hit) return hit;
+    }
+    return null;
+}
+
 export function node(name, parts = {}, children) {
     const n = { name, ...parts };
     if (children && children.length) n.children = children;

@@ -5,7 +5,7 @@
 //
 // generate.mjs hands its finished documents to addAdsContent, which replaces the placeholder
 // window AdsPredlMenu of the UI tree and puts the offer button into the 3D view.
-import { ui, label, labelPair, button } from './lib.mjs';
+import { ui, label, labelPair, button, findNode } from './lib.mjs';
 
 const icon = (name, kind, style = '') => ui(name, style, [], { cls: `icon icon-${kind}` });
 
@@ -26,16 +26,8 @@ const windowBack = 'position:absolute;inset:0;display:flex;align-items:center;ju
 const windowCard = 'width:86%;max-height:86%;display:flex;flex-direction:column;align-items:center;gap:3vmin;padding:6vmin 5vmin;border-radius:4vmin;background:#fffaf0;color:#3a2f25;box-shadow:0 1vmin 4vmin rgba(0,0,0,0.4)';
 const bigButton = (bg) => `display:flex;align-items:center;justify-content:center;gap:2vmin;min-width:50%;min-height:44px;padding:2.5vmin 5vmin;border-radius:3vmin;background:${bg};color:#fff;font-weight:700;text-align:center;box-shadow:0 0.8vmin 0 rgba(0,0,0,0.25)`;
 
-function find(nodes, name, parent = null) {
-    for (const n of nodes) {
-        if (n.name === name) return { node: n, parent };
-        const hit = find(n.children || [], name, n);
-        if (hit) return hit;
-    }
-    return null;
-}
 function must(nodes, name) {
-    const hit = find(nodes, name);
+    const hit = findNode(nodes, name);
     if (!hit) throw new Error(`ui_ads: the scene has no node ${name}`);
     return hit;
 }

@@ -3,7 +3,7 @@
 // with its own small helpers and finds the nodes it extends (the UI root, the menu buttons, the
 // shop window, the sounds) by name. Styles: the "prize wheel and exchange" block of
 // web/src/style.css.
-import { ui, label, labelPair, button, paintedCoinIcon as coinIcon, paintedGemIcon as gemIcon } from './lib.mjs';
+import { ui, label, labelPair, button, paintedCoinIcon as coinIcon, paintedGemIcon as gemIcon, findNode } from './lib.mjs';
 
 // ---------------------------------------------------------------- node helpers
 
@@ -147,16 +147,8 @@ function extendShop(shop) {
 
 // ---------------------------------------------------------------- into the documents
 
-function find(nodes, name) {
-    for (const n of nodes) {
-        if (n.name === name) return n;
-        const hit = find(n.children || [], name);
-        if (hit) return hit;
-    }
-    return null;
-}
 function must(nodes, name) {
-    const n = find(nodes, name);
+    const n = findNode(nodes, name)?.node;
     if (!n) throw new Error(`ui_wheel: no node '${name}' to extend`);
     return n;
 }
