@@ -14,14 +14,6 @@ constexpr int32_t kMaxLevel = 10;
 constexpr float kIncomePerLevel = 0.05f;  // of the group's income, per level
 constexpr float kTutorialGift = 10000.0f;
 
-template <int House>
-std::vector<BuildGroup<House>>& groupsOf(MainScript& m) {
-    if constexpr (House == 1)
-        return m.Build_1_Class_Box;
-    else
-        return m.Build_2_Class_Box;
-}
-
 // The group a boost button or an ad reward names, or none. A level-10 group has no level to
 // gain: raising it would save 11, which start-up reads as absent and resets the group to 0.
 template <int House>

@@ -35,14 +35,6 @@ constexpr StepVariant kHouse2Standart{};
 constexpr StepVariant kHouse2Sizer{.effect = EntryEffect::GrowIn, .houseCompletedAt = 36};
 constexpr StepVariant kHouse2Karniz{.corniceDrop = true};
 
-template <int House>
-std::vector<BuildGroup<House>>& groupsOf(MainScript& m) {
-    if constexpr (House == 1)
-        return m.Build_1_Class_Box;
-    else
-        return m.Build_2_Class_Box;
-}
-
 // An effect setting the template carries ("components": {"SpawnSC": {"Speed": ...}}); the
 // declared default stays when the content gives none.
 template <class T>

@@ -331,4 +331,13 @@ private:
     std::vector<std::unique_ptr<Effect>> effects_;
 };
 
+// The groups of house 1 or 2, for the steps written once over the house number.
+template <int House>
+std::vector<BuildGroup<House>>& groupsOf(MainScript& m) {
+    if constexpr (House == 1)
+        return m.Build_1_Class_Box;
+    else
+        return m.Build_2_Class_Box;
+}
+
 }  // namespace th

@@ -62,6 +62,21 @@ protected:
     bool write(std::string&) override { return true; }
 };
 
+// Keeps in memory what was last flushed, so `kill` loses the rest, as a phone that ends the app does.
+class KillableStore : public Store {
+public:
+    void kill() { values_ = persisted_; }
+
+protected:
+    bool write(std::string&) override {
+        persisted_ = values_;
+        return true;
+    }
+
+private:
+    std::map<std::string, StoreValue, std::less<>> persisted_;
+};
+
 // The snapshot text of a store: a JSON object of {"key": {"int"|"float"|"string": value}}.
 // Floats are written with enough digits to read back bit for bit.
 std::string snapshotText(const std::map<std::string, StoreValue, std::less<>>& values);

@@ -6,6 +6,7 @@
 
 #include "core/main_script.hpp"
 #include "platform/formats.hpp"
+#include "rewards/prize_texts.hpp"
 #include "rewards/wheel.hpp"
 
 namespace th {
@@ -44,11 +45,6 @@ std::string freeSpinText(int32_t n, bool russian) {
     const char* word = " Spins";
     if (russian) word = n == 1 ? " Вращение" : n <= 4 ? " Вращения" : " Вращений";
     return fmt::integer(n) + word;
-}
-
-std::string gemPrizeText(int32_t n, bool russian) {
-    if (!russian) return fmt::integer(n) + " Gems Rewarded";
-    return "Награда " + fmt::integer(n) + (n <= 4 ? " алмаза!" : " алмазов!");
 }
 
 void MainScript::FreeSpinToString(bool setFontSize) {
@@ -224,7 +220,7 @@ void wheelAdSpin(MainScript& m) { m.RuletkaVoid(); }
 void wheelAdTakeGems(MainScript& m) {
     m.RuletkaWinMenuAnimator.setBool("Active", false);
     m.PremPrizeInt = saturatingAdd(m.PremPrizeInt, m.PremPrizeInt);
-    const std::string shown = gemPrizeText(m.PremPrizeInt, m.Language == "ru");
+    const std::string shown = rewards::gemPrizeText(m, m.PremPrizeInt);
     m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
     m.store().setInt("PremMoney", m.PremMoney);
     m.flushStore();

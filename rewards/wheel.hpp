@@ -21,8 +21,6 @@ const WheelSector& wheelSector(int32_t sector);
 
 // The free-spin button's count: "3 Вращения", "1 Вращение", "7 Вращений"; "3 Spins".
 std::string freeSpinText(int32_t n, bool russian);
-// The gem prize window's text for n gems: "Награда 4 алмаза!", "Награда 16 алмазов!"; "4 Gems Rewarded".
-std::string gemPrizeText(int32_t n, bool russian);
 // An exchange deal's coins: "205.0K", "1.0M"; `millionsOnly` writes every size in millions.
 std::string exchangeRateText(int32_t rate, bool millionsOnly);
 

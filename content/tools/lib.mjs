@@ -7,6 +7,16 @@
 export const r4 = (v) => Math.round(v * 1e4) / 1e4;
 export const vec = (v) => v.map(r4);
 
+// The first node named `name` in a tree, depth first, with its parent; null when there is none.
+export function findNode(nodes, name, parent = null) {
+    for (const n of nodes) {
+        if (n.name === name) return { node: n, parent };
+        const hit = findNode(n.children || [], name, n);
+        if (hit) return hit;
+    }
+    return null;
+}
+
 export function node(name, parts = {}, children) {
     const n = { name, ...parts };
     if (children && children.length) n.children = children;
@@ -68,6 +78,11 @@ export function button(name, style, children = [], extra = {}) {
 export function textButton(name, text, fontSize, style, extra = {}) {
     return button(name, style, [], { ...extra, label: { text, fontSize } });
 }
+// A caption's two labels: `<base>RU`, hidden until start-up picks Russian, and `<base>ENG`.
+export const labelPair = (base, ru, en, fontSize, style = '') => [
+    label(`${base}RU`, ru, fontSize, style, { active: false }),
+    label(`${base}ENG`, en, fontSize, style),
+];
 
 export const C = {
     panel: 'rgba(24,34,58,0.82)',
@@ -80,6 +95,11 @@ export const C = {
 };
 export const coinIcon = (name) => ui(name, '', [], { cls: 'icon icon-coin' });
 export const gemIcon = (name) => ui(name, '', [], { cls: 'icon icon-gem' });
+// The same icons with their look in their own style, as the feature windows draw them.
+export const paintedCoinIcon = (name, size = '1.3em') =>
+    ui(name, `width:${size};height:${size};flex:0 0 auto;border-radius:50%;background:radial-gradient(circle at 35% 35%,#fff3a6,#f5b700 60%,#c98a00);box-shadow:0 0 0 0.12em #a86f00 inset`, [], { cls: 'icon icon-coin' });
+export const paintedGemIcon = (name, size = '1.2em') =>
+    ui(name, `width:${size};height:${size};flex:0 0 auto;transform:rotate(45deg);border-radius:0.2em;background:linear-gradient(135deg,#b8f3ff,#38c6f4 55%,#1479b8)`, [], { cls: 'icon icon-gem' });
 export const windowBack = 'position:absolute;inset:0;display:flex;align-items:center;justify-content:center;background:rgba(0,0,0,0.55);z-index:40';
 export const windowCard = 'width:84%;max-height:80%;display:flex;flex-direction:column;align-items:center;gap:3vmin;padding:6vmin 5vmin;border-radius:4vmin;background:#fffaf0;color:#3a2f25;box-shadow:0 1vmin 4vmin rgba(0,0,0,0.4)';
 export const bigButton = (bg) => `display:flex;align-items:center;justify-content:center;gap:2vmin;min-width:50%;padding:2.5vmin 5vmin;border-radius:3vmin;background:${bg};color:#fff;font-weight:700;text-align:center;box-shadow:0 0.8vmin 0 rgba(0,0,0,0.25)`;

@@ -4,7 +4,7 @@
 // FreeTextBoxRU / FreeTextBoxENG arrays: start-up shows the Russian one on Russian devices.
 // Touch targets carry the class `tap` (at least 44 x 44 CSS px, web/src/style.css); icons are
 // classes `icon icon-<name>` drawn as SVG by the style sheet.
-import { ui, label, button, C, F, coinIcon, gemIcon, windowBack, windowCard, bigButton } from './lib.mjs';
+import { ui, label, labelPair, button, C, F, coinIcon, gemIcon, windowBack, windowCard, bigButton } from './lib.mjs';
 import { offlineUpgradeRows, offlineWindow } from './ui_offline.mjs';
 
 // Every caption pair made while building one UI tree, in creation order.
@@ -18,10 +18,7 @@ export function takeCaptionPairs() {
 // A caption in both languages: a box holding the Russian (hidden) and the English label.
 export function caption(name, ru, en, fontSize, style = '', extra = {}) {
     pairs.push([`${name}RU`, `${name}ENG`]);
-    return ui(name, style, [
-        label(`${name}RU`, ru, fontSize, '', { active: false }),
-        label(`${name}ENG`, en, fontSize, ''),
-    ], { ...extra, cls: extra.cls || 'caption' });
+    return ui(name, style, labelPair(name, ru, en, fontSize), { ...extra, cls: extra.cls || 'caption' });
 }
 const icon = (name, kind, style = '') => ui(name, style, [], { cls: `icon icon-${kind}` });
 

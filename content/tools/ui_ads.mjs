@@ -5,13 +5,8 @@
 //
 // generate.mjs hands its finished documents to addAdsContent, which replaces the placeholder
 // window AdsPredlMenu of the UI tree and puts the offer button into the 3D view.
-import { ui } from './lib.mjs';
+import { ui, label, labelPair, button, findNode } from './lib.mjs';
 
-// ---- node helpers (the same shapes as generate.mjs writes)
-const label = (name, text, fontSize, style = '', extra = {}) =>
-    ui(name, style, [], { ...extra, label: { text, fontSize }, cls: extra.cls || 'label' });
-const button = (name, style, children, click, extra = {}) =>
-    ui(name, style, children, { ...extra, button: { click }, cls: extra.cls || 'tap button' });
 const icon = (name, kind, style = '') => ui(name, style, [], { cls: `icon icon-${kind}` });
 
 // The picture of each bonus, drawn the same way on the button and on its panel.
@@ -31,16 +26,8 @@ const windowBack = 'position:absolute;inset:0;display:flex;align-items:center;ju
 const windowCard = 'width:86%;max-height:86%;display:flex;flex-direction:column;align-items:center;gap:3vmin;padding:6vmin 5vmin;border-radius:4vmin;background:#fffaf0;color:#3a2f25;box-shadow:0 1vmin 4vmin rgba(0,0,0,0.4)';
 const bigButton = (bg) => `display:flex;align-items:center;justify-content:center;gap:2vmin;min-width:50%;min-height:44px;padding:2.5vmin 5vmin;border-radius:3vmin;background:${bg};color:#fff;font-weight:700;text-align:center;box-shadow:0 0.8vmin 0 rgba(0,0,0,0.25)`;
 
-function find(nodes, name, parent = null) {
-    for (const n of nodes) {
-        if (n.name === name) return { node: n, parent };
-        const hit = find(n.children || [], name, n);
-        if (hit) return hit;
-    }
-    return null;
-}
 function must(nodes, name) {
-    const hit = find(nodes, name);
+    const hit = findNode(nodes, name);
     if (!hit) throw new Error(`ui_ads: the scene has no node ${name}`);
     return hit;
 }
@@ -51,7 +38,7 @@ export function addAdsContent(scene, uiNodes) {
     const pair = (base, en, rus, fontSize, style = '') => {
         ru.push(`${base}RU`);
         eng.push(`${base}ENG`);
-        return [label(`${base}RU`, rus, fontSize, style, { active: false }), label(`${base}ENG`, en, fontSize, style)];
+        return labelPair(base, rus, en, fontSize, style);
     };
 
     // -- the window: the placeholder's title and "no, thanks" stay, its single ad button goes
@@ -78,7 +65,7 @@ export function addAdsContent(scene, uiNodes) {
         button(`AdsPredlWatch_${k}`, bigButton('#4caf50'), [
             icon(`AdsPredlPlay_${k}`, 'play', 'width:5vmin;height:5vmin'),
             ...pair(`AdsPredlWatchText_${k}_`, 'Watch', 'Смотреть', 44),
-        ], o.op),
+        ], { click: o.op, cls: 'tap button' }),
     ], { active: false, cls: 'ads-offer-panel' });
     const menu = ui('AdsPredlMenuAnimator', windowBack, [
         ui('AdsPredlWindow', windowCard, [title, ...OFFERS.map(panel), thanks]),
@@ -90,7 +77,7 @@ export function addAdsContent(scene, uiNodes) {
     view.children = [...(view.children || []), button('AdsPredlAnimator', '', [
         ...OFFERS.map((o, k) => ui(`AdsPredlIcon_${k}`, '', [picture(`AdsPredlIconPicture_${k}`, o)], { active: false, cls: 'ads-offer-icon' })),
         ui('AdsPredlBadge', '', [icon('AdsPredlBadgePlay', 'play', 'width:60%;height:60%')], { cls: 'ads-offer-badge' }),
-    ], 'AdsPredlOpen', { animator: { Active: false }, render: { window: 'Active' }, cls: 'tap button ads-offer-button' })];
+    ], { click: 'AdsPredlOpen', animator: { Active: false }, render: { window: 'Active' }, cls: 'tap button ads-offer-button' })];
 
     scene.arrays.AdsPredlBox = OFFERS.map((_, k) => `AdsPredlPanel_${k}`);
     scene.arrays.AdsPredlIconsBox = OFFERS.map((_, k) => `AdsPredlIcon_${k}`);

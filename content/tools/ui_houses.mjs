@@ -9,6 +9,7 @@
 // It works on the written JSON by node names, so it does not depend on how the rest is built.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import * as lib from './lib.mjs';
 
 // ---------------------------------------------------------------- nodes
 
@@ -34,21 +35,10 @@ function appendStyle(n, css) {
     if (!s.includes(css)) n.render.style = s ? `${s};${css}` : css;
 }
 
-const label = (name, text, fontSize, style = '', extra = {}) => {
-    const n = { name };
-    if (extra.active !== undefined) n.active = extra.active;
-    n.label = { text, fontSize };
-    n.render = { style, class: extra.cls || 'label' };
-    return n;
-};
-const box = (name, style, children = [], extra = {}) => {
-    const n = { name };
-    if (extra.active !== undefined) n.active = extra.active;
-    for (const part of ['button', 'animator', 'rect']) if (extra[part]) n[part] = extra[part];
-    n.render = { style, ...(extra.cls ? { class: extra.cls } : {}) };
-    if (children.length) n.children = children;
-    return n;
-};
+// The shared node builders, with the style written even when empty, as this pass always has.
+const label = (name, text, fontSize, style = '', extra = {}) => lib.label(name, text, fontSize, style, { ...extra, render: { style } });
+const box = (name, style, children = [], extra = {}) => lib.ui(name, style, children, { ...extra, render: { style } });
+const { paintedCoinIcon: coinIcon, paintedGemIcon: gemIcon } = lib;
 
 // A caption in both languages: `<name>RU` (hidden) and `<name>ENG`, registered as a pair so
 // start-up shows the Russian one on Russian devices.
@@ -63,9 +53,6 @@ function captions() {
     };
     return { pairs, caption };
 }
-
-const coinIcon = (name) => box(name, 'width:1.3em;height:1.3em;flex:0 0 auto;border-radius:50%;background:radial-gradient(circle at 35% 35%,#fff3a6,#f5b700 60%,#c98a00);box-shadow:0 0 0 0.12em #a86f00 inset', [], { cls: 'icon icon-coin' });
-const gemIcon = (name) => box(name, 'width:1.2em;height:1.2em;flex:0 0 auto;transform:rotate(45deg);border-radius:0.2em;background:linear-gradient(135deg,#b8f3ff,#38c6f4 55%,#1479b8)', [], { cls: 'icon icon-gem' });
 
 // ---------------------------------------------------------------- the UI
 

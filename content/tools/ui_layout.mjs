@@ -6,6 +6,7 @@
 // (the top panel stays at the top edge of every screen, under a notch by the safe-area inset).
 // A window's card is scaled through a wrapper that bears the rect's name, so the dimmed backdrop
 // still covers the screen.
+import { findNode as find } from './lib.mjs';
 
 const rectNode = (name, style, children, position, extra = {}) => ({
     name,
@@ -51,15 +52,6 @@ const LEFT_COLUMN = [
     ['x2Button', [-623.3, 100, 0]],
     ['AlmazPremButton', [-623.3, -100, 0]],
 ];
-
-function find(nodes, name, parent = null) {
-    for (const n of nodes) {
-        if (n.name === name) return { node: n, parent };
-        const hit = find(n.children || [], name, n);
-        if (hit) return hit;
-    }
-    return null;
-}
 
 function giveRect(node, position, cssAxes) {
     node.rect = { position, scale: [1, 1, 1] };

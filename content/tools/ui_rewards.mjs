@@ -5,18 +5,8 @@
 // Captions that differ by language come in pairs (RU hidden, ENG shown) appended to the scene's
 // FreeTextBoxRU / FreeTextBoxENG arrays, which start-up switches on Russian devices. Amounts are
 // the same in both languages.
-import { ui } from './lib.mjs';
+import { ui, label, labelPair, button, paintedCoinIcon as coinIcon, paintedGemIcon as gemIcon } from './lib.mjs';
 
-// ---- node helpers (the same shapes as generate.mjs writes)
-const label = (name, text, fontSize, style = '', extra = {}) =>
-    ui(name, style, [], { ...extra, label: { text, fontSize }, cls: extra.cls || 'label' });
-const button = (name, style, children, click, arg, extra = {}) =>
-    ui(name, style, children, { ...extra, button: arg === undefined ? { click } : { click, arg }, cls: extra.cls || 'button' });
-
-const coinIcon = (name, size = '1.3em') =>
-    ui(name, `width:${size};height:${size};flex:0 0 auto;border-radius:50%;background:radial-gradient(circle at 35% 35%,#fff3a6,#f5b700 60%,#c98a00);box-shadow:0 0 0 0.12em #a86f00 inset`, [], { cls: 'icon icon-coin' });
-const gemIcon = (name, size = '1.2em') =>
-    ui(name, `width:${size};height:${size};flex:0 0 auto;transform:rotate(45deg);border-radius:0.2em;background:linear-gradient(135deg,#b8f3ff,#38c6f4 55%,#1479b8)`, [], { cls: 'icon icon-gem' });
 const spinIcon = (name) =>
     ui(name, 'width:1.3em;height:1.3em;flex:0 0 auto;border-radius:50%;background:conic-gradient(#f2545b 0 25%,#ffd23f 0 50%,#4caf50 0 75%,#2f80ed 0);box-shadow:0 0 0 0.1em #fff inset', [], { cls: 'icon icon-spin' });
 const x2Badge = (name, fontSize = 40) =>
@@ -44,7 +34,7 @@ export function addRewardsContent(scene, uiNodes) {
     const pair = (base, en, rus, fontSize, style = '') => {
         ru.push(`${base}RU`);
         eng.push(`${base}ENG`);
-        return [label(`${base}RU`, rus, fontSize, style, { active: false }), label(`${base}ENG`, en, fontSize, style)];
+        return labelPair(base, rus, en, fontSize, style);
     };
 
     // -- the calendar: only today's highlight holds a button, so only today's reward can be taken
@@ -53,8 +43,9 @@ export function addRewardsContent(scene, uiNodes) {
         ui(`DailyPrize_${i}`, 'display:flex;align-items:center;gap:1vmin;font-size:5vmin', [d.icon(`DailyIcon_${i}`)]),
         label(`DailyAmount_${i}`, d.amount, 40, 'font-weight:800'),
         ui(`DailyPanelBox_Type_3_${i}`, '', [label(`DailyTaken_${i}`, '✓', 90, '')], { active: false, cls: 'daily-taken' }),
-        button(`DailyPanelBox_Type_2_${i}`, '', pair(`DailyTake_${i}_`, 'TAKE', 'ЗАБРАТЬ', 30, ''), 'DailyRewardVoid', i,
-            { active: false, cls: 'button daily-today' }),
+        button(`DailyPanelBox_Type_2_${i}`, '', pair(`DailyTake_${i}_`, 'TAKE', 'ЗАБРАТЬ', 30, ''), {
+            click: 'DailyRewardVoid', arg: i, active: false, cls: 'button daily-today',
+        }),
     ], { cls: 'daily-day' });
     const calendar = ui('DailyMenuReward', windowBack(41), [
         ui('DailyWindow', windowCard, [
@@ -69,7 +60,7 @@ export function addRewardsContent(scene, uiNodes) {
         ui(`${name}Window`, windowCard, [
             ...pair(`${name}Title`, 'Reward', 'Награда', 60, 'font-weight:800;color:#ff9f1c'),
             ui(`${name}Amount`, 'display:flex;align-items:center;justify-content:center;gap:3vmin;font-size:9vmin', [icon, label(textName, '0', 64, textStyle)]),
-            button(takeName, bigButton(bg), pair(`${takeName}Text`, 'Collect', 'Забрать', 46), click),
+            button(takeName, bigButton(bg), pair(`${takeName}Text`, 'Collect', 'Забрать', 46), { click }),
         ]),
     ], { animator: { Active: false }, render: { window: 'Active' }, cls: 'window prize' });
     const moneyPrize = prizeWindow('MoneyPrizeMenuAnimator', 45, coinIcon('MoneyPrizeIcon'), 'MoneyPrizeText', 'font-weight:800',
@@ -86,12 +77,12 @@ export function addRewardsContent(scene, uiNodes) {
             x2Badge('DoubleMoneyBadge', 90),
             ...pair('DoubleMoneyCaption', 'All income doubled for 60 seconds', 'Весь доход x2 на 60 секунд', 40, 'text-align:center'),
             ui('FreeDMPanel', 'position:relative;display:flex;justify-content:center;width:100%', [
-                button('DoubleMoneyFreeButton', bigButton('#4caf50'), pair('DoubleMoneyFreeText', 'FREE', 'БЕСПЛАТНО', 46), 'DoubleMoneyFree'),
+                button('DoubleMoneyFreeButton', bigButton('#4caf50'), pair('DoubleMoneyFreeText', 'FREE', 'БЕСПЛАТНО', 46), { click: 'DoubleMoneyFree' }),
                 label('StrelkaDoubleMenu', '◀', 70, '', { active: false, cls: 'label double-arrow' }),
             ], { active: false }),
-            button('DoubleMoneyAdsButton', bigButton('#2f80ed'), pair('DoubleMoneyAdsText', '▶ Watch an ad', '▶ Смотреть рекламу', 42), 'DoubleMoneyVoidAds'),
-            button('DoubleMoneyPremButton', bigButton('#1fa2d6'), [label('DoubleMoneyPremText', '5', 46, ''), gemIcon('DoubleMoneyPremGem')], 'DoubleMoneyVoidPrem'),
-            button('DoubleMoneyCloseButton', bigButton('#8d8d8d'), pair('DoubleMoneyCloseText', 'Close', 'Закрыть', 42), 'DoubleMoneyMenuClose'),
+            button('DoubleMoneyAdsButton', bigButton('#2f80ed'), pair('DoubleMoneyAdsText', '▶ Watch an ad', '▶ Смотреть рекламу', 42), { click: 'DoubleMoneyVoidAds' }),
+            button('DoubleMoneyPremButton', bigButton('#1fa2d6'), [label('DoubleMoneyPremText', '5', 46, ''), gemIcon('DoubleMoneyPremGem')], { click: 'DoubleMoneyVoidPrem' }),
+            button('DoubleMoneyCloseButton', bigButton('#8d8d8d'), pair('DoubleMoneyCloseText', 'Close', 'Закрыть', 42), { click: 'DoubleMoneyMenuClose' }),
         ]),
     ], { animator: { Active: false }, render: { window: 'Active' }, cls: 'window' });
 

@@ -3,18 +3,10 @@
 // shop an animator window with its deals. It finds the nodes it extends (the gem counter, the
 // shop window, the settings window, the consent panel) by name. Styles: the "shop and outside
 // links" block of web/src/style.css.
-import { ui, label, button, bigButton } from './lib.mjs';
+import { ui, label, labelPair, button, bigButton, findNode } from './lib.mjs';
 
-function find(nodes, name) {
-    for (const n of nodes) {
-        if (n.name === name) return n;
-        const hit = find(n.children || [], name);
-        if (hit) return hit;
-    }
-    return null;
-}
 function must(nodes, name) {
-    const n = find(nodes, name);
+    const n = findNode(nodes, name)?.node;
     if (!n) throw new Error(`ui_shop: no node '${name}' to extend`);
     return n;
 }
@@ -26,10 +18,7 @@ function bind(nodes, name, click) {
 // A caption in both languages; the pair joins the arrays start-up translates by.
 function caption(pairs, name, ru, en, fontSize, style = '') {
     pairs.push([`${name}RU`, `${name}ENG`]);
-    return ui(name, style, [
-        label(`${name}RU`, ru, fontSize, '', { active: false }),
-        label(`${name}ENG`, en, fontSize, ''),
-    ], { cls: 'caption' });
+    return ui(name, style, labelPair(name, ru, en, fontSize), { cls: 'caption' });
 }
 
 export function addShopContent(uiNodes, scene) {

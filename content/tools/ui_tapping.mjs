@@ -6,29 +6,12 @@
 // generate.mjs builds the rest of the scene; withTapping(scene, uiNodes) adds these nodes to
 // it in place, found by the names of the nodes they go into (ViewArea, the row holding
 // TapBoostButton, Sounds), and returns both.
-import { ui } from './lib.mjs';
+import { ui, label, labelPair, button, paintedCoinIcon as coinIcon } from './lib.mjs';
 
-// ---- small node helpers (the same shapes as generate.mjs writes)
-const label = (name, text, fontSize, style = '', extra = {}) =>
-    ui(name, style, extra.children || [], { ...extra, label: { text, fontSize }, cls: extra.cls || 'label' });
-const button = (name, style, children = [], extra = {}) =>
-    ui(name, style, children, { ...extra, button: extra.click ? { click: extra.click } : {}, cls: extra.cls || 'button' });
-
-const coinIcon = (name) =>
-    ui(name, 'width:1.3em;height:1.3em;flex:0 0 auto;border-radius:50%;background:radial-gradient(circle at 35% 35%,#fff3a6,#f5b700 60%,#c98a00);box-shadow:0 0 0 0.12em #a86f00 inset', [], { cls: 'icon icon-coin' });
-
-// A pair of captions, Russian hidden; start-up swaps them on Russian devices through the
-// FreeTextBoxRU / FreeTextBoxENG arrays.
-function captionPair(prefix, ru, en, fontSize, style) {
-    return [
-        label(`${prefix}RU`, ru, fontSize, style, { active: false }),
-        label(`${prefix}ENG`, en, fontSize, style),
-    ];
-}
 const hintPairs = [];
 function hint(name, ru, en, style) {
     hintPairs.push(`${name}Text`);
-    return ui(name, style, captionPair(`${name}Text`, ru, en, 42, ''), { active: false, cls: 'hint tap-hint' });
+    return ui(name, style, labelPair(`${name}Text`, ru, en, 42), { active: false, cls: 'hint tap-hint' });
 }
 
 // ---- the tap control, bottom right of the 3D view

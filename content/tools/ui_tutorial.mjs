@@ -6,6 +6,7 @@
 // The other panels and pointers belong to the screens they point at and are made there.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
+import * as lib from './lib.mjs';
 
 function locate(nodes, name, parent = null) {
     for (const n of nodes) {
@@ -29,9 +30,8 @@ function wrap(nodes, inner, name) {
     siblings[at] = { name, render: { style: '', class: 'tutorial-holder' }, children: [node] };
 }
 
-const label = (name, text, fontSize, extra = {}) => ({
-    name, ...(extra.active === false ? { active: false } : {}), label: { text, fontSize }, render: { style: '', class: 'label' },
-});
+// The shared label, with the empty style written as the other nodes of this pass have it.
+const label = (name, text, fontSize, extra = {}) => lib.label(name, text, fontSize, '', { ...extra, render: { style: '' } });
 
 export function addTutorial(dir) {
     const path = (f) => join(dir, f);

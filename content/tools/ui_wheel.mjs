@@ -3,14 +3,9 @@
 // with its own small helpers and finds the nodes it extends (the UI root, the menu buttons, the
 // shop window, the sounds) by name. Styles: the "prize wheel and exchange" block of
 // web/src/style.css.
-import { ui } from './lib.mjs';
+import { ui, label, labelPair, button, paintedCoinIcon as coinIcon, paintedGemIcon as gemIcon, findNode } from './lib.mjs';
 
 // ---------------------------------------------------------------- node helpers
-
-const label = (name, text, fontSize, style = '', extra = {}) =>
-    ui(name, style, [], { ...extra, label: { text, fontSize }, cls: extra.cls || 'label' });
-const button = (name, click, style, children = [], extra = {}) =>
-    ui(name, style, children, { ...extra, button: click ? { click } : {}, cls: extra.cls || 'button' });
 
 // A window that follows the "Active" flag of its own animator.
 const windowNode = (name, card, extra = {}) =>
@@ -20,16 +15,12 @@ const windowNode = (name, card, extra = {}) =>
 const card = (name, children, extraStyle = '') =>
     ui(name, `position:relative;width:86%;max-height:86%;display:flex;flex-direction:column;align-items:center;gap:2.6vmin;padding:5vmin 4vmin;border-radius:4vmin;background:#fffaf0;color:#3a2f25;box-shadow:0 1vmin 4vmin rgba(0,0,0,0.4);isolation:isolate;${extraStyle}`, children);
 const bigButton = (bg) => `display:flex;align-items:center;justify-content:center;gap:2vmin;min-width:50%;min-height:44px;padding:2.2vmin 5vmin;border-radius:3vmin;background:${bg};color:#fff;font-weight:700;text-align:center;box-shadow:0 0.8vmin 0 rgba(0,0,0,0.25)`;
-const coinIcon = (name) =>
-    ui(name, 'width:1.3em;height:1.3em;flex:0 0 auto;border-radius:50%;background:radial-gradient(circle at 35% 35%,#fff3a6,#f5b700 60%,#c98a00);box-shadow:0 0 0 0.12em #a86f00 inset', [], { cls: 'icon icon-coin' });
-const gemIcon = (name) =>
-    ui(name, 'width:1.2em;height:1.2em;flex:0 0 auto;transform:rotate(45deg);border-radius:0.2em;background:linear-gradient(135deg,#b8f3ff,#38c6f4 55%,#1479b8)', [], { cls: 'icon icon-gem' });
 
 // Static captions in both languages: the game shows the Russian one on Russian devices (the
 // pairs join the content's FreeTextBoxRU / FreeTextBoxENG arrays).
 function captions(pairs, key, ru, en, fontSize, style = '') {
     pairs.push([`${key}RU`, `${key}ENG`]);
-    return [label(`${key}RU`, ru, fontSize, style, { active: false }), label(`${key}ENG`, en, fontSize, style)];
+    return labelPair(key, ru, en, fontSize, style);
 }
 
 // Rays behind a window's card, turned by a WindowSpinSC.
@@ -70,31 +61,31 @@ function rouletteWindow(pairs) {
         ui('SpinHub', '', [], { cls: 'wheel-hub' }),
     ], { animator: flags, cls: 'wheel' });
     const spins = ui('SpinButtons', 'display:flex;flex-direction:column;align-items:stretch;gap:2vmin;width:100%', [
-        button('FreeSpinButton', 'FreeSpinVoid', bigButton('#4caf50'), [
+        button('FreeSpinButton', bigButton('#4caf50'), [
             label('FreeSpinText', '', 44, ''),
             ...captions(pairs, 'FreeSpinCaption', 'бесплатно', 'free', 32, 'opacity:0.9'),
-        ]),
-        button('RuletkaForPremButton', 'RuletkaForPrem', bigButton('#1fa2d6'), [
+        ], { click: 'FreeSpinVoid' }),
+        button('RuletkaForPremButton', bigButton('#1fa2d6'), [
             ...captions(pairs, 'RuletkaForPremCaption', 'Крутить за 5', 'Spin for 5', 44),
             gemIcon('RuletkaForPremGem'),
-        ]),
-        button('RuletkaForAdsButton', 'RuletkaForAds', bigButton('#8e5cf0'), [
+        ], { click: 'RuletkaForPrem' }),
+        button('RuletkaForAdsButton', bigButton('#8e5cf0'), [
             ...captions(pairs, 'RuletkaForAdsCaption', '▶ Крутить', '▶ Spin', 44),
-        ]),
+        ], { click: 'RuletkaForAds' }),
     ]);
     return windowNode('RuletkaMenuAnimator', card('RuletkaWindow', [
         rays('RuletkaLuchi'),
         ...captions(pairs, 'RuletkaTitle', 'Колесо призов', 'Prize wheel', 60, 'font-weight:800;color:#f2545b'),
         wheel,
         spins,
-        button('RuletkaCloseButton', 'RuletkaClose', '', [label('RuletkaCloseX', '✕', 48, '')], { cls: 'button window-close' }),
+        button('RuletkaCloseButton', '', [label('RuletkaCloseX', '✕', 48, '')], { click: 'RuletkaClose', cls: 'button window-close' }),
     ]));
 }
 
 function winWindow(pairs) {
     const takes = (face, plain, ad) => ui(`${face}Takes`, 'display:flex;flex-direction:column;align-items:stretch;gap:2vmin;width:100%', [
-        button(`${face}AdsTakeButton`, ad, bigButton('#4caf50'), [label(`${face}AdsTakeCaption`, 'x2 ▶', 46, '')]),
-        button(`${face}TakeButton`, plain, bigButton('#8d8d8d'), [...captions(pairs, `${face}TakeCaption`, 'Забрать', 'Take', 44)]),
+        button(`${face}AdsTakeButton`, bigButton('#4caf50'), [label(`${face}AdsTakeCaption`, 'x2 ▶', 46, '')], { click: ad }),
+        button(`${face}TakeButton`, bigButton('#8d8d8d'), [...captions(pairs, `${face}TakeCaption`, 'Забрать', 'Take', 44)], { click: plain }),
     ]);
     const face = (name, prize, takeOps) => ui(name, 'display:flex;flex-direction:column;align-items:center;gap:2.6vmin;width:100%', [prize, takes(name, ...takeOps)], { active: false });
     return windowNode('RuletkaWinMenuAnimator', card('RuletkaWinWindow', [
@@ -116,10 +107,10 @@ function winWindow(pairs) {
 // ---------------------------------------------------------------- the exchange and the shop
 
 function deal(name, click, priceChildren, amountLabel, extra = {}) {
-    return button(name, click, 'display:flex;align-items:center;justify-content:space-between;gap:2vmin;width:100%;min-height:44px;padding:2vmin 3vmin;border-radius:3vmin;background:#fff4de;color:#3a2f25;box-shadow:0 0.6vmin 0 rgba(0,0,0,0.15)', [
+    return button(name, 'display:flex;align-items:center;justify-content:space-between;gap:2vmin;width:100%;min-height:44px;padding:2vmin 3vmin;border-radius:3vmin;background:#fff4de;color:#3a2f25;box-shadow:0 0.6vmin 0 rgba(0,0,0,0.15)', [
         ui(`${name}Amount`, 'display:flex;align-items:center;gap:1.5vmin;font-weight:800', [coinIcon(`${name}Coin`), amountLabel]),
         ui(`${name}Price`, 'display:flex;align-items:center;gap:1.2vmin;padding:1vmin 2.5vmin;border-radius:2vmin;background:#2f80ed;color:#fff;font-weight:700', priceChildren),
-    ], { cls: 'button exchange-deal', ...extra });
+    ], { click, cls: 'button exchange-deal', ...extra });
 }
 const gemPrice = (name, gems) => [label(`${name}PriceText`, String(gems), 40, ''), gemIcon(`${name}PriceGem`)];
 
@@ -136,7 +127,7 @@ function exchangeWindow(pairs) {
         deal('Obmen2Button', 'Obmen2', gemPrice('Obmen2', 15), label('MoneyObmen_2_Text', '2.0M', 48, '')),
         deal('Obmen3Button', 'Obmen3', gemPrice('Obmen3', 50), label('MoneyObmen_3_Text', '10.1M', 48, '')),
         deal('Obmen4Button', 'Obmen4', gemPrice('Obmen4', 80), label('MoneyObmen_4_Text', '24.3M', 48, '')),
-        button('ObmenCloseButton', 'ObmenMenuClose', '', [label('ObmenCloseX', '✕', 48, '')], { cls: 'button window-close' }),
+        button('ObmenCloseButton', '', [label('ObmenCloseX', '✕', 48, '')], { click: 'ObmenMenuClose', cls: 'button window-close' }),
     ]));
 }
 
@@ -156,16 +147,8 @@ function extendShop(shop) {
 
 // ---------------------------------------------------------------- into the documents
 
-function find(nodes, name) {
-    for (const n of nodes) {
-        if (n.name === name) return n;
-        const hit = find(n.children || [], name);
-        if (hit) return hit;
-    }
-    return null;
-}
 function must(nodes, name) {
-    const n = find(nodes, name);
+    const n = findNode(nodes, name)?.node;
     if (!n) throw new Error(`ui_wheel: no node '${name}' to extend`);
     return n;
 }

@@ -112,21 +112,6 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
-// In-memory store that keeps what was last flushed, so `kill` can lose the rest.
-class SnapshotStore : public Store {
-public:
-    void revert() { values_ = persisted_; }
-
-protected:
-    bool write(std::string&) override {
-        persisted_ = values_;
-        return true;
-    }
-
-private:
-    std::map<std::string, StoreValue, std::less<>> persisted_;
-};
-
 class Host {
 public:
     explicit Host(Options o) : opt_(std::move(o)), clock_(opt_.now) {}
@@ -194,8 +179,8 @@ private:
         reportSaving();
         seenFailed_ = seenDone_ = 0;
         if (opt_.storePath.empty()) {
-            if (!memory_) memory_ = std::make_unique<SnapshotStore>();
-            memory_->revert();
+            if (!memory_) memory_ = std::make_unique<KillableStore>();
+            memory_->kill();
             store_ = memory_.get();
             seenFailed_ = memory_->failedFlushes();
             seenDone_ = memory_->flushes();
@@ -481,7 +466,7 @@ private:
     RecordingHaptics haptics_;
     RecordingLinks links_;
     Content content_;
-    std::unique_ptr<SnapshotStore> memory_;
+    std::unique_ptr<KillableStore> memory_;
     std::unique_ptr<FileStore> file_;
     Store* store_ = nullptr;
     // Loaded at once, so both types can be shown as soon as the game initialises the network.

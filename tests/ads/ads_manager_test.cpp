@@ -12,14 +12,9 @@ namespace th {
 namespace {
 
 using test::TestGame;
+using test::device;
 
 const std::string kContent = test::contentDir("small");
-
-SystemInfo device(PlatformKind platform) {
-    SystemInfo s;
-    s.platform = platform;
-    return s;
-}
 
 // A game past the loading screen on an Android phone, with both ad types loaded and the
 // level-up window open.
@@ -37,10 +32,7 @@ struct AdGame {
         g().stubCalls.clear();
     }
     MainScript& g() { return t.g(); }
-    void tap(const std::string& button) {
-        std::string error;
-        EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
-    }
+    void tap(const std::string& button) { test::tap(t, button); }
     bool called(const std::string& step) {
         return std::find(g().stubCalls.begin(), g().stubCalls.end(), step) != g().stubCalls.end();
     }

@@ -7,12 +7,6 @@
 
 namespace th::test {
 
-inline SystemInfo androidPhone() {
-    SystemInfo s;
-    s.platform = PlatformKind::Android;
-    return s;
-}
-
 struct PastTutorial {
 private:
     MemoryStore fallback_;  // the store unless the test hands in its own; built before the game
@@ -20,15 +14,12 @@ private:
 public:
     TestGame t;
     explicit PastTutorial(Store* store = nullptr)
-        : t(store ? *store : fallback_, androidPhone(), contentDir("small")) {
+        : t(store ? *store : fallback_, phone(), contentDir("small")) {
         if (!t.store.has("ObuchClick")) t.store.setInt("ObuchClick", 50);
         t.startPlaying();
     }
     MainScript& g() { return t.g(); }
-    void tap(const std::string& button) {
-        std::string error;
-        EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
-    }
+    void tap(const std::string& button) { test::tap(t, button); }
 };
 
 }  // namespace th::test

@@ -11,14 +11,9 @@ namespace th {
 namespace {
 
 using test::TestGame;
+using test::device;
 
 const std::string kContent = test::contentDir("small");
-
-SystemInfo device(PlatformKind platform) {
-    SystemInfo s;
-    s.platform = platform;
-    return s;
-}
 
 // Past the tutorial, on an Android phone (so rewarded videos load), with group 0 of each house
 // complete: the first at boost level 4 with an income of 100, the second (owned) at level 5
@@ -26,7 +21,7 @@ SystemInfo device(PlatformKind platform) {
 struct Game {
     TestGame t;
     explicit Game(PlatformKind platform = PlatformKind::Android, int32_t level1 = 4) : t(device(platform), kContent) {
-        t.store.setInt("ObuchClick", 50);
+        t.finishTutorial();
         t.store.setInt("BuildIndex0", 1);
         t.store.setFloat("FixedCost0", 100);
         t.store.setInt("BoostInt0", level1);
@@ -39,10 +34,7 @@ struct Game {
     MainScript& g() { return t.g(); }
     Build_1_Class& first() { return g().Build_1_Class_Box[0]; }
     Build_2_Class& second() { return g().Build_2_Class_Box[0]; }
-    void tap(const std::string& button) {
-        std::string error;
-        EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
-    }
+    void tap(const std::string& button) { test::tap(t, button); }
     std::vector<std::string> headOf(const std::string& list, size_t n) {
         std::vector<std::string> names;
         for (NodeId c : t.scene().children(t.node(list))) {

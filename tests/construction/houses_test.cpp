@@ -18,15 +18,12 @@ const std::string kContent = test::contentDir("small");
 struct Game {
     TestGame t{{}, kContent};
     explicit Game(bool owned = false, SystemInfo sys = {}) : t(std::move(sys), kContent) {
-        t.store.setInt("ObuchClick", 50);
+        t.finishTutorial();
         if (owned) t.store.setInt("BdfAdR", 1);
         t.startPlaying();
     }
     MainScript& g() { return t.g(); }
-    void tap(const std::string& button) {
-        std::string error;
-        EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
-    }
+    void tap(const std::string& button) { test::tap(t, button); }
     bool pressable(const std::string& button) {
         const ButtonPart* b = t.scene().button(t.node(button));
         return b && b->interactable && b->enabled && t.active(button);
@@ -238,8 +235,7 @@ TEST(Houses, TheSecondHouseBuildsThroughItsOwnList) {
 
 TEST(Houses, TheHouseOnScreenIsRestoredAtStartUpAndSwitchesBackCleanly) {
     TestGame t({}, kContent);
-    t.store.setInt("ObuchClick", 50);
-    t.startPlaying();
+    t.startPastTutorial();
     t.g().Money = 1e9f;
     t.invoke("Buy_2_House_ForMoney");
     t.g().Visota_Y_New2 = 10.0f;

@@ -27,11 +27,6 @@ int tapUntilLevelUp(MainScript& g) {
 }
 
 // Presses a window button by its node name, as the player does.
-void tap(TestGame& t, const std::string& button) {
-    std::string error;
-    EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
-}
-
 TEST(Levels, PointsEqualToTheThresholdLevelUp) {
     TestGame t({}, kContent);
     t.startPlaying();

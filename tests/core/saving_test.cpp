@@ -17,19 +17,9 @@ namespace th {
 namespace {
 
 using test::TestGame;
+using test::device;
 
 const std::string kSmall = test::contentDir("small");
-
-SystemInfo device(const char* language) {
-    SystemInfo s;
-    s.language = language;
-    return s;
-}
-
-void tap(TestGame& t, const std::string& button) {
-    std::string error;
-    EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
-}
 
 // Every moment the game flushes, as a player brings it about.
 struct FlushMoment {

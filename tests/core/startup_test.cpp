@@ -5,11 +5,7 @@
 namespace th {
 namespace {
 
-SystemInfo device(const char* language) {
-    SystemInfo s;
-    s.language = language;
-    return s;
-}
+using test::device;
 
 TEST(Startup, EmptyStoreStartsANewGame) {
     test::TestGame t;

@@ -13,18 +13,13 @@ namespace th {
 namespace {
 
 using test::TestGame;
+using test::phone;
 
 const std::string kContent = test::contentDir("small");
 
-SystemInfo android() {
-    SystemInfo s;
-    s.platform = PlatformKind::Android;
-    return s;
-}
-
 // A game past its loading screen, on an Android phone so the demonstration network has ads.
 struct Offline {
-    TestGame t{android(), kContent};
+    TestGame t{phone(), kContent};
     Offline() { t.startPlaying(); }
     MainScript& g() { return t.g(); }
 
@@ -46,10 +41,7 @@ struct Offline {
             }
         return shown;
     }
-    void tap(const std::string& button) {
-        std::string error;
-        EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
-    }
+    void tap(const std::string& button) { test::tap(t, button); }
 };
 
 TEST(OfflineIncome, TheAbsenceDecidesTheWindowAndTheAmount) {
@@ -200,13 +192,13 @@ TEST(OfflineIncome, AMissingOrUnreadableMomentPaysNothing) {
 
 TEST(OfflineIncome, LeavingThePhoneAndComingBack) {
     // Quit, then start again five days later: the loading screen ends with the window.
-    TestGame first(android(), kContent);
+    TestGame first(phone(), kContent);
     first.startPlaying();
     first.g().FixedMoney = 100;
     first.g().FixedMoneyToString();
     first.app->quit();
 
-    TestGame later(first.memory, android(), kContent);
+    TestGame later(first.memory, phone(), kContent);
     later.clock.advance(5 * 86400);
     later.startPlaying();
     MainScript& g = later.g();

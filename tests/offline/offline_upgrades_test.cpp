@@ -13,21 +13,15 @@ namespace th {
 namespace {
 
 using test::TestGame;
+using test::phone;
 
 const std::string kContent = test::contentDir("small");
-
-SystemInfo device(const char* language = "en") {
-    SystemInfo s;
-    s.platform = PlatformKind::Android;
-    s.language = language;
-    return s;
-}
 
 // A started game whose store first holds `keys`.
 struct Upgrades {
     TestGame t;
     explicit Upgrades(const std::function<void(Store&)>& keys = {}, const char* language = "en")
-        : t(device(language), kContent) {
+        : t(phone(language), kContent) {
         if (keys) keys(t.store);
         t.startPlaying();
     }

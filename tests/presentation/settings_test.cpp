@@ -15,11 +15,6 @@ using test::TestGame;
 
 const std::string kContent = test::contentDir("small");
 
-void tap(TestGame& t, const std::string& node) {
-    std::string error;
-    EXPECT_TRUE(t.app->tap(t.node(node), error)) << error;
-}
-
 // One toggle: its key (and field), its pair of nodes and the node that closes the window.
 struct Toggle {
     const char* key;

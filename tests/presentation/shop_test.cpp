@@ -13,20 +13,9 @@ namespace th {
 namespace {
 
 using test::TestGame;
+using test::device;
 
 const std::string kContent = test::contentDir("small");
-
-SystemInfo device(PlatformKind platform) {
-    SystemInfo s;
-    s.platform = platform;
-    return s;
-}
-
-void tap(TestGame& t, const std::string& button) {
-    std::string error;
-    EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
-}
-
 
 TEST(Shop, OpeningStopsAHeldBuildAndClosingAppliesTheInterstitialRule) {
     for (int zvuk : {1, 0}) {

@@ -21,12 +21,6 @@ void build(TestGame& t) {
     t.invoke("House_1_Build_Standart", kBig);
 }
 
-void tap(TestGame& t, const std::string& node) {
-    std::string error;
-    EXPECT_TRUE(t.app->tap(t.node(node), error)) << error;
-}
-
-
 // What the main screen shows of the tutorial's reveals.
 struct Screen {
     bool panel1, tap, tapPointer, exchange, doubleTime, gems, wheel, boosts, floorMarker, selector, scrolls;

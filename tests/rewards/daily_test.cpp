@@ -185,9 +185,9 @@ TEST(Daily, EachDayPaysItsReward) {
 }
 
 TEST(Daily, GemsForAdsFiveTimesADay) {
-    test::KillableStore store;
+    KillableStore store;
     store.setInt("PremAdsInt", 4);
-    auto t = startOn(store, 0, true, test::android());
+    auto t = startOn(store, 0, true, test::phone());
     MainScript& g = t->g();
     t->invoke("PremAdsVoid");
     ASSERT_EQ(t->ads.onScreen(), AdType::RewardedVideo);

@@ -18,8 +18,7 @@ TEST(DoubleIncome, TheTimerTextDoesNotWrapTheHours) {
         const char* text;
     } rows[] = {{0, "00:00:00"}, {70, "00:01:10"}, {300, "00:05:00"}, {3599, "00:59:59"}, {90061, "25:01:01"}, {360000, "100:00:00"}};
     TestGame t({}, test::kRewardsContent);
-    t.finishTutorial();
-    t.startPlaying();
+    t.startPastTutorial();
     for (const auto& r : rows) {
         t.g().DoubleTime = r.seconds;
         t.g().DoubleTimeToString();
@@ -84,7 +83,7 @@ TEST(DoubleIncome, FiveGemsBuySixtySeconds) {
     } rows[] = {{5, true}, {4, false}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.gems);
-        test::KillableStore store;
+        KillableStore store;
         store.setInt("PremMoney", r.gems);
         auto t = startOn(store, 0, true);
         MainScript& g = t->g();
@@ -103,9 +102,8 @@ TEST(DoubleIncome, FiveGemsBuySixtySeconds) {
 }
 
 TEST(DoubleIncome, AnAdBuysSixtySecondsAndTheCloseReopensTheWheel) {
-    auto t = std::make_unique<TestGame>(test::android(), test::kRewardsContent);
-    t->finishTutorial();
-    t->startPlaying();
+    auto t = std::make_unique<TestGame>(test::phone(), test::kRewardsContent);
+    t->startPastTutorial();
     MainScript& g = t->g();
     test::tap(*t, "x2Button");
     test::tap(*t, "DoubleMoneyAdsButton");

@@ -13,20 +13,9 @@ namespace th {
 namespace {
 
 using test::TestGame;
+using test::phone;
 
 const std::string kContent = test::contentDir("small");
-
-SystemInfo phone(const char* language = "en") {
-    SystemInfo s;
-    s.platform = PlatformKind::Android;
-    s.language = language;
-    return s;
-}
-
-void tap(TestGame& t, const std::string& button) {
-    std::string error;
-    EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
-}
 
 TEST(Exchange, OpeningRaisesTheFirstRateToItsFloorInMemoryOnly) {
     struct Row {
@@ -179,8 +168,7 @@ TEST(Exchange, GemDealsOfTheExchangeAndTheShop) {
 
 TEST(Exchange, TheAdDealPaysTheFirstRateForAWatchedAd) {
     TestGame t(phone(), kContent);
-    t.finishTutorial();
-    t.startPlaying();
+    t.startPastTutorial();
     MainScript& g = t.g();
     g.TapCost = 1000;
     g.FixedMoney = 5000;
@@ -199,8 +187,7 @@ TEST(Exchange, TheAdDealPaysTheFirstRateForAWatchedAd) {
 
     // Without an ad only the adapter's notice shows; the window stays open.
     TestGame none({}, kContent);
-    none.finishTutorial();
-    none.startPlaying();
+    none.startPastTutorial();
     tap(none, "ObmenButton");
     none.g().stubCalls.clear();
     tap(none, "Obmen1Button");
@@ -212,8 +199,7 @@ TEST(Exchange, TheAdDealPaysTheFirstRateForAWatchedAd) {
 
 TEST(Exchange, ClosingTheWindow) {
     TestGame t(phone(), kContent);
-    t.finishTutorial();
-    t.startPlaying();
+    t.startPastTutorial();
     MainScript& g = t.g();
     const uint32_t taps = g.TapSound.plays();
     const uint32_t windows = g.WindowSound.plays();

@@ -75,10 +75,10 @@ TEST(PrizeWindows, APrizeOpenWhenTheGameWasKilledIsCreditedOnceAtTheNextStart) {
     };
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
-        test::KillableStore store;
+        KillableStore store;
         float paid = 0, before = 0;
         {
-            auto t = startOn(store, 0, true, test::android());
+            auto t = startOn(store, 0, true, test::phone());
             w.open(*t);
             ASSERT_TRUE(t->g().MoneyPrizeMenuAnimator.getBool("Active"));
             paid = t->g().MoneyKoef;
@@ -98,7 +98,7 @@ TEST(PrizeWindows, APrizeOpenWhenTheGameWasKilledIsCreditedOnceAtTheNextStart) {
 }
 
 TEST(PrizeWindows, AClosedPrizeIsNotCreditedAgainAfterAKill) {
-    test::KillableStore store;
+    KillableStore store;
     float money = 0;
     {
         auto t = startOn(store, 0, true);

@@ -1,8 +1,6 @@
 #pragma once
-// Helpers of the rewards tests: games started on given days, on a store that a kill can take
-// back to its last flush.
+// Helpers of the rewards tests: games started on given days.
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -10,28 +8,7 @@
 
 namespace th::test {
 
-// Keeps what was last flushed, so a kill loses the rest, as a phone that ends the app does.
-class KillableStore : public Store {
-public:
-    void kill() { values_ = persisted_; }
-
-protected:
-    bool write(std::string&) override {
-        persisted_ = values_;
-        return true;
-    }
-
-private:
-    std::map<std::string, StoreValue, std::less<>> persisted_;
-};
-
 inline const std::string kRewardsContent = contentDir("small");
-
-inline SystemInfo android() {
-    SystemInfo s;
-    s.platform = PlatformKind::Android;
-    return s;
-}
 
 // A start on `store`, `days` after the first test date, with consent given. `play` also runs
 // the six-second loading screen.
@@ -44,11 +21,6 @@ inline std::unique_ptr<TestGame> startOn(Store& store, int days, bool play = fal
     t->start();
     if (play) t->advance(6.0);
     return t;
-}
-
-inline void tap(TestGame& t, const std::string& node) {
-    std::string error;
-    EXPECT_TRUE(t.app->tap(t.node(node), error)) << error;
 }
 
 inline bool called(const MainScript& g, const std::string& step) {

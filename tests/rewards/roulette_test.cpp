@@ -16,20 +16,9 @@ namespace th {
 namespace {
 
 using test::TestGame;
+using test::phone;
 
 const std::string kContent = test::contentDir("small");
-
-SystemInfo phone(const char* language = "en") {
-    SystemInfo s;
-    s.platform = PlatformKind::Android;  // the demonstration ads initialise
-    s.language = language;
-    return s;
-}
-
-void tap(TestGame& t, const std::string& button) {
-    std::string error;
-    EXPECT_TRUE(t.app->tap(t.node(button), error)) << error;
-}
 
 // Seeds the game's random numbers so that the next spin lands on `sector`.
 void drawNext(MainScript& g, int32_t sector) {
@@ -102,8 +91,7 @@ TEST(Roulette, FreeSpinLabelFollowsItsPluralRule) {
 
 TEST(Roulette, ASpinTurnsTheWheelForFourAndAHalfSecondsThenShowsTheWin) {
     TestGame t(phone(), kContent);
-    t.finishTutorial();
-    t.startPlaying();
+    t.startPastTutorial();
     MainScript& g = t.g();
     tap(t, "RuletkaButton");
     EXPECT_TRUE(g.RuletkaMenuAnimator.getBool("Active"));
@@ -214,8 +202,7 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
     };
     const char* faces[] = {"RWM_DoubleMoney", "RWM_Money", "RWM_PremMoney"};
     TestGame t(phone(), kContent);
-    t.finishTutorial();
-    t.startPlaying();
+    t.startPastTutorial();
     MainScript& g = t.g();
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "sector " << row.sector);
@@ -237,8 +224,7 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
 
     // The Russian double-income face.
     TestGame ru(phone("ru"), kContent);
-    ru.finishTutorial();
-    ru.startPlaying();
+    ru.startPastTutorial();
     spinTo(ru, 3);
     EXPECT_EQ(ru.g().RWM_DoubleMoneyPrize_Text.text(), "Выйгрыш доп. ускорение 2х на 120 сек.");
     EXPECT_EQ(ru.g().RWM_DoubleMoneyPrize_Text.fontSize(), 78.0f);
@@ -246,8 +232,7 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
 
 TEST(Roulette, PlainTakesPayAndReturnToTheWheel) {
     TestGame t(phone(), kContent);
-    t.finishTutorial();
-    t.startPlaying();
+    t.startPastTutorial();
     MainScript& g = t.g();
 
     // Sector 10: 250,000 coins, rolling up on the display.
@@ -312,8 +297,7 @@ TEST(Roulette, AdTakesDoubleThePrizeThroughThePrizeWindows) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.language << " sector " << row.sector);
         TestGame t(phone(row.language), kContent);
-        t.finishTutorial();
-        t.startPlaying();
+        t.startPastTutorial();
         MainScript& g = t.g();
         spinTo(t, row.sector);
         const float money = g.Money;
@@ -357,8 +341,7 @@ TEST(Roulette, AdTakesDoubleThePrizeThroughThePrizeWindows) {
 
 TEST(Roulette, WithoutAnAdTheWinWindowStaysForAPlainTake) {
     TestGame t({}, kContent);
-    t.finishTutorial();  // not a phone: no ad can show
-    t.startPlaying();
+    t.startPastTutorial();  // not a phone: no ad can show
     MainScript& g = t.g();
     spinTo(t, 10);
     tap(t, "RWM_MoneyAdsTakeButton");
@@ -403,8 +386,7 @@ TEST(Roulette, GemAndAdSpins) {
 
     // A watched ad spins, with no reward sound of its own; an ad closed early does not.
     TestGame t(phone(), kContent);
-    t.finishTutorial();
-    t.startPlaying();
+    t.startPastTutorial();
     MainScript& g = t.g();
     tap(t, "RuletkaButton");
     tap(t, "RuletkaForAdsButton");
@@ -422,8 +404,7 @@ TEST(Roulette, GemAndAdSpins) {
 
 TEST(Roulette, ClosingTheWheelEndsItsUse) {
     TestGame t(phone(), kContent);
-    t.finishTutorial();
-    t.startPlaying();
+    t.startPastTutorial();
     MainScript& g = t.g();
     const uint32_t taps = g.TapSound.plays();
     const uint32_t windows = g.WindowSound.plays();

@@ -18,6 +18,16 @@ namespace th::test {
 
 inline std::string contentDir(const std::string& name) { return std::string(TH_SOURCE_DIR) + "/content/" + name; }
 
+// The device a game runs on. Only an Android or iOS device initialises the demonstration ads.
+inline SystemInfo device(PlatformKind platform, const char* language = "en") {
+    SystemInfo s;
+    s.platform = platform;
+    s.language = language;
+    return s;
+}
+inline SystemInfo device(const char* language) { return device(PlatformKind::Other, language); }
+inline SystemInfo phone(const char* language = "en") { return device(PlatformKind::Android, language); }
+
 struct TestGame {
     MemoryStore memory;
     // The game's store: `memory`, unless the test hands in a store of its own.
@@ -81,6 +91,10 @@ struct TestGame {
         start();
         advance(6.0);
     }
+    void startPastTutorial() {
+        finishTutorial();
+        startPlaying();
+    }
 
     NodeId node(const std::string& name) {
         NodeId id = app->resolveNode(name);
@@ -101,5 +115,11 @@ struct TestGame {
         EXPECT_TRUE(app->invoke(op, arg, error)) << error;
     }
 };
+
+// A player's tap on the named node.
+inline void tap(TestGame& t, const std::string& node) {
+    std::string error;
+    EXPECT_TRUE(t.app->tap(t.node(node), error)) << error;
+}
 
 }  // namespace th::test

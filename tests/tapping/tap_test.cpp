@@ -13,24 +13,15 @@ namespace th {
 namespace {
 
 using test::TestGame;
+using test::device;
 
 const std::string kContent = test::contentDir("small");
 
-SystemInfo device(const char* language) {
-    SystemInfo s;
-    s.language = language;
-    return s;
-}
-
-void tapButton(TestGame& t) {
-    std::string error;
-    EXPECT_TRUE(t.app->tap(t.node("TapButton"), error)) << error;
-}
+void tapButton(TestGame& t) { tap(t, "TapButton"); }
 
 TEST(Tap, PaysTheValueAtOnceAndShowsALabelThatDriftsForOneSecond) {
     TestGame t({}, kContent);
-    t.finishTutorial();
-    t.startPlaying();
+    t.startPastTutorial();
     MainScript& g = t.g();
     const float before = g.Money;
     tapButton(t);

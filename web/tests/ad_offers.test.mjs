@@ -1,7 +1,7 @@
 // The ad offer and the paced interstitials in a phone browser, on the demonstration network: the
 // offer button pops up every two minutes of play, its window plays the bonus video, and an
 // interstitial comes only when a window closes after one has become due.
-import { test, assert, until } from './harness.mjs';
+import { test, assert, until, shown, field } from './harness.mjs';
 
 // A consenting player past the tutorial on an Android phone, on the first start of the
 // calendar (which only records the date).
@@ -10,14 +10,6 @@ const pastTutorial = `
   if (!localStorage.getItem('twohouses.save'))
     localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 } }));`;
 
-const shown = (page, name) =>
-  page.evaluate((n) => {
-    const el = document.querySelector(`[data-node="${n}"]`);
-    if (!el) return null;
-    for (let e = el; e; e = e.parentElement) if (e.hidden || getComputedStyle(e).display === 'none') return false;
-    return true;
-  }, name);
-const field = (page, name) => page.evaluate((n) => window.__twoHouses.field(n), name);
 const adOnScreen = (page) => page.evaluate(() => (document.getElementById('ad-overlay').hidden ? null : document.getElementById('ad-overlay').dataset.type));
 const offerShown = () => {
   const el = document.querySelector('[data-node="AdsPredlAnimator"]');

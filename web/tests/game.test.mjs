@@ -1,16 +1,6 @@
 // The game in a phone browser: consent, the loading screen, income, holding a build button and
 // turning the camera, seen through the page's own elements.
-import { test, assert, nodeText, until } from './harness.mjs';
-
-const visible = (page, name) =>
-  page.evaluate((n) => {
-    const el = document.querySelector(`[data-node="${n}"]`);
-    if (!el) return null;
-    for (let e = el; e; e = e.parentElement) if (e.hidden || getComputedStyle(e).display === 'none') return false;
-    return true;
-  }, name);
-
-const gameTime = (page) => page.evaluate(() => window.__twoHouses.gameTime);
+import { test, assert, nodeText, until, shown as visible, gameTime } from './harness.mjs';
 
 async function acceptConsent(page) {
   await until(page, () => document.querySelector('[data-node="AgreementYesButton"]'));

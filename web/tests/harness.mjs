@@ -48,3 +48,27 @@ export async function until(page, fn, arg, timeout = 30_000) {
   const handle = await page.waitForFunction(fn, arg, { timeout, polling: 50 });
   return handle.jsonValue();
 }
+
+// Whether a scene node's element is on screen: neither it nor a parent is hidden or not
+// displayed; null when the page has no element for it.
+export function shown(page, name) {
+  return page.evaluate((n) => {
+    const el = document.querySelector(`[data-node="${n}"]`);
+    if (!el) return null;
+    for (let e = el; e; e = e.parentElement) if (e.hidden || getComputedStyle(e).display === 'none') return false;
+    return true;
+  }, name);
+}
+
+// A field of the game's script, as the game holds it.
+export const field = (page, name) => page.evaluate((n) => window.__twoHouses.field(n), name);
+export const gameTime = (page) => page.evaluate(() => window.__twoHouses.gameTime);
+
+// Waits for the consent panel, accepts it when it shows, then waits out the loading screen.
+export async function playing(page) {
+  await until(page, () => document.querySelector('[data-node="AgreementYesButton"]'));
+  if (await page.evaluate(() => !!document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent)) {
+    await page.locator('[data-node="AgreementYesButton"]').tap();
+  }
+  await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
+}

@@ -1,7 +1,7 @@
 // Houses and boosts on a phone: a rich player opens the boost list, buys a boost level for
 // coins and the next one with the demonstration video, buys the second house and switches
 // between the houses.
-import { test, assert, nodeText, until } from './harness.mjs';
+import { test, assert, nodeText, until, shown as visible, field } from './harness.mjs';
 
 // Past the tutorial on an Android phone, with 50M coins and the first group built and boosted
 // to level 4.
@@ -12,14 +12,6 @@ const richSave = `window.__twoHousesPlatform = 'android';
       BuildIndex0: { int: 6 }, BoostInt0: { int: 4 },
     }));`;
 
-const visible = (page, name) =>
-  page.evaluate((n) => {
-    const el = document.querySelector(`[data-node="${n}"]`);
-    if (!el) return null;
-    for (let e = el; e; e = e.parentElement) if (e.hidden || getComputedStyle(e).display === 'none') return false;
-    return true;
-  }, name);
-const field = (page, name) => page.evaluate((n) => window.__twoHouses.field(n), name);
 const boostLevel = (page) => page.evaluate(() => window.__twoHouses.field('Build_1_Class_Box')[0].BoostInt);
 const cameraDepth = (page) => page.evaluate(() => window.__twoHouses.get('MainCamera').localPosition[2]);
 const tap = (page, name) => page.locator(`[data-node="${name}"]`).tap();

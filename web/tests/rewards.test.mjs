@@ -1,7 +1,7 @@
 // The daily calendar in a phone browser: a start on a new date opens it with today's reward
 // ringed and the taken days ticked; taking the reward shows the coin prize window, whose close
 // pays the coins.
-import { test, assert, nodeText, until } from './harness.mjs';
+import { test, assert, nodeText, until, shown, field } from './harness.mjs';
 
 // A consenting player last seen yesterday, who has taken days 0 and 1.
 const yesterdaysPlayer = `
@@ -15,14 +15,6 @@ const yesterdaysPlayer = `
     }));
   }`;
 
-const shown = (page, name) =>
-  page.evaluate((n) => {
-    const el = document.querySelector(`[data-node="${n}"]`);
-    if (!el) return null;
-    for (let e = el; e; e = e.parentElement) if (e.hidden || getComputedStyle(e).display === 'none') return false;
-    return true;
-  }, name);
-const field = (page, name) => page.evaluate((n) => window.__twoHouses.field(n), name);
 const saved = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('twohouses.save')));
 
 test('rewards: the first start of a new date offers the day, and its coins are paid by the prize window', async ({ openGame }) => {

@@ -1,16 +1,8 @@
 // The settings window on a phone: the toggles switch what the page's audio layer and the
 // device's vibration are asked for, their keys reach the save, and a reload shows them again.
-import { test, assert, until } from './harness.mjs';
+import { test, assert, until, playing } from './harness.mjs';
 
 const SAVE = 'twohouses.save';
-
-async function playing(page) {
-  await until(page, () => document.querySelector('[data-node="AgreementYesButton"]'));
-  if (await page.evaluate(() => !!document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent)) {
-    await page.locator('[data-node="AgreementYesButton"]').tap();
-  }
-  await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
-}
 
 // Records every request the renderer makes of the audio layer (a new play of a node, or its
 // volume) and every vibration the device is asked for; installed before the page's scripts.

@@ -1,15 +1,8 @@
 // The shop and the privacy link in a phone browser: the gem counter's "+" opens the shop with its
 // four deals on screen, its cross closes it; the privacy link opens its address in a new page
 // that cannot reach back to the game.
-import { test, assert, until } from './harness.mjs';
+import { test, assert, until, shown } from './harness.mjs';
 
-const shown = (page, name) =>
-  page.evaluate((n) => {
-    const el = document.querySelector(`[data-node="${n}"]`);
-    if (!el) return null;
-    for (let e = el; e; e = e.parentElement) if (e.hidden || getComputedStyle(e).display === 'none') return false;
-    return true;
-  }, name);
 const box = (page, name) =>
   page.evaluate((n) => {
     // Layout sizes (a window's opening pop scales it for a moment); the place on screen.

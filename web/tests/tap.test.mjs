@@ -1,16 +1,8 @@
 // Tapping on a phone: the tap button pays at once and sends a floating label up from it; a
 // stored auto-tap stock swaps the button for the auto-tapper with its countdown.
-import { test, assert, until } from './harness.mjs';
+import { test, assert, until, playing } from './harness.mjs';
 
 const SAVE = 'twohouses.save';
-
-async function playing(page) {
-  await until(page, () => document.querySelector('[data-node="AgreementYesButton"]'));
-  if (await page.evaluate(() => !!document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent)) {
-    await page.locator('[data-node="AgreementYesButton"]').tap();
-  }
-  await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
-}
 
 test('tap: the button pays the tap value and a label drifts up from it and fades', async ({ openGame }) => {
   // Past the tutorial, which hides the tap button from a new player.

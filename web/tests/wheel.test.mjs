@@ -1,20 +1,11 @@
 // The prize wheel and the exchange in a phone browser: a free spin turns the wheel for 4.5 s of
 // game time onto the drawn sector, the win window shows its prize and the take pays it; the
 // exchange window shows its deals' amounts.
-import { test, assert, nodeText, until } from './harness.mjs';
+import { test, assert, nodeText, until, shown, field, gameTime } from './harness.mjs';
 
 const consented = `if (!localStorage.getItem('twohouses.save'))
   localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 } }));`;
 
-const shown = (page, name) =>
-  page.evaluate((n) => {
-    const el = document.querySelector(`[data-node="${n}"]`);
-    if (!el) return null;
-    for (let e = el; e; e = e.parentElement) if (e.hidden || getComputedStyle(e).display === 'none') return false;
-    return true;
-  }, name);
-const field = (page, name) => page.evaluate((n) => window.__twoHouses.field(n), name);
-const gameTime = (page) => page.evaluate(() => window.__twoHouses.gameTime);
 // The disc's turn on screen, in degrees, from its CSS transform.
 const discTurn = (page) =>
   page.evaluate(() => {
