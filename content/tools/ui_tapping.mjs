@@ -38,9 +38,10 @@ function tapControl() {
                 cls: 'tap-image',
             }),
         ], { active: false, cls: 'tap button tap-bonus' }),
-        ui('AlmazButton', `${fill};display:flex;align-items:center;justify-content:center;background:radial-gradient(circle at 36% 30%,#d9f8ff 0,#38c6f4 55%,#1479b8 100%)`, [
+        // During the tap boost this control stands in for the tap button and taps at the tripled value.
+        button('AlmazButton', `${fill};touch-action:manipulation;display:flex;align-items:center;justify-content:center;background:radial-gradient(circle at 36% 30%,#d9f8ff 0,#38c6f4 55%,#1479b8 100%)`, [
             label('AlmazButtonText', 'x3', 110, 'font-weight:900;color:#fff;text-shadow:0 0.6vmin 0 rgba(0,0,0,0.25)'),
-        ], { active: false, cls: 'tap-bonus' }),
+        ], { active: false, click: 'TapVoid', cls: 'tap button tap-bonus' }),
     ], { animator: { Active: false }, cls: 'tap-animator' });
 
     return ui('TapControl', 'position:absolute;right:6%;bottom:26%;width:32vmin;height:32vmin;z-index:4', [

@@ -9,6 +9,7 @@
 namespace th {
 namespace {
 
+using test::tap;
 using test::TestGame;
 
 const std::string kContent = test::contentDir("small");
@@ -166,8 +167,12 @@ TEST(TapBoost, TriplesTheTapFromHalfASecondToSixtyPointSevenFive) {
             EXPECT_EQ(g.TimerTapText.text(), s.timer);
         }
         // A tap pays the value of the moment, and its label shows it; the line keeps the base.
+        // While the boost runs the player taps the control that stands in for the tap button.
         const float money = g.Money;
-        g.TapVoid();
+        if (s.gemShown)
+            tap(t, "AlmazButton");
+        else
+            g.TapVoid();
         EXPECT_EQ(g.Money, money + 100.0f * static_cast<float>(s.factor));
         EXPECT_EQ(g.TapText->text(), s.factor == 3 ? "300" : "100");
         EXPECT_EQ(g.FixTapCost_Text.text(), "Current income is 100");
