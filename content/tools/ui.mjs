@@ -132,7 +132,8 @@ export function uiTree(houses) {
     const freeLine = freePair(1, 'font-size:0.8em;opacity:0.9');
 
     const topBar = ui('HightPanel', 'flex:0 0 auto;display:flex;align-items:center;justify-content:space-between;gap:2%;padding:calc(env(safe-area-inset-top) + 1.5%) 3% 1.5%;background:rgba(24,34,58,0.82);color:#fff;font-weight:700;z-index:5', [
-        ui('MoneyPanel', 'display:flex;flex-direction:column;gap:0.3vmin;min-width:0', [
+        // The amounts keep their width, late-game ones too; the level panel's slider gives way.
+        ui('MoneyPanel', 'flex:0 0 auto;display:flex;flex-direction:column;gap:0.3vmin', [
             ui('MoneyLine', 'display:flex;align-items:center;gap:2vmin', [coinIcon('CoinIcon'), label('Money_Text', '600', 60, '')]),
             // The double-income timer hangs under the bar, right of the menu buttons' column: beside
             // the rate and the x2 badge it would not fit a phone's bar, and the rate would break.
@@ -143,7 +144,7 @@ export function uiTree(houses) {
                 ui('TimeDmPanel', 'position:absolute;left:15vmin;top:calc(100% + 1.5vmin);padding:0.3vmin 1.5vmin;border-radius:1vmin;background:rgba(24,34,58,0.82);white-space:nowrap', [label('DoubleTimeText', '00:00:00', 32, '')], { active: false }),
             ]),
         ]),
-        ui('LvlPanel', 'flex:0 0 24%;display:flex;flex-direction:column;align-items:center;gap:0.6vmin', [
+        ui('LvlPanel', 'flex:0 1 24%;min-width:12vmin;display:flex;flex-direction:column;align-items:center;gap:0.6vmin', [
             ui('LvlBadge', 'display:flex;align-items:center;gap:1.5vmin', [
                 caption('LvlCaption', 'УР.', 'LVL', 34, 'opacity:0.8'), label('LvlText', '1', 48, ''),
             ]),
