@@ -299,7 +299,9 @@ export function uiTree(houses) {
         label('SaveFailed_Text', '', 36, ''),
     ], { active: false, cls: 'banner' });
 
-    const uiRoot = ui('UI', 'position:absolute;inset:0;display:flex;flex-direction:column;font-family:system-ui,-apple-system,Segoe UI,Roboto,sans-serif;color:#fff;user-select:none;-webkit-user-select:none;overflow:hidden', [
+    // Clipped rather than hidden: the rays past the screen's edge must not make the whole UI a
+    // box that scrolling a control into view (focus, automation) can shift sideways.
+    const uiRoot = ui('UI', 'position:absolute;inset:0;display:flex;flex-direction:column;font-family:system-ui,-apple-system,Segoe UI,Roboto,sans-serif;color:#fff;user-select:none;-webkit-user-select:none;overflow:hidden;overflow:clip', [
         topBar, view, bottom, notice,
         collect('CoinTakeAnimator', coinIcon, 6), collect('AlmazTakeAnimator', gemIcon, 4),
         lvlUp, settings, offlineMenu, adsMenu, shop, loading, agreement, saveFailed,
