@@ -266,6 +266,8 @@ public:
     void ObuchReset();
     // Applies the step whose number equals ObuchClick, if there is one.
     void ObuchClickVoid();
+    // Start-up: the screen of the last step the stored counter has passed, without its banner.
+    void ObuchRestore();
 
     // ----- settings and haptics -----
     // One short vibration, if the player's setting allows it.

@@ -88,7 +88,7 @@ void MainScript::Loading() {
         AdsReady30sec();
     } else {
         ObuchReset();
-        ObuchClickVoid();
+        ObuchRestore();
     }
 
     FreeObmen = saved::getInt(s, "FreeObmen", 1);

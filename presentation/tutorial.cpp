@@ -113,4 +113,20 @@ void MainScript::ObuchClickVoid() {
     }
 }
 
+void MainScript::ObuchRestore() {
+    // Builds and taps between two steps leave the counter between them: a restart there must
+    // not bring back the opening panel and hide the buttons already revealed, so it shows the
+    // screen of the step before. Step 37 saves 38, whose screen comes back without the banner.
+    constexpr int32_t kSteps[] = {kPanelGone, kTapShown, kTapsCounted, kExchangeShown, kFloorSaved, kAllShown};
+    const int32_t stored = ObuchClick;
+    int32_t step = stored;
+    for (int32_t s : kSteps)
+        if (s <= stored) step = s;
+    ObuchClick = step;
+    ObuchClickVoid();
+    ObuchClick = stored;
+    // The step saved its own number; the counter stays where the player left it.
+    if (step != stored) store().setInt("ObuchClick", stored);
+}
+
 }  // namespace th

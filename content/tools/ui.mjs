@@ -129,16 +129,19 @@ export function uiTree(houses) {
     const freeLine = freePair(1, 'font-size:0.8em;opacity:0.9');
 
     const topBar = ui('HightPanel', 'flex:0 0 auto;display:flex;align-items:center;justify-content:space-between;gap:2%;padding:calc(env(safe-area-inset-top) + 1.5%) 3% 1.5%;background:rgba(24,34,58,0.82);color:#fff;font-weight:700;z-index:5', [
-        ui('MoneyPanel', 'display:flex;flex-direction:column;gap:0.3vmin;min-width:0', [
+        // The amounts keep their width, late-game ones too; the level panel's slider gives way.
+        ui('MoneyPanel', 'flex:0 0 auto;display:flex;flex-direction:column;gap:0.3vmin', [
             ui('MoneyLine', 'display:flex;align-items:center;gap:2vmin', [coinIcon('CoinIcon'), label('Money_Text', '600', 60, '')]),
-            ui('IncomeLine', 'display:flex;align-items:center;gap:2vmin;opacity:0.9', [
-                label('FixedMoney_Text', '1 / sec', 38, 'color:#b9f6ca'),
+            // The double-income timer hangs under the bar, right of the menu buttons' column: beside
+            // the rate and the x2 badge it would not fit a phone's bar, and the rate would break.
+            ui('IncomeLine', 'position:relative;display:flex;align-items:center;gap:2vmin;opacity:0.9', [
+                label('FixedMoney_Text', '1 / sec', 38, 'color:#b9f6ca;white-space:nowrap'),
                 ui('x1DmPanel', 'padding:0 1.2vmin;border-radius:1vmin;background:#546e7a', [label('x1Text', 'x1', 32, '')]),
                 ui('x2DmPanel', 'padding:0 1.2vmin;border-radius:1vmin;background:#ff9f1c', [label('x2Text', 'x2', 32, '')], { active: false }),
-                ui('TimeDmPanel', 'padding:0 1.2vmin;border-radius:1vmin;background:rgba(255,255,255,0.15)', [label('DoubleTimeText', '00:00:00', 32, '')], { active: false }),
+                ui('TimeDmPanel', 'position:absolute;left:15vmin;top:calc(100% + 1.5vmin);padding:0.3vmin 1.5vmin;border-radius:1vmin;background:rgba(24,34,58,0.82);white-space:nowrap', [label('DoubleTimeText', '00:00:00', 32, '')], { active: false }),
             ]),
         ]),
-        ui('LvlPanel', 'flex:0 0 24%;display:flex;flex-direction:column;align-items:center;gap:0.6vmin', [
+        ui('LvlPanel', 'flex:0 1 24%;min-width:12vmin;display:flex;flex-direction:column;align-items:center;gap:0.6vmin', [
             ui('LvlBadge', 'display:flex;align-items:center;gap:1.5vmin', [
                 caption('LvlCaption', 'УР.', 'LVL', 34, 'opacity:0.8'), label('LvlText', '1', 48, ''),
             ]),
@@ -293,7 +296,9 @@ export function uiTree(houses) {
         label('SaveFailed_Text', '', 36, ''),
     ], { active: false, cls: 'banner' });
 
-    const uiRoot = ui('UI', 'position:absolute;inset:0;display:flex;flex-direction:column;font-family:system-ui,-apple-system,Segoe UI,Roboto,sans-serif;color:#fff;user-select:none;-webkit-user-select:none;overflow:hidden', [
+    // Clipped rather than hidden: the rays past the screen's edge must not make the whole UI a
+    // box that scrolling a control into view (focus, automation) can shift sideways.
+    const uiRoot = ui('UI', 'position:absolute;inset:0;display:flex;flex-direction:column;font-family:system-ui,-apple-system,Segoe UI,Roboto,sans-serif;color:#fff;user-select:none;-webkit-user-select:none;overflow:hidden;overflow:clip', [
         topBar, view, bottom, notice,
         collect('CoinTakeAnimator', coinIcon, 6), collect('AlmazTakeAnimator', gemIcon, 4),
         lvlUp, settings, offlineMenu, adsMenu, shop, loading, agreement, saveFailed,

@@ -59,11 +59,16 @@ TEST(Tutorial, ARestartComesBackToTheLastSavedStep) {
         {-1, {true, false, false, false, false, false, false, false, true, false, false}},
         {4, {false, false, false, false, false, false, false, false, true, false, false}},
         {5, {false, true, true, false, false, false, false, false, true, false, false}},
+        // Between two steps a restart shows the screen of the step before, not the opening one.
+        {7, {false, true, true, false, false, false, false, false, true, false, false}},
         {9, {false, true, false, false, false, false, false, false, true, false, false}},
         {14, {false, true, false, true, false, false, false, false, true, false, false}},
+        {30, {false, true, false, true, false, false, false, false, true, false, false}},
         // Between steps 37 and 45 a restart keeps what step 37 revealed.
         {38, {false, true, false, true, true, true, false, false, false, false, false}},
+        {41, {false, true, false, true, true, true, false, false, false, false, false}},
         {45, {false, true, false, true, true, true, true, true, false, true, true}},
+        {48, {false, true, false, true, true, true, true, true, false, true, true}},
         {50, {false, true, false, true, true, true, true, true, false, true, true}},
     };
     for (const Row& r : rows) {
@@ -73,10 +78,13 @@ TEST(Tutorial, ARestartComesBackToTheLastSavedStep) {
         t.startPlaying();
         expectScreen(t, r.screen);
         EXPECT_EQ(t.g().ObuchClick, std::max(r.stored, 0));
+        if (r.stored >= 0) {
+            EXPECT_EQ(t.store.getInt("ObuchClick"), r.stored);
+        }
         EXPECT_FALSE(t.active("ObuchPanel_2"));
         // Step 45 starts the ad pacing with the 60-second timer; a finished tutorial with the 30.
         EXPECT_EQ(TH_RUNNING_OF(t.g().routines(), MainScript, AdsPredlogIe), r.stored >= 45);
-        EXPECT_EQ(TH_RUNNING_OF(t.g().routines(), MainScript, AdsReady60secIE), r.stored == 45);
+        EXPECT_EQ(TH_RUNNING_OF(t.g().routines(), MainScript, AdsReady60secIE), r.stored >= 45 && r.stored != 50);
         EXPECT_EQ(TH_RUNNING_OF(t.g().routines(), MainScript, AdsReady30secIE), r.stored == 50);
         // The banner of step 37 belongs to the step itself, not to a restart.
         EXPECT_EQ(t.g().OpenGroupSound.plays(), 0u);

@@ -1,5 +1,5 @@
 // The real content on a phone: touch targets, captions and the page language in both languages,
-// and the first house partly and fully built, drawn and kept as screenshots for a look by eye
+// and both houses partly and fully built, drawn and kept as screenshots for a look by eye
 // (build/browser-tests/screens).
 import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -17,6 +17,8 @@ function saveWith({ built1 = 0, built2 = 0, house = 0, money = 1000 } = {}) {
   const v = { AgreementInt: { int: 1 }, Money: { float: money }, VibranDomInt: { int: house }, BdfAdR: { int: built2 > 0 || house === 1 ? 1 : 0 } };
   groupsOf(1).slice(0, built1).forEach((g, i) => (v[`BuildIndex${i}`] = { int: g.BuildObjectBox.length }));
   groupsOf(2).slice(0, built2).forEach((g, i) => (v[`BuildIndex_2${i}`] = { int: g.BuildObjectBox.length }));
+  // The saved house on screen counts only past the tutorial, which an owner of the second house has finished.
+  if (house === 1) v.ObuchClick = { int: 50 };
   if (built1 > 0) v.Visota_Y_New = { float: 13 };
   if (built2 > 0) v.Visota_Y_New2 = { float: built2 > 14 ? 13 : 10.5 };
   return JSON.stringify(v);
@@ -73,22 +75,56 @@ test('phone layout: touch targets of at least 44 px, captions and the page langu
   }
 });
 
-test('the first house partly and fully built: the scene is drawn on a phone', async ({ openGame }) => {
+// How many distinct colours a PNG has: a scene that failed to draw leaves the house's area one
+// flat colour, or nearly so.
+async function colours(page, png) {
+  return page.evaluate(async (b64) => {
+    const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const ctx = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    ctx.drawImage(bitmap, 0, 0);
+    const data = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const seen = new Set();
+    // Colours to 5 bits a channel, so that dithering and smooth gradients count for little.
+    for (let i = 0; i < data.length; i += 4) seen.add(((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3));
+    return seen.size;
+  }, png.toString('base64'));
+}
+
+test('both houses partly and fully built: the scene is drawn on a phone', async ({ openGame }) => {
   mkdirSync(screens, { recursive: true });
+  const all1 = groupsOf(1).length;
+  const all2 = groupsOf(2).length;
   const cases = [
     ['house1-part-en', saveWith({ built1: 7 }), 'en-US'],
-    ['house1-full-ru', saveWith({ built1: groupsOf(1).length }), 'ru-RU'],
+    ['house1-full-ru', saveWith({ built1: all1 }), 'ru-RU'],
+    ['house2-part-ru', saveWith({ built1: all1, built2: 12, house: 1 }), 'ru-RU'],
+    ['house2-full-en', saveWith({ built1: all1, built2: all2, house: 1 }), 'en-US'],
   ];
   const calls = {};
+  const shades = {};
   for (const [name, save, locale] of cases) {
     const page = await openWithSave(openGame, save, locale);
+    const house = name.startsWith('house2') ? 1 : 0;
+    const shown = await page.evaluate(() => [window.__twoHouses.get('House1').active, window.__twoHouses.get('House2').active]);
+    assert.deepEqual(shown, [house === 0, house === 1], `${name}: the house on screen`);
     calls[name] = await page.evaluate(() => window.__twoHouses.renderer.gl?.info.render.calls ?? 0);
     await page.screenshot({ path: path.join(screens, `${name}.png`) });
+    // The scene alone: the middle of the screen, between the top bar and the build list, is where
+    // the house stands, partly under the tap button.
+    await page.addStyleTag({ content: '#ui { visibility: hidden !important }' });
+    const { width, height } = page.viewportSize();
+    const box = { x: width * 0.2, y: height * 0.25, width: width * 0.6, height: height * 0.25 };
+    shades[name] = await colours(page, await page.screenshot({ clip: box }));
     await page.close();
   }
-  // More of the house is more to draw.
-  assert.ok(calls['house1-part-en'] > 20, JSON.stringify(calls));
-  assert.ok(calls['house1-full-ru'] > calls['house1-part-en'], JSON.stringify(calls));
+  const seen = JSON.stringify({ calls, shades });
+  // More of a house is more to draw.
+  assert.ok(calls['house1-part-en'] > 20, seen);
+  assert.ok(calls['house1-full-ru'] > calls['house1-part-en'], seen);
+  assert.ok(calls['house2-part-ru'] > 20, seen);
+  assert.ok(calls['house2-full-en'] > calls['house2-part-ru'], seen);
+  for (const [name, n] of Object.entries(shades)) assert.ok(n > 100, `${name}: the house's area is nearly flat, ${seen}`);
 });
 
 test('every sound node of the content has a synthesised sound of its own, and the melody loops', async () => {

@@ -102,3 +102,43 @@ test('a finished first house draws each completed group as one mesh per material
   assert.ok(merged.calls * 2 < unmerged.calls, JSON.stringify({ merged, unmerged }));
   assert.equal(merged.triangles, unmerged.triangles);
 });
+
+test('the top bar keeps its longest amounts on one line and its panels apart, double income running', async ({ openGame }) => {
+  // Late-game amounts at their widest: prices reach hundreds of millions, and 1000.0K / sec is
+  // the rate format's longest text.
+  const save = {
+    AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 999.9e6 }, FixedMoney: { float: 499999 },
+    PremMoney: { int: 999 }, Lvl: { int: 99 }, DoubleTime: { int: 35999 },
+  };
+  const screens = [
+    ['small phone, Russian', { viewport: { width: 360, height: 640 }, locale: 'ru-RU' }],
+    ['phone, English', { locale: 'en-US' }],
+    ['tablet, English', { ...TABLET, locale: 'en-US' }],
+  ];
+  for (const [what, context] of screens) {
+    const page = await openPlaying(openGame, context, save);
+    await until(page, () => document.querySelector('[data-node="DoubleTimeText"]')?.textContent.startsWith('09:59'));
+    const found = await page.evaluate(() => {
+      const box = (n) => document.querySelector(`[data-node="${n}"]`).getBoundingClientRect();
+      const out = [];
+      for (const n of ['Money_Text', 'FixedMoney_Text', 'x2Text', 'DoubleTimeText', 'LvlText', 'PremMoneyText']) {
+        const el = document.querySelector(`[data-node="${n}"]`);
+        const r = el.getBoundingClientRect();
+        const line = parseFloat(getComputedStyle(el).fontSize) * 1.6;
+        if (r.height > line) out.push(`${n} "${el.textContent}" breaks over lines (${r.height.toFixed(0)} px)`);
+        if (r.left < 0 || r.right > innerWidth) out.push(`${n} "${el.textContent}" leaves the screen`);
+      }
+      const panels = ['MoneyPanel', 'LvlPanel', 'GemPanel', 'SettingsButton'];
+      for (let i = 1; i < panels.length; ++i) {
+        if (box(panels[i - 1]).right > box(panels[i]).left + 0.5) out.push(`${panels[i - 1]} runs into ${panels[i]}`);
+      }
+      for (const n of ['FixedMoney_Text', 'x2DmPanel']) if (box(n).right > box('LvlPanel').left + 0.5) out.push(`${n} runs into LvlPanel`);
+      const timer = box('TimeDmPanel');
+      const exchange = box('ObmenButton');
+      if (timer.left < exchange.right && timer.bottom > exchange.top) out.push('the timer covers the exchange button');
+      return out;
+    });
+    assert.deepEqual(found, [], what);
+    await page.close();
+  }
+});
