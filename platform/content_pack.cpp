@@ -11,9 +11,12 @@ namespace {
 
 using nlohmann::json;
 
-// Layout: "THP1", then varint-prefixed sections: the JSON text of the sections, the text table
-// (each text once), the nodes. Numbers are LEB128 varints, floats their 4 bytes little-endian.
+// Layout: "THP1", then varint-prefixed blocks: the JSON text of the sections, the text table
+// (each text once), the node streams. Numbers are LEB128 varints, floats their 4 bytes little-endian.
 constexpr char kMagic[4] = {'T', 'H', 'P', '1'};
+
+// The node streams: counts and part values, node flags, parents, texts, numbers.
+constexpr int kStreams = 5;
 
 // Powers of ten of the float tags (tag 0: the float's own bytes follow).
 constexpr double kTens[5] = {0, 1, 10, 100, 1000};
@@ -93,11 +96,13 @@ public:
     }
     void vec(Vec3 v) { f(v.x), f(v.y), f(v.z); }
     void bytes(std::string_view s) { u(s.size()), out_.append(s); }
-    // A text's place in the table, added on first use.
+    // The table holds texts in the order of first use: 0 is the next new one, n the one n
+    // places back, so repeated texts close together cost a byte that compresses well.
     void text(std::string_view s) {
-        auto [it, fresh] = index_.try_emplace(std::string(s), static_cast<uint32_t>(texts_.size()));
+        const uint32_t next = static_cast<uint32_t>(texts_.size());
+        auto [it, fresh] = index_.try_emplace(std::string(s), next);
         if (fresh) texts_.push_back(&it->first);
-        u(it->second);
+        u(fresh ? 0 : next - it->second);
     }
     std::string& out() { return out_; }
     const std::vector<const std::string*>& texts() const { return texts_; }
@@ -184,9 +189,11 @@ std::string packContent(const Content& content, const Scene& scene) {
     for (uint32_t k = 0; k < nodes.size(); ++k) order[nodes[k].index] = k;
     auto place = [&](NodeId id) -> uint64_t { return id.valid() && scene.alive(id) ? order.at(id.index) + 1 : 0; };
 
-    Writer body;
-    body.u(nodes.size());
-    for (NodeId id : nodes) {
+    // Each kind of value in a stream of its own: alike bytes side by side compress far better.
+    Writer body, flagW, parentW, textW, numW;
+    flagW.u(nodes.size());  // every node has its flags, so a count larger than the stream is damage
+    for (uint32_t k = 0; k < nodes.size(); ++k) {
+        const NodeId id = nodes[k];
         const LabelPart* label = scene.label(id);
         const ButtonPart* button = scene.button(id);
         const SliderPart* slider = scene.slider(id);
@@ -208,39 +215,41 @@ std::string packContent(const Content& content, const Scene& scene) {
                      (sameBits(transform->rotation, plain.rotation) ? 0 : kTurned) |
                      (sameBits(transform->scale, plain.scale) ? 0 : kScaled);
         }
-        body.u(flags);
-        body.u(place(scene.parent(id)));
-        body.text(scene.name(id));
-        if (!render.empty()) body.text(render);
-        if (label) body.text(label->text), body.f(label->fontSize);
+        flagW.u(flags);
+        // The parent as a distance back (0: none), small for siblings' parents.
+        const NodeId parent = scene.parent(id);
+        parentW.u(parent.valid() ? k - order.at(parent.index) : 0);
+        textW.text(scene.name(id));
+        if (!render.empty()) textW.text(render);
+        if (label) textW.text(label->text), numW.f(label->fontSize);
         if (button) {
             body.u((button->interactable ? kInteractable : 0) | (button->enabled ? kEnabled : 0) | (button->arg ? kHasArg : 0));
-            body.text(button->click);
+            textW.text(button->click);
             if (button->arg) body.i(*button->arg);
         }
-        if (slider) body.f(slider->value), body.f(slider->max);
-        if (image) body.text(image->sprite);
+        if (slider) numW.f(slider->value), numW.f(slider->max);
+        if (image) textW.text(image->sprite);
         if (animator) {
             body.u(animator->flags.size());
-            for (const auto& [flag, on] : animator->flags) body.text(flag), body.u(on ? 1 : 0);
+            for (const auto& [flag, on] : animator->flags) textW.text(flag), body.u(on ? 1 : 0);
         }
-        if (flags & kMoved) body.vec(transform->position);
+        if (flags & kMoved) numW.vec(transform->position);
         if (flags & kTurned) {
             const Quat& q = transform->rotation;
-            body.f(q.w), body.f(q.x), body.f(q.y), body.f(q.z);
+            numW.f(q.w), numW.f(q.x), numW.f(q.y), numW.f(q.z);
         }
-        if (flags & kScaled) body.vec(transform->scale);
-        if (rect) body.vec(rect->position), body.vec(rect->scale);
+        if (flags & kScaled) numW.vec(transform->scale);
+        if (rect) numW.vec(rect->position), numW.vec(rect->scale);
         if (scroll) body.u(place(scroll->content)), body.u(scroll->scrolling ? 1 : 0);
-        if (sound) body.text(sound->clip), body.f(sound->volume);
+        if (sound) textW.text(sound->clip), numW.f(sound->volume);
     }
 
     Writer out;
     out.out().append(kMagic, sizeof kMagic);
     out.bytes(sections.dump());
-    out.u(body.texts().size());
-    for (const std::string* t : body.texts()) out.bytes(*t);
-    out.bytes(body.out());
+    out.u(textW.texts().size());
+    for (const std::string* t : textW.texts()) out.bytes(*t);
+    for (Writer* stream : {&body, &flagW, &parentW, &textW, &numW}) out.bytes(stream->out());
     return std::move(out.out());
 }
 
@@ -253,7 +262,7 @@ bool unpackContent(std::string_view bytes, Content& out, std::string& error) {
     std::string_view sections = r.bytes();
     size_t textCount = r.count();
     for (size_t k = 0; k < textCount && r.ok(); ++k) r.bytes();
-    r.bytes();  // the nodes
+    for (int stream = 0; stream < kStreams; ++stream) r.bytes();
     if (!r.ok() || !r.done()) {
         error = "content pack: damaged (truncated or with bytes past its end)";
         return false;
@@ -281,36 +290,39 @@ bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
     head.bytes();
     std::vector<std::string_view> texts(head.count());
     for (std::string_view& t : texts) t = head.bytes();
-    Reader r(head.bytes());
+    Reader r(head.bytes()), fr(head.bytes()), pr(head.bytes()), tr(head.bytes()), nr(head.bytes());
     if (!head.ok()) return damaged("truncated");
+    auto allOk = [&] { return r.ok() && fr.ok() && pr.ok() && tr.ok() && nr.ok(); };
+    size_t nextText = 0;
     auto text = [&]() -> std::string_view {
-        uint64_t k = r.u();
-        if (k < texts.size()) return texts[k];
-        if (r.ok() && error.empty()) damaged("a text out of range");
+        const uint64_t back = tr.u();
+        if (back == 0 && nextText < texts.size()) return texts[nextText++];
+        if (back != 0 && back <= nextText) return texts[nextText - back];
+        if (tr.ok() && error.empty()) damaged("a text out of range");
         return {};
     };
 
-    std::vector<NodeId> made(r.count());
+    std::vector<NodeId> made(fr.count());
     struct Scroll {
         NodeId node;
         uint64_t content;
     };
     std::vector<Scroll> scrolls;
     for (size_t k = 0; k < made.size(); ++k) {
-        const uint64_t flags = r.u();
-        const uint64_t parent = r.u();
+        const uint64_t flags = fr.u();
+        const uint64_t parent = pr.u();
         std::string_view name = text();
-        if (!r.ok() || !error.empty()) break;
+        if (!allOk() || !error.empty()) break;
         if (parent > k || ((flags & kTemplateRoot) && parent != 0)) return damaged("a parent after its child");
         NodeId id = (flags & kTemplateRoot) ? scene.createTemplate(std::string(name))
-                                            : scene.create(std::string(name), parent ? made[parent - 1] : NodeId{});
+                                            : scene.create(std::string(name), parent ? made[k - parent] : NodeId{});
         made[k] = id;
         if (!(flags & kActive)) scene.setActive(id, false);
         if (flags & kRender) scene.setRenderData(id, std::string(text()));
         if (flags & kLabel) {
             LabelPart p;
             p.text = text();
-            p.fontSize = r.f();
+            p.fontSize = nr.f();
             scene.addLabel(id, std::move(p));
         }
         if (flags & kButton) {
@@ -324,8 +336,8 @@ bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
         }
         if (flags & kSlider) {
             SliderPart p;
-            p.value = r.f();
-            p.max = r.f();
+            p.value = nr.f();
+            p.max = nr.f();
             scene.addSlider(id, p);
         }
         if (flags & kImage) scene.addImage(id, ImagePart{std::string(text())});
@@ -339,20 +351,20 @@ bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
         }
         if (flags & kTransform) {
             TransformPart p;
-            if (flags & kMoved) p.position = r.vec();
+            if (flags & kMoved) p.position = nr.vec();
             if (flags & kTurned) {
-                p.rotation.w = r.f();
-                p.rotation.x = r.f();
-                p.rotation.y = r.f();
-                p.rotation.z = r.f();
+                p.rotation.w = nr.f();
+                p.rotation.x = nr.f();
+                p.rotation.y = nr.f();
+                p.rotation.z = nr.f();
             }
-            if (flags & kScaled) p.scale = r.vec();
+            if (flags & kScaled) p.scale = nr.vec();
             scene.addTransform(id, p);
         }
         if (flags & kRect) {
             RectPart p;
-            p.position = r.vec();
-            p.scale = r.vec();
+            p.position = nr.vec();
+            p.scale = nr.vec();
             scene.addRect(id, p);
         }
         if (flags & kScroll) {
@@ -365,13 +377,13 @@ bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
         if (flags & kSound) {
             SoundPart p;
             p.clip = text();
-            p.volume = r.f();
+            p.volume = nr.f();
             scene.addSound(id, std::move(p));
         }
-        if (!r.ok() || !error.empty()) break;
+        if (!allOk() || !error.empty()) break;
     }
     if (!error.empty()) return false;
-    if (!r.ok() || !r.done()) return damaged("truncated");
+    if (!allOk() || !r.done() || !fr.done() || !pr.done() || !tr.done() || !nr.done()) return damaged("truncated");
     for (const Scroll& s : scrolls) {
         if (s.content > made.size()) return damaged("a scroll content out of range");
         scene.setScrollContent(s.node, made[s.content - 1]);
