@@ -8,6 +8,7 @@
 
 #include "core/app.hpp"
 #include "core/main_script.hpp"
+#include "platform/content_pack.hpp"
 #include "platform/formats.hpp"
 #include "platform/scene_json.hpp"
 #include "platform/scene_wire.hpp"
@@ -127,6 +128,39 @@ void BM_Startup(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
+
+// The web build's start: the content pack read, the scene built and bound, the run started.
+void BM_StartupPacked(benchmark::State& state) {
+    std::string pack;
+    {
+        Content content;
+        Scene scene;
+        std::string error;
+        if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error) || !buildScene(content, scene, error))
+            return state.SkipWithError(error.c_str());
+        pack = packContent(content, scene);
+    }
+    for (auto _ : state) {
+        MemoryStore store;
+        ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
+        RecordingHaptics haptics;
+        RecordingLinks links;
+        Platform p;
+        p.store = &store;
+        p.clock = &clock;
+        p.haptics = &haptics;
+        p.links = &links;
+        Content content;
+        std::string error;
+        if (!unpackContent(pack, content, error)) return state.SkipWithError(error.c_str());
+        std::unique_ptr<App> app = App::create(std::move(content), p, error);
+        if (!app) return state.SkipWithError(error.c_str());
+        app->start();
+        benchmark::DoNotOptimize(app->scene().nodeCount());
+    }
+    state.counters["bytes"] = static_cast<double>(pack.size());
+}
+BENCHMARK(BM_StartupPacked)->Unit(benchmark::kMillisecond);
 
 void BM_FixedOneDecimal(benchmark::State& state) {
     float v = 1234.5678f;

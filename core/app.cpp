@@ -25,6 +25,8 @@ std::unique_ptr<App> App::create(Content content, const Platform& platform, std:
     }
     std::unique_ptr<App> app(new App(std::move(content), platform));
     if (!buildScene(app->content_, app->scene_, error)) return nullptr;
+    // A pack's node trees are in the scene now; only its sections are read later.
+    std::string().swap(app->content_.packedNodes);
     if (!app->bind(error)) return nullptr;
     return app;
 }

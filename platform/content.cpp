@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/content_pack.hpp"
 #include "platform/scene_json.hpp"
 
 namespace th {
@@ -368,6 +369,7 @@ bool readContent(const std::string& dir, Content& out, std::string& error) {
     }
     out.dir = dir;
     out.doc = std::move(merged);
+    out.packedNodes.clear();
     return true;
 }
 
@@ -377,6 +379,7 @@ bool parseContent(std::string_view text, Content& out, std::string& error) {
     out.dir.clear();
     out.doc = std::move(doc);
     out.origins.clear();
+    out.packedNodes.clear();
     return true;
 }
 
@@ -388,6 +391,7 @@ std::string Content::fileOf(std::string_view section, std::string_view member) c
 }
 
 bool buildScene(const Content& content, Scene& scene, std::string& error) {
+    if (!content.packedNodes.empty()) return buildPackedScene(content.packedNodes, scene, error);
     const std::string file = content.dir.empty() ? "<text>" : "scene.json";
     if (!content.doc.is_object()) {
         error = "content " + file + ": the document must be a JSON object";

@@ -33,6 +33,9 @@ struct Content {
     // Which file gave each member of the top-level objects ("settings.Zvuk" -> "scene.json"),
     // so errors found after merging can still name the file to edit.
     std::map<std::string, std::string, std::less<>> origins;
+    // Content read from a pack (platform/content_pack.hpp): its node trees, which buildScene
+    // creates instead of the document's "nodes" and "templates". Empty for JSON content.
+    std::string packedNodes;
     // The file that gave `section`.`member` (the last one, when several did).
     std::string fileOf(std::string_view section, std::string_view member) const;
 };

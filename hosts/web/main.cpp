@@ -22,6 +22,7 @@
 #include "core/main_script.hpp"
 #include "platform/clock.hpp"
 #include "platform/content.hpp"
+#include "platform/content_pack.hpp"
 #include "platform/demo_ads.hpp"
 #include "platform/scene_json.hpp"
 #include "platform/scene_wire.hpp"
@@ -219,9 +220,10 @@ th::PlatformKind platformKind(std::string_view name) {
 extern "C" {
 
 // The save arrives with its length: a save is any text, NUL bytes included, and one that cannot be
-// read is kept aside like any damaged save rather than taken for no save.
-EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const char* language, const char* platform,
-                                 int screenW, int screenH, int seed) {
+// read is kept aside like any damaged save rather than taken for no save. The content is the pack
+// the build wrote (platform/content_pack.hpp), as the page fetched it.
+EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const char* pack, int packLength,
+                                 const char* language, const char* platform, int screenW, int screenH, int seed) {
     g_host.reset();
     g_error.clear();
     auto host = std::make_unique<Host>();
@@ -229,7 +231,8 @@ EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const cha
 
     th::Content content;
     std::string error;
-    if (!th::readContent("/content", content, error)) return fail("content: " + error);
+    if (!pack || packLength <= 0) return fail("content: the content pack is missing");
+    if (!th::unpackContent(std::string_view(pack, static_cast<size_t>(packLength)), content, error)) return fail(error);
 
     h->store = std::make_unique<th::CallbackStore>([h](const std::string& text) {
         if (h->saveBlocked) return false;

@@ -142,6 +142,14 @@ async function main() {
   state.tabs = tabs.mechanism;
   const claimed = tabs.claim({ takeOver: takeOverRequested() });
 
+  // The content pack downloads beside the module (the page preloads it too).
+  const packUrl = new URL('wasm/content.pack', document.baseURI).href;
+  const pack = fetch(packUrl).then((r) => {
+    if (!r.ok) throw new Error(`${r.status} ${r.statusText}`);
+    return r.arrayBuffer();
+  });
+  pack.catch(() => {}); // reported where it is awaited
+
   let createTwoHouses;
   try {
     const url = new URL('wasm/twohouses.js', document.baseURI).href;
@@ -187,9 +195,16 @@ async function main() {
   }
   writer = true;
   rawSave = readSave();
+  let packBytes;
+  try {
+    packBytes = new Uint8Array(await pack);
+  } catch (e) {
+    fatal(`The game's content could not be loaded: ${e?.message ?? e}`);
+    return;
+  }
 
   const api = {
-    init: mod.cwrap('th_init', 'number', ['number', 'number', 'string', 'string', 'number', 'number', 'number']),
+    init: mod.cwrap('th_init', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number']),
     error: mod.cwrap('th_error', 'string', []),
     start: mod.cwrap('th_start', null, []),
     // The change calls return the address of a binary message (see wire.js).
@@ -240,9 +255,13 @@ async function main() {
   const saveBytes = new TextEncoder().encode(rawSave);
   const savePtr = mod._malloc(Math.max(1, saveBytes.length));
   mod.HEAPU8.set(saveBytes, savePtr);
+  const packPtr = mod._malloc(Math.max(1, packBytes.length));
+  mod.HEAPU8.set(packBytes, packPtr);
   const rc = api.init(
     savePtr,
     saveBytes.length,
+    packPtr,
+    packBytes.length,
     lang.slice(0, 2),
     platformName(),
     Math.round(window.innerWidth * dpr),
@@ -250,6 +269,7 @@ async function main() {
     seed,
   );
   mod._free(savePtr);
+  mod._free(packPtr);
   mark('init');
   if (rc !== 0) {
     fatal(`The game could not start: ${api.error()}`);

@@ -227,9 +227,18 @@ export class Renderer {
     this.sounds.stopAll();
   }
 
+  // The UI's thousands of elements are put together out of the document and attached once:
+  // each insert into a live tree would invalidate its styles again. Nothing here reads layout.
   applyFull(records) {
     this.reset();
-    this.apply(records, { baseline: true });
+    const holder = this.ui.parentNode;
+    const mark = holder ? document.createComment('ui') : null;
+    if (holder) holder.replaceChild(mark, this.ui);
+    try {
+      this.apply(records, { baseline: true });
+    } finally {
+      if (holder) holder.replaceChild(this.ui, mark);
+    }
   }
 
   // Removals first (a slot freed and reused within one message then refers to the new node),

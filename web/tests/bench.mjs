@@ -117,7 +117,7 @@ async function frames(browser, baseUrl) {
 }
 
 async function wire(baseUrl) {
-  const files = ['', 'wasm/twohouses.js', 'wasm/twohouses.wasm'];
+  const files = ['', 'wasm/twohouses.js', 'wasm/twohouses.wasm', 'wasm/content.pack'];
   const html = readFileSync(path.join(dist, 'index.html'), 'utf8');
   for (const m of html.matchAll(/(?:src|href)="\.?\/?(assets\/[^"]+)"/g)) files.push(m[1]);
   const rows = [];

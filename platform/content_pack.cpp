@@ -1,0 +1,394 @@
+#include "platform/content_pack.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace th {
+
+namespace {
+
+using nlohmann::json;
+
+// Layout: "THP1", then varint-prefixed blocks: the JSON text of the sections, the text table
+// (each text once), the node streams. Numbers are LEB128 varints, floats their 4 bytes little-endian.
+constexpr char kMagic[4] = {'T', 'H', 'P', '1'};
+
+// The node streams: counts and part values, node flags, parents, texts, numbers.
+constexpr int kStreams = 5;
+
+// Powers of ten of the float tags (tag 0: the float's own bytes follow).
+constexpr double kTens[5] = {0, 1, 10, 100, 1000};
+
+// Node flags; the part bits follow the order parts are read in.
+constexpr uint32_t kTemplateRoot = 1u << 0;
+constexpr uint32_t kActive = 1u << 1;
+constexpr uint32_t kRender = 1u << 2;
+constexpr uint32_t kLabel = 1u << 3;
+constexpr uint32_t kButton = 1u << 4;
+constexpr uint32_t kSlider = 1u << 5;
+constexpr uint32_t kImage = 1u << 6;
+constexpr uint32_t kAnimator = 1u << 7;
+constexpr uint32_t kTransform = 1u << 8;
+constexpr uint32_t kRect = 1u << 9;
+constexpr uint32_t kScroll = 1u << 10;
+constexpr uint32_t kSound = 1u << 11;
+// Transform values other than the defaults (no offset, no turn, unit scale).
+constexpr uint32_t kMoved = 1u << 12;
+constexpr uint32_t kTurned = 1u << 13;
+constexpr uint32_t kScaled = 1u << 14;
+// Button bits.
+constexpr uint32_t kInteractable = 1u << 0;
+constexpr uint32_t kEnabled = 1u << 1;
+constexpr uint32_t kHasArg = 1u << 2;
+
+// Bit for bit, so that a -0 is written rather than taken for the default 0.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Authors' notes ("comment", "_..." members) mean nothing to the game; the pack leaves them out.
+void dropNotes(json& j) {
+    if (j.is_array()) {
+        for (json& e : j) dropNotes(e);
+        return;
+    }
+    if (!j.is_object()) return;
+    for (auto it = j.begin(); it != j.end();) {
+        if (it.key() == "comment" || it.key().rfind('_', 0) == 0) {
+            it = j.erase(it);
+        } else {
+            dropNotes(*it);
+            ++it;
+        }
+    }
+}
+
+class Writer {
+public:
+    void u(uint64_t v) {
+        do {
+            uint8_t b = v & 0x7f;
+            v >>= 7;
+            out_.push_back(static_cast<char>(v ? b | 0x80 : b));
+        } while (v);
+    }
+    void i(int32_t v) { u((static_cast<uint32_t>(v) << 1) ^ static_cast<uint32_t>(v >> 31)); }
+    // Content numbers are mostly short decimals: those go as an integer and a power of ten,
+    // which reads back to the very float the JSON gave (an exact quotient of two doubles is
+    // correctly rounded, as parsing the decimal is); any other float goes as its 4 bytes.
+    void f(float v) {
+        for (uint32_t tag = 1; tag <= 4; ++tag) {
+            const double k = std::nearbyint(static_cast<double>(v) * kTens[tag]);
+            if (std::fabs(k) > 1e9) break;
+            const float back = static_cast<float>(k / kTens[tag]);
+            if (std::memcmp(&back, &v, 4) != 0) continue;
+            const int32_t n = static_cast<int32_t>(k);
+            u(static_cast<uint64_t>((static_cast<uint32_t>(n) << 1) ^ static_cast<uint32_t>(n >> 31)) * 5 + tag);
+            return;
+        }
+        u(0);
+        char b[4];
+        std::memcpy(b, &v, 4);
+        out_.append(b, 4);
+    }
+    void vec(Vec3 v) { f(v.x), f(v.y), f(v.z); }
+    void bytes(std::string_view s) { u(s.size()), out_.append(s); }
+    // The table holds texts in the order of first use: 0 is the next new one, n the one n
+    // places back, so repeated texts close together cost a byte that compresses well.
+    void text(std::string_view s) {
+        const uint32_t next = static_cast<uint32_t>(texts_.size());
+        auto [it, fresh] = index_.try_emplace(std::string(s), next);
+        if (fresh) texts_.push_back(&it->first);
+        u(fresh ? 0 : next - it->second);
+    }
+    std::string& out() { return out_; }
+    const std::vector<const std::string*>& texts() const { return texts_; }
+
+private:
+    std::string out_;
+    std::unordered_map<std::string, uint32_t> index_;
+    std::vector<const std::string*> texts_;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view in) : in_(in) {}
+    bool ok() const { return ok_; }
+    bool done() const { return at_ == in_.size(); }
+    uint64_t u() {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (at_ >= in_.size()) return fail();
+            uint8_t b = static_cast<uint8_t>(in_[at_++]);
+            v |= static_cast<uint64_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        return fail();
+    }
+    int32_t i() {
+        uint32_t z = static_cast<uint32_t>(u());
+        return static_cast<int32_t>((z >> 1) ^ (0u - (z & 1)));
+    }
+    float f() {
+        const uint64_t word = u();
+        if (const uint32_t tag = word % 5; tag != 0) {
+            const uint32_t z = static_cast<uint32_t>(word / 5);
+            const int32_t n = static_cast<int32_t>((z >> 1) ^ (0u - (z & 1)));
+            return static_cast<float>(n / kTens[tag]);
+        }
+        float v = 0;
+        if (in_.size() - at_ < 4) return static_cast<float>(fail());
+        std::memcpy(&v, in_.data() + at_, 4);
+        at_ += 4;
+        return v;
+    }
+    Vec3 vec() {
+        float x = f(), y = f(), z = f();
+        return {x, y, z};
+    }
+    std::string_view bytes() {
+        uint64_t n = u();
+        if (n > in_.size() - at_) return fail(), std::string_view{};
+        std::string_view s = in_.substr(at_, n);
+        at_ += n;
+        return s;
+    }
+    // A count of items that each take at least one byte, so a damaged count cannot ask for more
+    // memory than the pack could hold.
+    size_t count() {
+        uint64_t n = u();
+        return n <= in_.size() - at_ ? static_cast<size_t>(n) : static_cast<size_t>(fail());
+    }
+
+private:
+    uint64_t fail() {
+        ok_ = false;
+        at_ = in_.size();
+        return 0;
+    }
+    std::string_view in_;
+    size_t at_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+std::string packContent(const Content& content, const Scene& scene) {
+    json sections = content.doc;
+    sections.erase("nodes");
+    sections.erase("templates");
+    dropNotes(sections);
+
+    // Creation order, which in a scene that was only built is slot order; parents come first.
+    std::vector<NodeId> nodes = scene.subtree({});
+    std::sort(nodes.begin(), nodes.end(), [](NodeId a, NodeId b) { return a.index < b.index; });
+    std::unordered_map<uint32_t, uint32_t> order;  // slot -> place in the pack
+    for (uint32_t k = 0; k < nodes.size(); ++k) order[nodes[k].index] = k;
+    auto place = [&](NodeId id) -> uint64_t { return id.valid() && scene.alive(id) ? order.at(id.index) + 1 : 0; };
+
+    // Each kind of value in a stream of its own: alike bytes side by side compress far better.
+    Writer body, flagW, parentW, textW, numW;
+    flagW.u(nodes.size());  // every node has its flags, so a count larger than the stream is damage
+    for (uint32_t k = 0; k < nodes.size(); ++k) {
+        const NodeId id = nodes[k];
+        const LabelPart* label = scene.label(id);
+        const ButtonPart* button = scene.button(id);
+        const SliderPart* slider = scene.slider(id);
+        const ImagePart* image = scene.image(id);
+        const AnimatorPart* animator = scene.animator(id);
+        const TransformPart* transform = scene.transform(id);
+        const RectPart* rect = scene.rect(id);
+        const ScrollPart* scroll = scene.scroll(id);
+        const SoundPart* sound = scene.sound(id);
+        const std::string& render = scene.renderData(id);
+        const bool root = scene.isTemplate(id) && !scene.parent(id).valid();
+        uint32_t flags = (root ? kTemplateRoot : 0) | (scene.activeSelf(id) ? kActive : 0) | (render.empty() ? 0 : kRender) |
+                         (label ? kLabel : 0) | (button ? kButton : 0) | (slider ? kSlider : 0) | (image ? kImage : 0) |
+                         (animator ? kAnimator : 0) | (transform ? kTransform : 0) | (rect ? kRect : 0) |
+                         (scroll ? kScroll : 0) | (sound ? kSound : 0);
+        if (transform) {
+            const TransformPart plain;
+            flags |= (sameBits(transform->position, plain.position) ? 0 : kMoved) |
+                     (sameBits(transform->rotation, plain.rotation) ? 0 : kTurned) |
+                     (sameBits(transform->scale, plain.scale) ? 0 : kScaled);
+        }
+        flagW.u(flags);
+        // The parent as a distance back (0: none), small for siblings' parents.
+        const NodeId parent = scene.parent(id);
+        parentW.u(parent.valid() ? k - order.at(parent.index) : 0);
+        textW.text(scene.name(id));
+        if (!render.empty()) textW.text(render);
+        if (label) textW.text(label->text), numW.f(label->fontSize);
+        if (button) {
+            body.u((button->interactable ? kInteractable : 0) | (button->enabled ? kEnabled : 0) | (button->arg ? kHasArg : 0));
+            textW.text(button->click);
+            if (button->arg) body.i(*button->arg);
+        }
+        if (slider) numW.f(slider->value), numW.f(slider->max);
+        if (image) textW.text(image->sprite);
+        if (animator) {
+            body.u(animator->flags.size());
+            for (const auto& [flag, on] : animator->flags) textW.text(flag), body.u(on ? 1 : 0);
+        }
+        if (flags & kMoved) numW.vec(transform->position);
+        if (flags & kTurned) {
+            const Quat& q = transform->rotation;
+            numW.f(q.w), numW.f(q.x), numW.f(q.y), numW.f(q.z);
+        }
+        if (flags & kScaled) numW.vec(transform->scale);
+        if (rect) numW.vec(rect->position), numW.vec(rect->scale);
+        if (scroll) body.u(place(scroll->content)), body.u(scroll->scrolling ? 1 : 0);
+        if (sound) textW.text(sound->clip), numW.f(sound->volume);
+    }
+
+    Writer out;
+    out.out().append(kMagic, sizeof kMagic);
+    out.bytes(sections.dump());
+    out.u(textW.texts().size());
+    for (const std::string* t : textW.texts()) out.bytes(*t);
+    for (Writer* stream : {&body, &flagW, &parentW, &textW, &numW}) out.bytes(stream->out());
+    return std::move(out.out());
+}
+
+bool unpackContent(std::string_view bytes, Content& out, std::string& error) {
+    if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        error = "content pack: not a content pack (or one of another version)";
+        return false;
+    }
+    Reader r(bytes.substr(sizeof kMagic));
+    std::string_view sections = r.bytes();
+    size_t textCount = r.count();
+    for (size_t k = 0; k < textCount && r.ok(); ++k) r.bytes();
+    for (int stream = 0; stream < kStreams; ++stream) r.bytes();
+    if (!r.ok() || !r.done()) {
+        error = "content pack: damaged (truncated or with bytes past its end)";
+        return false;
+    }
+    json doc = json::parse(sections, nullptr, false);
+    if (!doc.is_object()) {
+        error = "content pack: damaged (its sections are not a JSON object)";
+        return false;
+    }
+    out.dir.clear();
+    out.origins.clear();
+    out.doc = std::move(doc);
+    // The texts and the nodes are read again by buildScene: one copy, kept until the scene is built.
+    out.packedNodes.assign(bytes.data(), bytes.size());
+    return true;
+}
+
+bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
+    auto damaged = [&](const char* why) {
+        error = std::string("content pack: damaged (") + why + ")";
+        return false;
+    };
+    if (pack.size() < sizeof kMagic || std::memcmp(pack.data(), kMagic, sizeof kMagic) != 0) return damaged("no pack");
+    Reader head(pack.substr(sizeof kMagic));
+    head.bytes();
+    std::vector<std::string_view> texts(head.count());
+    for (std::string_view& t : texts) t = head.bytes();
+    Reader r(head.bytes()), fr(head.bytes()), pr(head.bytes()), tr(head.bytes()), nr(head.bytes());
+    if (!head.ok()) return damaged("truncated");
+    auto allOk = [&] { return r.ok() && fr.ok() && pr.ok() && tr.ok() && nr.ok(); };
+    size_t nextText = 0;
+    auto text = [&]() -> std::string_view {
+        const uint64_t back = tr.u();
+        if (back == 0 && nextText < texts.size()) return texts[nextText++];
+        if (back != 0 && back <= nextText) return texts[nextText - back];
+        if (tr.ok() && error.empty()) damaged("a text out of range");
+        return {};
+    };
+
+    std::vector<NodeId> made(fr.count());
+    struct Scroll {
+        NodeId node;
+        uint64_t content;
+    };
+    std::vector<Scroll> scrolls;
+    for (size_t k = 0; k < made.size(); ++k) {
+        const uint64_t flags = fr.u();
+        const uint64_t parent = pr.u();
+        std::string_view name = text();
+        if (!allOk() || !error.empty()) break;
+        if (parent > k || ((flags & kTemplateRoot) && parent != 0)) return damaged("a parent after its child");
+        NodeId id = (flags & kTemplateRoot) ? scene.createTemplate(std::string(name))
+                                            : scene.create(std::string(name), parent ? made[k - parent] : NodeId{});
+        made[k] = id;
+        if (!(flags & kActive)) scene.setActive(id, false);
+        if (flags & kRender) scene.setRenderData(id, std::string(text()));
+        if (flags & kLabel) {
+            LabelPart p;
+            p.text = text();
+            p.fontSize = nr.f();
+            scene.addLabel(id, std::move(p));
+        }
+        if (flags & kButton) {
+            ButtonPart p;
+            const uint64_t bits = r.u();
+            p.interactable = bits & kInteractable;
+            p.enabled = bits & kEnabled;
+            p.click = text();
+            if (bits & kHasArg) p.arg = r.i();
+            scene.addButton(id, std::move(p));
+        }
+        if (flags & kSlider) {
+            SliderPart p;
+            p.value = nr.f();
+            p.max = nr.f();
+            scene.addSlider(id, p);
+        }
+        if (flags & kImage) scene.addImage(id, ImagePart{std::string(text())});
+        if (flags & kAnimator) {
+            AnimatorPart p;
+            for (size_t n = r.count(); n > 0 && r.ok(); --n) {
+                std::string_view flag = text();
+                p.flags.emplace(flag, r.u() != 0);
+            }
+            scene.addAnimator(id, std::move(p));
+        }
+        if (flags & kTransform) {
+            TransformPart p;
+            if (flags & kMoved) p.position = nr.vec();
+            if (flags & kTurned) {
+                p.rotation.w = nr.f();
+                p.rotation.x = nr.f();
+                p.rotation.y = nr.f();
+                p.rotation.z = nr.f();
+            }
+            if (flags & kScaled) p.scale = nr.vec();
+            scene.addTransform(id, p);
+        }
+        if (flags & kRect) {
+            RectPart p;
+            p.position = nr.vec();
+            p.scale = nr.vec();
+            scene.addRect(id, p);
+        }
+        if (flags & kScroll) {
+            uint64_t content = r.u();
+            ScrollPart p;
+            p.scrolling = r.u() != 0;
+            scene.addScroll(id, p);
+            if (content) scrolls.push_back({id, content});
+        }
+        if (flags & kSound) {
+            SoundPart p;
+            p.clip = text();
+            p.volume = nr.f();
+            scene.addSound(id, std::move(p));
+        }
+        if (!allOk() || !error.empty()) break;
+    }
+    if (!error.empty()) return false;
+    if (!allOk() || !r.done() || !fr.done() || !pr.done() || !tr.done() || !nr.done()) return damaged("truncated");
+    for (const Scroll& s : scrolls) {
+        if (s.content > made.size()) return damaged("a scroll content out of range");
+        scene.setScrollContent(s.node, made[s.content - 1]);
+    }
+    return true;
+}
+
+}  // namespace th

@@ -1,0 +1,27 @@
+#pragma once
+// The packed form of content that the web build ships: the node trees as the scene builder made
+// them (names, parents, first states, render hints), with every repeated text stored once, and
+// the other top-level sections as compact JSON without authors' notes. Reading it creates the
+// same nodes in the same order as building from the JSON, without a JSON parse of the trees, so
+// a phone starts faster and downloads less. The pack is written at build time from content that
+// has already been checked in full (tools: hosts/web/pack.cpp).
+#include <string>
+#include <string_view>
+
+#include "platform/content.hpp"
+#include "platform/scene.hpp"
+
+namespace th {
+
+// The pack of `scene` (built from `content` by buildScene and nothing else since) and of the
+// content's sections other than "nodes" and "templates".
+std::string packContent(const Content& content, const Scene& scene);
+
+// Reads a pack into `out`: the sections into out.doc, the node trees kept in out.packedNodes for
+// buildScene. A damaged pack fails with a message and leaves no partial content.
+bool unpackContent(std::string_view bytes, Content& out, std::string& error);
+
+// Creates the pack's nodes and templates in `scene` (buildScene calls it for packed content).
+bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error);
+
+}  // namespace th
