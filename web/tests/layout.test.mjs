@@ -88,9 +88,9 @@ test('a finished first house draws each completed group as one mesh per material
     const r = window.__twoHouses.renderer;
     const swapped = [];
     r.scene3d.traverse((o) => {
-      if (o.isMesh) swapped.push([o, o.visible]);
+      if (o.mesh) swapped.push([o, o.visible]);
     });
-    for (const [o] of swapped) o.visible = !o.userData.merged;
+    for (const [o] of swapped) o.visible = !o.merged;
     r.render();
     const out = { calls: r.gl.info.render.calls, triangles: r.gl.info.render.triangles };
     for (const [o, v] of swapped) o.visible = v;
