@@ -79,6 +79,7 @@ test('a finished first house draws each completed group as one mesh per material
   const drawn = () =>
     page.evaluate(() => {
       const r = window.__twoHouses.renderer;
+      r.needsRender = true; // it draws only when something changed
       r.render();
       return { calls: r.gl.info.render.calls, triangles: r.gl.info.render.triangles };
     });
@@ -91,6 +92,7 @@ test('a finished first house draws each completed group as one mesh per material
       if (o.mesh) swapped.push([o, o.visible]);
     });
     for (const [o] of swapped) o.visible = !o.merged;
+    r.needsRender = true;
     r.render();
     const out = { calls: r.gl.info.render.calls, triangles: r.gl.info.render.triangles };
     for (const [o, v] of swapped) o.visible = v;
