@@ -257,8 +257,8 @@ export class GLRenderer {
   setLights(lights, stamp) {
     const sky = [0, 0, 0];
     const ground = [0, 0, 0];
-    const dirs = new Float32Array(6);
-    const colors = new Float32Array(6);
+    const dirs = (this.sunDirs ??= new Float32Array(6)).fill(0);
+    const colors = (this.sunColors ??= new Float32Array(6)).fill(0);
     let suns = 0;
     for (const l of lights) {
       const k = l.intensity;

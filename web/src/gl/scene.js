@@ -33,9 +33,12 @@ export function compose(out, p, q, s) {
   return out;
 }
 
+// Scratch space, so the matrix helpers allocate nothing per call.
+const scratch = new Float32Array(16);
+
 // out = a * b (out may be a or b).
 export function multiply(out, a, b) {
-  const r = new Float32Array(16);
+  const r = scratch;
   for (let c = 0; c < 4; ++c) {
     const b0 = b[c * 4], b1 = b[c * 4 + 1], b2 = b[c * 4 + 2], b3 = b[c * 4 + 3];
     for (let i = 0; i < 4; ++i) r[c * 4 + i] = a[i] * b0 + a[4 + i] * b1 + a[8 + i] * b2 + a[12 + i] * b3;
@@ -51,11 +54,12 @@ export function invertAffine(out, m) {
   const A = e * k - f * h, B = f * g - d * k, C = d * h - e * g;
   const det = a * A + b * B + c * C;
   if (!det) {
-    out.set(mat4());
+    out.fill(0);
+    out[0] = out[5] = out[10] = out[15] = 1;
     return out;
   }
   const inv = 1 / det;
-  const r = new Float32Array(16);
+  const r = scratch;
   r[0] = A * inv;
   r[1] = (c * h - b * k) * inv;
   r[2] = (b * f - c * e) * inv;
@@ -69,6 +73,7 @@ export function invertAffine(out, m) {
   r[12] = -(r[0] * x + r[4] * y + r[8] * z);
   r[13] = -(r[1] * x + r[5] * y + r[9] * z);
   r[14] = -(r[2] * x + r[6] * y + r[10] * z);
+  r[3] = r[7] = r[11] = 0;
   r[15] = 1;
   out.set(r);
   return out;
