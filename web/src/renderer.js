@@ -8,7 +8,7 @@
 // right-handed. We mirror through the z = 0 plane: position (x, y, z) -> (x, y, -z), rotation
 // quaternion (x, y, z, w) -> (-x, -y, z, w), scale unchanged. A camera looking along the game's +z
 // then looks along the drawing space's -z, which is the way our cameras look.
-import { Node, bake, unitShape } from './gl/scene.js';
+import { Node, bake, structureStamp, unitShape } from './gl/scene.js';
 import { GLRenderer, parseColor, toLinear } from './gl/draw.js';
 import { Sounds } from './sounds.js';
 
@@ -222,7 +222,9 @@ export class Renderer {
   // for the subtrees that moved or changed their active flag, and nowhere else.
   apply(records, { baseline = false } = {}) {
     if (!Array.isArray(records)) records = [];
-    if (records.length > 0) this.needsRender = true;
+    // Only changes that reach the 3D scene call for drawing it again: a tree change (shown,
+    // hidden, added, removed) or a 3D node's transform (applyParts).
+    const drawn = structureStamp();
     const removed = [];
     for (const r of records) {
       if (!r.removed) continue;
@@ -276,6 +278,7 @@ export class Renderer {
       if (entry && r.sound) this.applySound(entry, r.sound, baseline);
     }
     if (changed.length > 0 || removed.length > 0) this.refreshStructure(changed);
+    if (structureStamp() !== drawn) this.needsRender = true;
   }
 
   create(r) {
@@ -299,7 +302,10 @@ export class Renderer {
     };
     if (entry.spatial) this.createObject(entry);
     else this.createElement(entry, r);
-    if (render.background && entry.spatial) this.background = parseColor(render.background);
+    if (render.background && entry.spatial) {
+      this.background = parseColor(render.background);
+      this.needsRender = true;
+    }
     this.nodes.set(r.id, entry);
     return entry;
   }
@@ -510,6 +516,7 @@ export class Renderer {
         if (q) o.quaternion = [-q[0], -q[1], q[2], q[3]];
         if (s) o.scale = [s[0], s[1], s[2]];
         o.localDirty = true;
+        this.needsRender = true;
       } else if (el) {
         entry.uiTransform = { p: p ?? [0, 0, 0], q: q ?? [0, 0, 0, 1], s: s ?? [1, 1, 1] };
         this.refreshCssTransform(entry);

@@ -141,6 +141,34 @@ test('3D scene: spheres outside the camera frustum are culled, those touching it
   for (const [[x, y, z], r, out, what] of cases) assert.equal(outsideFrustum(vp, x, y, z, r), out, what);
 });
 
+test('3D view: a frame draws only when its changes reach the 3D scene', async ({ openGame }) => {
+  const page = await openGame({ knobs: { timescale: 4 } });
+  await page.waitForFunction(() => window.__twoHouses.gameTime > 3, null, { polling: 100 });
+  // Each case applies its records and renders at once, between two of the page's own frames.
+  const draws = await page.evaluate(() => {
+    const r = window.__twoHouses.renderer;
+    const e = (name) => r.find(name);
+    const cam = e('CameraParent');
+    const p = cam.obj.position;
+    const cases = {
+      'a label': [{ id: e('Money_Text').id, label: { text: '12', fontSize: 40 } }],
+      'a DOM node hidden': [{ id: e('Money_Text').id, active: false }],
+      'a 3D node moved': [{ id: cam.id, transform: { position: [p[0], p[1] + 0.5, -p[2]] } }],
+      'a 3D node hidden': [{ id: e('Ground').id, active: false }],
+    };
+    const out = {};
+    r.render();
+    for (const [what, records] of Object.entries(cases)) {
+      const before = r.gl.info.render.frame;
+      r.apply(records);
+      r.render();
+      out[what] = r.gl.info.render.frame - before;
+    }
+    return out;
+  });
+  assert.deepEqual(draws, { 'a label': 0, 'a DOM node hidden': 0, 'a 3D node moved': 1, 'a 3D node hidden': 1 });
+});
+
 test('3D view: a lost WebGL context comes back and the scene is drawn again', async ({ openGame }) => {
   const page = await openGame({ knobs: { timescale: 4 } });
   await page.waitForFunction(() => window.__twoHouses.gameTime > 3, null, { polling: 100 });
@@ -164,7 +192,7 @@ test('3D view: a lost WebGL context comes back and the scene is drawn again', as
   await page.evaluate((e) => e.restoreContext(), ext);
   await page.waitForFunction(() => !window.__twoHouses.renderer.gl.context.isContextLost() && !window.__twoHouses.renderer.gl.lost);
   const after = await drawn();
-  assert.deepEqual(after, before);
+  assert.deepEqual([after.calls, after.triangles, after.pixel], [before.calls, before.triangles, before.pixel]);
 });
 
 test('3D view: without WebGL2 the page still plays: the UI works and nothing fails', async ({ openGame, newPhonePage }) => {

@@ -84,7 +84,8 @@ export class GLRenderer {
     this.canvas = canvas;
     this.pixelRatio = pixelRatio;
     this.onRestored = onRestored;
-    this.info = { render: { calls: 0, triangles: 0 } };
+    // The last frame's draw calls and triangles, and how many frames were drawn.
+    this.info = { render: { calls: 0, triangles: 0, frame: 0 } };
     this.context = canvas.getContext('webgl2', { antialias: true, alpha: false, stencil: false, powerPreference: 'low-power' });
     if (!this.context) throw new Error('WebGL2 is not available');
     this.generation = 0; // which context the GPU objects belong to
@@ -192,6 +193,7 @@ export class GLRenderer {
     stats.calls = 0;
     stats.triangles = 0;
     if (this.lost || gl.isContextLost()) return;
+    ++stats.frame;
     const stamp = nextStamp();
     const w = this.canvas.width;
     const h = this.canvas.height;
