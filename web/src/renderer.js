@@ -1,35 +1,15 @@
-// Mirrors the game's scene: nodes with a transform part become three.js objects, every other node
-// (and a transformed node marked `ui`) a DOM element under #ui. It applies the change records the
-// game hands over each frame and turns DOM input back into the game's calls; it holds no game
-// rule. Render hints come from the content (`render`): see content/README.md.
+// Mirrors the game's scene: nodes with a transform part become nodes of our small 3D scene
+// (web/src/gl), every other node (and a transformed node marked `ui`) a DOM element under #ui. It
+// applies the change records the game hands over each frame and turns DOM input back into the
+// game's calls; it holds no game rule. Render hints come from the content (`render`): see
+// content/README.md.
 //
-// Handedness: the game's space is left-handed (x right, y up, z forward), three.js's right-handed.
-// We mirror through the z = 0 plane: position (x, y, z) -> (x, y, -z), rotation quaternion
-// (x, y, z, w) -> (-x, -y, z, w), scale unchanged. A camera looking along the game's +z then
-// looks along three.js's -z, which is the way a three.js camera looks by default.
-import {
-  AmbientLight,
-  BoxGeometry,
-  BufferAttribute,
-  BufferGeometry,
-  Color,
-  ConeGeometry,
-  CylinderGeometry,
-  DirectionalLight,
-  Group,
-  HemisphereLight,
-  Matrix3,
-  Matrix4,
-  Mesh,
-  MeshStandardMaterial,
-  Object3D,
-  PerspectiveCamera,
-  PointLight,
-  Scene,
-  SphereGeometry,
-  Vector3,
-  WebGLRenderer,
-} from 'three';
+// Handedness: the game's space is left-handed (x right, y up, z forward), the drawing space
+// right-handed. We mirror through the z = 0 plane: position (x, y, z) -> (x, y, -z), rotation
+// quaternion (x, y, z, w) -> (-x, -y, z, w), scale unchanged. A camera looking along the game's +z
+// then looks along the drawing space's -z, which is the way our cameras look.
+import { Node, bake, structureStamp, unitShape } from './gl/scene.js';
+import { GLRenderer, parseColor, toLinear } from './gl/draw.js';
 import { Sounds } from './sounds.js';
 
 const REF_W = 1080;
@@ -116,29 +96,34 @@ export class Renderer {
     // only when the window, the view's box or the camera may have changed (no layout read per frame).
     this.viewDirty = true;
     this.needsRender = true; // something drawn changed since the last render
-    this.initThree();
+    this.initGL();
     this.setUnit();
     window.addEventListener('resize', () => this.resize());
     this.viewObserver = typeof ResizeObserver === 'function' ? new ResizeObserver(() => (this.viewDirty = true)) : null;
   }
 
-  initThree() {
-    this.scene3d = new Scene();
-    this.scene3d.background = new Color('#9fd8ff');
+  initGL() {
+    this.scene3d = new Node('scene');
+    this.background = parseColor('#9fd8ff');
     this.root.obj = this.scene3d;
-    this.defaultCamera = new PerspectiveCamera(40, 9 / 16, 0.1, 2000);
-    this.defaultCamera.position.set(0, 12, 24);
-    this.defaultCamera.lookAt(0, 0, 0);
-    // Until the content brings lights of its own.
-    this.defaultLights = new Group();
-    this.defaultLights.add(new HemisphereLight(0xffffff, 0x667755, 1.6));
-    const sun = new DirectionalLight(0xffffff, 1.8);
-    sun.position.set(8, 20, 12);
-    this.defaultLights.add(sun);
-    this.scene3d.add(this.defaultLights);
+    // Looks at the origin from (0, 12, 24) until the content brings a camera of its own.
+    const eye = new Node('default camera');
+    eye.position = [0, 12, 24];
+    const pitch = -Math.atan2(12, 24);
+    eye.quaternion = [Math.sin(pitch / 2), 0, 0, Math.cos(pitch / 2)];
+    this.defaultCamera = { node: eye, fov: 40, aspect: 9 / 16, near: 0.1, far: 2000 };
+    // Until the content brings lights of its own: a white sky over a green-grey ground and a sun
+    // from above right, in front.
+    const d = [8, 20, 12];
+    const len = Math.hypot(...d);
+    this.defaultLights = [
+      { type: 'hemisphere', color: [1, 1, 1], ground: toLinear(parseColor('#667755')), intensity: (1.6 / Math.PI) * 0.925 },
+      { type: 'sun', direction: d.map((v) => v / len), color: [1, 1, 1], intensity: 1.8 / Math.PI },
+    ];
+    this.lights = new Set(); // entries with a light
     try {
-      this.gl = new WebGLRenderer({ canvas: this.canvas, antialias: true, powerPreference: 'low-power' });
-      this.gl.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
+      const pixelRatio = Math.min(window.devicePixelRatio || 1, 2);
+      this.gl = new GLRenderer(this.canvas, { pixelRatio, onRestored: () => (this.needsRender = true) });
     } catch (e) {
       // No WebGL: the UI still works, the houses are simply not drawn.
       console.warn('WebGL unavailable:', e);
@@ -173,12 +158,8 @@ export class Renderer {
       width: `${box.width}px`,
       height: `${box.height}px`,
     });
-    if (this.gl) this.gl.setSize(Math.max(1, box.width), Math.max(1, box.height), false);
-    for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) {
-      if (!cam) continue;
-      cam.aspect = box.width / Math.max(1, box.height);
-      cam.updateProjectionMatrix();
-    }
+    if (this.gl) this.gl.setSize(Math.max(1, box.width), Math.max(1, box.height));
+    for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) if (cam) cam.aspect = box.width / Math.max(1, box.height);
   }
 
   // Presentation that runs on game time (the loading bar).
@@ -201,7 +182,9 @@ export class Renderer {
     }
     if (!this.needsRender) return;
     this.needsRender = false;
-    this.gl.render(this.scene3d, this.cameraEntry?.camera ?? this.defaultCamera);
+    const lights = [];
+    for (const entry of this.lights) if (this.shown(entry.obj)) lights.push(entry.light);
+    this.gl.render(this.scene3d, this.cameraEntry?.camera ?? this.defaultCamera, this.contentLights > 0 ? lights : this.defaultLights, this.background);
   }
 
   setPaused(paused) {
@@ -248,7 +231,9 @@ export class Renderer {
   // for the subtrees that moved or changed their active flag, and nowhere else.
   apply(records, { baseline = false } = {}) {
     if (!Array.isArray(records)) records = [];
-    if (records.length > 0) this.needsRender = true;
+    // Only changes that reach the 3D scene call for drawing it again: a tree change (shown,
+    // hidden, added, removed) or a 3D node's transform (applyParts).
+    const drawn = structureStamp();
     const removed = [];
     for (const r of records) {
       if (!r.removed) continue;
@@ -278,7 +263,7 @@ export class Renderer {
       this.applyParts(entry, r);
     }
     // Detach every moved node first, then link in ascending final sibling index, so each insert
-    // lands where it ends up; then DOM and three.js placement in message order (parents first).
+    // lands where it ends up; then DOM and 3D placement in message order (parents first).
     const sorted = moves.slice().sort((a, b) => a[2] - b[2]);
     for (const [entry] of sorted) this.unlink(entry);
     for (const [entry, parentId, sibling] of sorted) this.link(entry, parentId, sibling);
@@ -302,6 +287,7 @@ export class Renderer {
       if (entry && r.sound) this.applySound(entry, r.sound, baseline);
     }
     if (changed.length > 0 || removed.length > 0) this.refreshStructure(changed);
+    if (structureStamp() !== drawn) this.needsRender = true;
   }
 
   create(r) {
@@ -317,57 +303,47 @@ export class Renderer {
       gen: r.gen ?? 0,
       name: r.name ?? '',
       render,
-      three: !!r.transform && !render.ui,
+      spatial: !!r.transform && !render.ui,
       active: r.active !== false,
       parent: null,
       children: [],
       flags: {},
     };
-    if (entry.three) this.createObject(entry);
+    if (entry.spatial) this.createObject(entry);
     else this.createElement(entry, r);
-    if (render.background && entry.three) this.scene3d.background = new Color(render.background);
+    if (render.background && entry.spatial) {
+      this.background = parseColor(render.background);
+      this.needsRender = true;
+    }
     this.nodes.set(r.id, entry);
     return entry;
   }
 
-  // Matrices are recomputed only when the node's transform changes (applyParts), not for every
-  // object on every render.
+  // World matrices are recomputed at drawing time, and only below nodes whose transform changed.
   createObject(entry) {
-    const obj = new Object3D();
-    obj.matrixAutoUpdate = false;
-    obj.name = entry.name;
-    obj.userData.node = entry.id;
+    const obj = new Node(entry.name);
+    obj.nodeId = entry.id;
     const { mesh, camera, light } = entry.render;
     if (mesh) {
-      const m = new Mesh(this.geometry(mesh.shape), this.material(mesh.color, !!entry.render.emissive));
+      const m = obj.add(new Node());
+      m.mesh = { geometry: this.geometry(mesh.shape), material: this.material(mesh.color, !!entry.render.emissive) };
       const s = mesh.size ?? [1, 1, 1];
-      m.scale.set(s[0] ?? 1, s[1] ?? 1, s[2] ?? 1);
-      m.matrixAutoUpdate = false;
-      m.updateMatrix();
-      obj.add(m);
+      m.scale = [s[0] ?? 1, s[1] ?? 1, s[2] ?? 1];
     }
     if (camera) {
-      const cam = new PerspectiveCamera(camera.fov ?? 40, 9 / 16, camera.near ?? 0.1, camera.far ?? 2000);
-      obj.add(cam);
-      entry.camera = cam;
+      entry.camera = { node: obj, fov: camera.fov ?? 40, aspect: 9 / 16, near: camera.near ?? 0.1, far: camera.far ?? 2000 };
       this.cameras.add(entry);
     }
     if (light) {
-      const color = new Color(light.color ?? '#ffffff');
-      let l;
-      if (light.type === 'ambient') l = new AmbientLight(color, light.intensity ?? 0.6);
-      else if (light.type === 'hemisphere') l = new HemisphereLight(color, new Color(light.ground ?? '#667755'), light.intensity ?? 1);
-      else if (light.type === 'point') l = new PointLight(color, light.intensity ?? 1, light.distance ?? 0);
-      else {
-        // Sun: shines along the node's forward axis (three.js's -z after the mirror).
-        l = new DirectionalLight(color, (light.intensity ?? 1) * Math.PI * 0.8);
-        l.target.position.set(0, 0, -1);
-        obj.add(l.target);
-      }
-      if (light.type === 'ambient') l.intensity *= Math.PI * 0.8;
-      obj.add(l);
-      entry.light = l;
-      if (++this.contentLights > 0) this.defaultLights.visible = false;
+      const color = toLinear(parseColor(light.color ?? '#ffffff'));
+      const type = light.type === 'ambient' || light.type === 'hemisphere' ? light.type : 'sun';
+      // Intensities as the content has always been tuned to them: a hemisphere's acts at 1/pi,
+      // ambient light and suns at 0.8; a rough surface takes a little less of the light from
+      // all around (0.925) than of a sun's.
+      const k = type === 'sun' ? 0.8 : (type === 'hemisphere' ? 1 / Math.PI : 0.8) * 0.925;
+      entry.light = { type, node: obj, color, ground: toLinear(parseColor(light.ground ?? '#667755')), intensity: (light.intensity ?? (type === 'ambient' ? 0.6 : 1)) * k };
+      this.lights.add(entry);
+      ++this.contentLights;
     }
     entry.obj = obj;
     if (entry.render.merge) this.twins.add(entry);
@@ -383,55 +359,13 @@ export class Renderer {
   mergeTwin(entry) {
     this.twins.delete(entry);
     const root = entry.obj;
-    root.updateMatrixWorld(true);
-    const toRoot = root.matrixWorld.clone().invert();
-    const byMaterial = new Map();
-    root.traverse((o) => {
-      if (!o.isMesh || o.userData.merged) return;
-      for (let a = o; a && a !== root; a = a.parent) if (!a.visible) return;
-      const list = byMaterial.get(o.material) ?? [];
-      list.push(o);
-      byMaterial.set(o.material, list);
-    });
-    const m = new Matrix4();
-    const n = new Matrix3();
-    const v = new Vector3();
-    for (const [material, meshes] of byMaterial) {
-      let vertices = 0;
-      let indices = 0;
-      for (const o of meshes) {
-        vertices += o.geometry.attributes.position.count;
-        indices += o.geometry.index ? o.geometry.index.count : o.geometry.attributes.position.count;
-      }
-      const position = new Float32Array(vertices * 3);
-      const normal = new Float32Array(vertices * 3);
-      const index = new Uint32Array(indices);
-      let vAt = 0;
-      let iAt = 0;
-      for (const o of meshes) {
-        m.multiplyMatrices(toRoot, o.matrixWorld);
-        n.getNormalMatrix(m);
-        const { position: p, normal: nr } = o.geometry.attributes;
-        for (let i = 0; i < p.count; ++i) {
-          v.fromBufferAttribute(p, i).applyMatrix4(m);
-          position.set([v.x, v.y, v.z], (vAt + i) * 3);
-          v.fromBufferAttribute(nr, i).applyMatrix3(n).normalize();
-          normal.set([v.x, v.y, v.z], (vAt + i) * 3);
-        }
-        const src = o.geometry.index;
-        const count = src ? src.count : p.count;
-        for (let i = 0; i < count; ++i) index[iAt + i] = vAt + (src ? src.getX(i) : i);
-        vAt += p.count;
-        iAt += count;
-        o.visible = false;
-      }
-      const geometry = new BufferGeometry();
-      geometry.setAttribute('position', new BufferAttribute(position, 3));
-      geometry.setAttribute('normal', new BufferAttribute(normal, 3));
-      geometry.setIndex(new BufferAttribute(index, 1));
-      const merged = new Mesh(geometry, material);
-      merged.userData.merged = true;
-      root.add(merged);
+    entry.merged = [];
+    for (const { material, geometry, meshes } of bake(root)) {
+      for (const o of meshes) o.visible = false;
+      const merged = root.add(new Node());
+      merged.mesh = { geometry, material };
+      merged.merged = true;
+      entry.merged.push(geometry);
     }
   }
 
@@ -439,24 +373,24 @@ export class Renderer {
     let g = this.geometries.get(shape);
     if (g) return g;
     // Unit shapes (1 x 1 x 1 bounding box, centred); the node's mesh size scales them.
-    if (shape === 'cylinder') g = new CylinderGeometry(0.5, 0.5, 1, 24);
-    else if (shape === 'cone') g = new ConeGeometry(0.5, 1, 24);
-    else if (shape === 'sphere') g = new SphereGeometry(0.5, 24, 16);
-    else g = new BoxGeometry(1, 1, 1);
+    g = unitShape(shape);
     this.geometries.set(shape, g);
     return g;
   }
 
+  // In linear light: a slightly metallic diffuse colour (a twentieth of it goes to the
+  // highlight's tint); emissive pieces glow with most of their own colour on top.
   material(color = '#cccccc', emissive = false) {
     const key = `${color}|${emissive}`;
     let m = this.materials.get(key);
     if (!m) {
-      const c = new Color(color);
-      m = new MeshStandardMaterial({ color: c, roughness: 0.85, metalness: 0.05 });
-      if (emissive) {
-        m.emissive = c;
-        m.emissiveIntensity = 0.9;
-      }
+      const c = toLinear(parseColor(color));
+      m = {
+        id: this.materials.size + 1,
+        color: new Float32Array(c.map((v) => v * 0.95)),
+        specular: new Float32Array(c.map((v) => 0.04 * 0.95 + v * 0.05)),
+        emissive: new Float32Array(c.map((v) => (emissive ? v * 0.9 : 0))),
+      };
       this.materials.set(key, m);
     }
     return m;
@@ -585,11 +519,13 @@ export class Renderer {
     }
     if (r.transform) {
       const { position: p, quaternion: q, scale: s } = r.transform;
-      if (entry.obj) {
-        if (p) entry.obj.position.set(p[0], p[1], -p[2]);
-        if (q) entry.obj.quaternion.set(-q[0], -q[1], q[2], q[3]);
-        if (s) entry.obj.scale.set(s[0], s[1], s[2]);
-        entry.obj.updateMatrix();
+      const o = entry.obj;
+      if (o) {
+        if (p) o.position = [p[0], p[1], -p[2]];
+        if (q) o.quaternion = [-q[0], -q[1], q[2], q[3]];
+        if (s) o.scale = [s[0], s[1], s[2]];
+        o.localDirty = true;
+        this.needsRender = true;
       } else if (el) {
         entry.uiTransform = { p: p ?? [0, 0, 0], q: q ?? [0, 0, 0, 1], s: s ?? [1, 1, 1] };
         this.refreshCssTransform(entry);
@@ -716,8 +652,11 @@ export class Renderer {
     this.scrolls.delete(entry);
     if (entry.light) {
       entry.light = null;
-      if (--this.contentLights <= 0) this.defaultLights.visible = true;
+      this.lights.delete(entry);
+      --this.contentLights;
     }
+    for (const g of entry.merged ?? []) this.gl?.dispose(g);
+    entry.merged = null;
     if (entry.plays !== undefined) this.sounds.remove(entry.id);
   }
 
@@ -756,7 +695,7 @@ export class Renderer {
     return this.root[kind];
   }
 
-  // Activity of the ancestors that the DOM or three.js hierarchy does not carry for us.
+  // Activity of the ancestors that the DOM or 3D hierarchy does not carry for us.
   ancestorsActive(entry, kind) {
     const box = this.container(entry, kind);
     for (let p = entry.parent; p && !p.root && p[kind] !== box; p = p.parent) if (!p.active) return false;

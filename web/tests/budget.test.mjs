@@ -7,7 +7,7 @@ import { test, assert } from './harness.mjs';
 
 // Bytes on the wire of the whole page (brotli, as served): raise it only for a reason, in the
 // commit that needs it.
-export const PAGE_BUDGET_BYTES = 290 * 1024;
+export const PAGE_BUDGET_BYTES = 190 * 1024;
 
 // One request with the given Accept-Encoding; the body exactly as it came over the wire.
 export const fetchRaw = (url, encoding) =>

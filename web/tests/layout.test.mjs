@@ -76,27 +76,24 @@ test('a finished first house draws each completed group as one mesh per material
   groups1.forEach((g, i) => (save[`BuildIndex${i}`] = { int: g.BuildObjectBox.length }));
   const page = await openPlaying(openGame, {}, save);
   await page.waitForTimeout(300);
-  const drawn = () =>
-    page.evaluate(() => {
-      const r = window.__twoHouses.renderer;
-      r.needsRender = true;
+  // Both in one go, so the camera (which drifts while idle) sees the same view twice; then the
+  // same scene with the twins' pieces drawn one by one, as before the merge.
+  const { merged, unmerged } = await page.evaluate(() => {
+    const r = window.__twoHouses.renderer;
+    const draw = () => {
+      r.needsRender = true; // it draws only when something changed
       r.render();
       return { calls: r.gl.info.render.calls, triangles: r.gl.info.render.triangles };
-    });
-  const merged = await drawn();
-  // The same scene with the twins' pieces drawn one by one, as before the merge.
-  const unmerged = await page.evaluate(() => {
-    const r = window.__twoHouses.renderer;
+    };
+    const merged = draw();
     const swapped = [];
     r.scene3d.traverse((o) => {
-      if (o.isMesh) swapped.push([o, o.visible]);
+      if (o.mesh) swapped.push([o, o.visible]);
     });
-    for (const [o] of swapped) o.visible = !o.userData.merged;
-    r.needsRender = true;
-    r.render();
-    const out = { calls: r.gl.info.render.calls, triangles: r.gl.info.render.triangles };
+    for (const [o] of swapped) o.visible = !o.merged;
+    const unmerged = draw();
     for (const [o, v] of swapped) o.visible = v;
-    return out;
+    return { merged, unmerged };
   });
   console.log(`  finished first house: ${unmerged.calls} draw calls unmerged, ${merged.calls} merged (${merged.triangles} triangles)`);
   assert.ok(merged.calls * 2 < unmerged.calls, JSON.stringify({ merged, unmerged }));

@@ -48,8 +48,8 @@ test('scene: the page mirrors what the game reports, read from binary messages',
       else if (e.gen !== r.gen || e.name !== r.name || e.active !== r.active || (e.parent?.id ?? null) !== r.parent) {
         out.push(`${r.name}: renderer has ${e.name} gen ${e.gen} active ${e.active} under ${e.parent?.id}`);
       } else if (r.label && e.text && e.text.data !== r.label.text) out.push(`${r.name}: text ${e.text.data} vs ${r.label.text}`);
-      else if (r.transform && e.obj && !same([e.obj.position.x, e.obj.position.y, -e.obj.position.z], r.transform.position)) {
-        out.push(`${r.name}: position ${e.obj.position.toArray()} vs ${r.transform.position}`);
+      else if (r.transform && e.obj && !same([e.obj.position[0], e.obj.position[1], -e.obj.position[2]], r.transform.position)) {
+        out.push(`${r.name}: position ${e.obj.position} vs ${r.transform.position}`);
       }
       if (out.length >= 10) break;
     }

@@ -1,0 +1,298 @@
+// Draws a scene of flat-coloured meshes with WebGL2: one small program (a sky/ground ambient
+// term plus up to two suns), depth test, back faces culled, meshes sorted by
+// material and shape, and spheres outside the view skipped. A lost context is waited out and
+// every buffer is made again from the geometries' own arrays when it comes back.
+import { invertAffine, mat4, multiply, nextStamp, perspective, structureStamp, updateWorld } from './scene.js';
+
+const VERTEX = `#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  mat3 m = mat3(uModel);
+  // The cofactor matrix keeps normals perpendicular under non-uniform scale.
+  vec3 k0 = cross(m[1], m[2]);
+  vNormal = (k0 * aNormal.x + cross(m[2], m[0]) * aNormal.y + cross(m[0], m[1]) * aNormal.z) * sign(dot(m[0], k0));
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProj * world;
+}`;
+
+// Diffuse light from the sky/ground term and the suns, and a broad, faint highlight of each sun
+// (a rough surface: microfacet distribution with roughness 0.85, Schlick's Fresnel).
+const FRAGMENT = `#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec3 uColor;
+uniform vec3 uSpecular;
+uniform vec3 uEmissive;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uEye;
+uniform vec3 uSunDir[2];
+uniform vec3 uSunColor[2];
+out vec4 outColor;
+const float A2 = 0.52200625; // (0.85^2)^2
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uEye - vWorld);
+  float nv = max(dot(n, v), 1e-4);
+  vec3 c = uColor * mix(uGround, uSky, 0.5 * n.y + 0.5) + uEmissive;
+  for (int i = 0; i < 2; ++i) {
+    vec3 l = uSunDir[i];
+    float nl = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    float nh = max(dot(n, h), 0.0);
+    float q = nh * nh * (A2 - 1.0) + 1.0;
+    float d = A2 / (q * q); // the distribution times pi, as the suns' colours are scaled
+    float vis = 0.5 / (nl * sqrt(nv * nv * (1.0 - A2) + A2) + nv * sqrt(nl * nl * (1.0 - A2) + A2) + 1e-5);
+    vec3 f = uSpecular + (1.0 - uSpecular) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
+    c += uSunColor[i] * nl * (uColor + f * d * vis);
+  }
+  c = clamp(c, 0.0, 1.0);
+  // Lighting is done in linear light; the screen takes sRGB.
+  outColor = vec4(mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c)), 1.0);
+}`;
+
+// '#rgb' or '#rrggbb' to sRGB components in [0, 1]; anything else is a neutral grey.
+export function parseColor(text) {
+  let hex = typeof text === 'string' && /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.test(text.trim()) ? text.trim().slice(1) : 'cccccc';
+  if (hex.length === 3) hex = [...hex].map((c) => c + c).join('');
+  return [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255);
+}
+
+export const toLinear = (c) => c.map((v) => (v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4));
+
+// Culls a sphere against the six planes of a view-projection matrix.
+export function outsideFrustum(vp, x, y, z, r) {
+  for (let i = 0; i < 3; ++i) {
+    for (const s of [1, -1]) {
+      const a = vp[3] + s * vp[i], b = vp[7] + s * vp[4 + i], c = vp[11] + s * vp[8 + i], d = vp[15] + s * vp[12 + i];
+      if (a * x + b * y + c * z + d < -r * Math.hypot(a, b, c)) return true;
+    }
+  }
+  return false;
+}
+
+export class GLRenderer {
+  // Throws when the browser has no WebGL2.
+  constructor(canvas, { pixelRatio = 1, onRestored = null } = {}) {
+    this.canvas = canvas;
+    this.pixelRatio = pixelRatio;
+    this.onRestored = onRestored;
+    // The last frame's draw calls and triangles, and how many frames were drawn.
+    this.info = { render: { calls: 0, triangles: 0, frame: 0 } };
+    this.context = canvas.getContext('webgl2', { antialias: true, alpha: false, stencil: false, powerPreference: 'low-power' });
+    if (!this.context) throw new Error('WebGL2 is not available');
+    this.generation = 0; // which context the GPU objects belong to
+    this.lost = false;
+    this.list = [];
+    this.listStamp = -1;
+    this.listRoot = null;
+    this.viewProj = mat4();
+    this.view = mat4();
+    canvas.addEventListener('webglcontextlost', (ev) => {
+      ev.preventDefault(); // we want it back
+      this.lost = true;
+    });
+    canvas.addEventListener('webglcontextrestored', () => {
+      this.lost = false;
+      this.setup();
+      this.onRestored?.();
+    });
+    this.setup();
+  }
+
+  setup() {
+    const gl = this.context;
+    ++this.generation;
+    const shader = (type, src) => {
+      const s = gl.createShader(type);
+      gl.shaderSource(s, src);
+      gl.compileShader(s);
+      return s;
+    };
+    const p = gl.createProgram();
+    gl.attachShader(p, shader(gl.VERTEX_SHADER, VERTEX));
+    gl.attachShader(p, shader(gl.FRAGMENT_SHADER, FRAGMENT));
+    gl.linkProgram(p);
+    if (!gl.getProgramParameter(p, gl.LINK_STATUS) && !gl.isContextLost()) throw new Error(`shader: ${gl.getProgramInfoLog(p)}`);
+    this.program = p;
+    this.u = {};
+    for (const name of ['uViewProj', 'uModel', 'uColor', 'uSpecular', 'uEmissive', 'uEye', 'uSky', 'uGround', 'uSunDir', 'uSunColor']) this.u[name] = gl.getUniformLocation(p, name);
+    gl.enable(gl.DEPTH_TEST);
+    gl.enable(gl.CULL_FACE);
+    gl.cullFace(gl.BACK);
+  }
+
+  setSize(width, height) {
+    this.canvas.width = Math.max(1, Math.round(width * this.pixelRatio));
+    this.canvas.height = Math.max(1, Math.round(height * this.pixelRatio));
+  }
+
+  // Buffers are made when a geometry is first drawn in this context.
+  upload(g) {
+    if (g.gpu?.generation === this.generation) return g.gpu;
+    const gl = this.context;
+    const vao = gl.createVertexArray();
+    gl.bindVertexArray(vao);
+    const buffers = [];
+    for (const [loc, data] of [[0, g.positions], [1, g.normals]]) {
+      const b = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, b);
+      gl.bufferData(gl.ARRAY_BUFFER, data, gl.STATIC_DRAW);
+      gl.enableVertexAttribArray(loc);
+      gl.vertexAttribPointer(loc, 3, gl.FLOAT, false, 0, 0);
+      buffers.push(b);
+    }
+    const ib = gl.createBuffer();
+    gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, ib);
+    gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, g.indices, gl.STATIC_DRAW);
+    buffers.push(ib);
+    g.gpu = { generation: this.generation, vao, buffers, type: g.indices instanceof Uint32Array ? gl.UNSIGNED_INT : gl.UNSIGNED_SHORT };
+    return g.gpu;
+  }
+
+  dispose(g) {
+    if (g.gpu?.generation === this.generation) {
+      const gl = this.context;
+      gl.deleteVertexArray(g.gpu.vao);
+      for (const b of g.gpu.buffers) gl.deleteBuffer(b);
+    }
+    g.gpu = null;
+  }
+
+  // The shown meshes, sorted by material then shape; rebuilt only when the tree changed.
+  drawList(root) {
+    const stamp = structureStamp();
+    if (stamp === this.listStamp && root === this.listRoot) return this.list;
+    this.listStamp = stamp;
+    this.listRoot = root;
+    const list = [];
+    const visit = (node) => {
+      if (!node.shown) return;
+      if (node.mesh) list.push(node);
+      for (const c of node.children) visit(c);
+    };
+    visit(root);
+    list.sort((a, b) => a.mesh.material.id - b.mesh.material.id || a.mesh.geometry.id - b.mesh.geometry.id);
+    this.list = list;
+    return list;
+  }
+
+  // camera: { node, fov, aspect, near, far }; lights: [{ type, node or direction, color, ground,
+  // intensity }] with colours already linear and intensities as they act on a surface's colour;
+  // materials: { id, color, specular, emissive }, linear.
+  render(root, camera, lights, background) {
+    const gl = this.context;
+    const stats = this.info.render;
+    stats.calls = 0;
+    stats.triangles = 0;
+    if (this.lost || gl.isContextLost()) return;
+    ++stats.frame;
+    const stamp = nextStamp();
+    const w = this.canvas.width;
+    const h = this.canvas.height;
+    gl.viewport(0, 0, w, h);
+    const [r, g, b] = background;
+    gl.clearColor(r, g, b, 1);
+    gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
+    gl.useProgram(this.program);
+
+    updateWorld(camera.node, stamp);
+    invertAffine(this.view, camera.node.world);
+    multiply(this.viewProj, perspective(this.viewProj, camera.fov, camera.aspect, camera.near, camera.far), this.view);
+    const vp = this.viewProj;
+    gl.uniformMatrix4fv(this.u.uViewProj, false, vp);
+    const e = camera.node.world;
+    gl.uniform3f(this.u.uEye, e[12], e[13], e[14]);
+    this.setLights(lights, stamp);
+
+    let material = null;
+    let geometry = null;
+    let flipped = false;
+    gl.frontFace(gl.CCW);
+    for (const node of this.drawList(root)) {
+      updateWorld(node, stamp);
+      const m = node.world;
+      if (node.boundVersion !== node.version) {
+        // The bounding sphere in world space, and whether the matrix mirrors (det < 0).
+        node.boundVersion = node.version;
+        const { center: c, radius } = node.mesh.geometry;
+        node.bound = [
+          m[0] * c[0] + m[4] * c[1] + m[8] * c[2] + m[12],
+          m[1] * c[0] + m[5] * c[1] + m[9] * c[2] + m[13],
+          m[2] * c[0] + m[6] * c[1] + m[10] * c[2] + m[14],
+          radius * Math.max(Math.hypot(m[0], m[1], m[2]), Math.hypot(m[4], m[5], m[6]), Math.hypot(m[8], m[9], m[10])),
+        ];
+        const det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) + m[8] * (m[1] * m[6] - m[2] * m[5]);
+        node.mirrored = det < 0;
+      }
+      const s = node.bound;
+      if (outsideFrustum(vp, s[0], s[1], s[2], s[3])) continue;
+      if (node.mesh.material !== material) {
+        material = node.mesh.material;
+        gl.uniform3fv(this.u.uColor, material.color);
+        gl.uniform3fv(this.u.uSpecular, material.specular);
+        gl.uniform3fv(this.u.uEmissive, material.emissive);
+      }
+      if (node.mesh.geometry !== geometry) {
+        geometry = node.mesh.geometry;
+        gl.bindVertexArray(this.upload(geometry).vao);
+      }
+      if (node.mirrored !== flipped) {
+        flipped = node.mirrored;
+        gl.frontFace(flipped ? gl.CW : gl.CCW);
+      }
+      gl.uniformMatrix4fv(this.u.uModel, false, m);
+      gl.drawElements(gl.TRIANGLES, geometry.indices.length, geometry.gpu.type, 0);
+      ++stats.calls;
+      stats.triangles += geometry.indices.length / 3;
+    }
+    gl.bindVertexArray(null);
+  }
+
+  setLights(lights, stamp) {
+    const sky = [0, 0, 0];
+    const ground = [0, 0, 0];
+    const dirs = (this.sunDirs ??= new Float32Array(6)).fill(0);
+    const colors = (this.sunColors ??= new Float32Array(6)).fill(0);
+    let suns = 0;
+    for (const l of lights) {
+      const k = l.intensity;
+      if (l.type === 'sun') {
+        if (suns >= 2) continue;
+        // A sun lights the surfaces that face its node's up-and-back diagonal (y + z of its
+        // axes), the direction the content's lighting was tuned to; or a fixed direction.
+        let d = l.direction;
+        if (!d) {
+          updateWorld(l.node, stamp);
+          const m = l.node.world;
+          d = [m[4] + m[8], m[5] + m[9], m[6] + m[10]];
+          const len = Math.hypot(...d) || 1;
+          d = d.map((v) => v / len);
+        }
+        for (let i = 0; i < 3; ++i) {
+          dirs[suns * 3 + i] = d[i];
+          colors[suns * 3 + i] = l.color[i] * k;
+        }
+        ++suns;
+      } else {
+        const below = l.type === 'hemisphere' ? l.ground : l.color;
+        for (let i = 0; i < 3; ++i) {
+          sky[i] += l.color[i] * k;
+          ground[i] += below[i] * k;
+        }
+      }
+    }
+    const gl = this.context;
+    gl.uniform3fv(this.u.uSky, sky);
+    gl.uniform3fv(this.u.uGround, ground);
+    gl.uniform3fv(this.u.uSunDir, dirs);
+    gl.uniform3fv(this.u.uSunColor, colors);
+  }
+}
