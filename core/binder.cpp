@@ -286,7 +286,7 @@ public:
                 field.resize(groups->size());
                 for (size_t i = 0; i < groups->size(); ++i) {
                     std::string at = n + "[" + std::to_string(i) + "]";
-                    RecordBinder b(scene_, nodes_, (*groups)[i], " " + content_.fileOf("groups", n) + ": groups." + at,
+                    RecordBinder b(scene_, nodes_, (*groups)[i], std::string(" ") + content_.fileOf("groups", n) + ": groups." + at,
                                    "MainScript." + at, timeline_);
                     field[i].reflect(b);
                     if (!b.finish()) {
@@ -298,7 +298,7 @@ public:
         } else if constexpr (HasReflect<T>::value) {
             const json* comp = member("components", n);
             static const json kEmpty = json::object();
-            RecordBinder b(scene_, nodes_, comp ? *comp : kEmpty, " " + content_.fileOf("components", n) + ": components." + n,
+            RecordBinder b(scene_, nodes_, comp ? *comp : kEmpty, std::string(" ") + content_.fileOf("components", n) + ": components." + n,
                            path, timeline_);
             field.reflect(b);
             if (!b.finish()) error_ = b.error();
@@ -326,7 +326,7 @@ public:
                 if (std::string_view(section) == "components" &&
                     (key == "SpawnSC" || key == "SpawnSizeSC" || key == "TapVisualSC")) {
                     std::string why;
-                    std::string where = " " + content_.fileOf(section, key) + ": components." + key;
+                    std::string where = std::string(" ") + content_.fileOf(section, key) + ": components." + key;
                     bool ok = key == "SpawnSC"       ? checkPresets<SpawnSC>(*it, kSpawnPresets, where, why)
                               : key == "SpawnSizeSC" ? checkPresets<SpawnSizeSC>(*it, kSpawnSizePresets, where, why)
                                                      : checkPresets<TapVisualSettings>(*it, kTapVisualPresets, where, why);
@@ -361,7 +361,7 @@ private:
         return &*it;
     }
     void fail(const char* section, const std::string& name, const std::string& why) {
-        if (error_.empty()) error_ = " " + content_.fileOf(section, name) + ": " + why;
+        if (error_.empty()) error_ = std::string(" ") + content_.fileOf(section, name) + ": " + why;
     }
     const Content& content_;
     Scene& scene_;

@@ -33,10 +33,10 @@ void MainScript::fixedTick() {
     for (size_t i = 0; i < effects_.size(); ++i)
         if (!effects_[i]->finished) effects_[i]->fixedTick();
     std::erase_if(effects_, [](const std::unique_ptr<Effect>& e) { return e->finished; });
-    if (shown) UiAnim_SC.FixedUpdate();
-    // The wheel's turn decides when its prize is paid, so it runs in every host.
-    Spin_SC.FixedUpdate(routines_.timeline().now());
     if (shown) {
+        // Only a screen shows the wheel turning and the rays: the prize is timed by its routine.
+        UiAnim_SC.FixedUpdate();
+        Spin_SC.FixedUpdate(routines_.timeline().now());
         RuletkaWindowSpin_SC.FixedUpdate();
         RuletkaWinWindowSpin_SC.FixedUpdate();
     }

@@ -1,6 +1,7 @@
 #include "rewards/spin_wheel_sc.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -19,8 +20,14 @@ float SpinWheelSC::restAngle(int32_t sector) { return wrap360(static_cast<float>
 
 int32_t SpinWheelSC::drawnSector() const {
     if (!Animator.bound()) return -1;
+    // Asked every fixed tick: the flag names are made once.
+    static const std::array<std::string, kSectors> kFlags = [] {
+        std::array<std::string, kSectors> names;
+        for (int32_t k = 0; k < kSectors; ++k) names[static_cast<size_t>(k)] = "Prize" + std::to_string(k);
+        return names;
+    }();
     for (int32_t k = 0; k < kSectors; ++k)
-        if (Animator.getBool("Prize" + std::to_string(k))) return k;
+        if (Animator.getBool(kFlags[static_cast<size_t>(k)])) return k;
     return -1;
 }
 
