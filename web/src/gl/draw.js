@@ -118,6 +118,8 @@ export class GLRenderer {
     this.onRestored = onRestored;
     // The last frame's draw calls and triangles, and how many frames were drawn.
     this.info = { render: { calls: 0, triangles: 0, frame: 0 } };
+    // Tests turn it off to have every shown triangle drawn, whatever the camera sees.
+    this.culling = true;
     this.context = canvas.getContext('webgl2', { antialias: true, alpha: false, stencil: false, powerPreference: 'low-power' });
     if (!this.context) throw new Error('WebGL2 is not available');
     this.generation = 0; // which context the GPU objects belong to
@@ -272,7 +274,7 @@ export class GLRenderer {
         node.mirrored = det < 0;
       }
       const s = node.bound;
-      if (outsideFrustum(vp, s[0], s[1], s[2], s[3])) continue;
+      if (this.culling && outsideFrustum(vp, s[0], s[1], s[2], s[3])) continue;
       const mesh = node.mesh;
       let draws = null;
       if (mesh.parts) {
@@ -280,7 +282,7 @@ export class GLRenderer {
           const part = mesh.parts[i];
           if (!part.node.shown || part.node.parent !== node.parent) return false;
           const b = partBound(node, part);
-          return !outsideFrustum(vp, b[0], b[1], b[2], b[3]);
+          return !this.culling || !outsideFrustum(vp, b[0], b[1], b[2], b[3]);
         });
         if (draws.length === 0) continue;
       }
