@@ -371,9 +371,18 @@ export class Renderer {
     for (const o of baked.meshes) o.visible = false;
     let batch = this.batches.get(parent);
     if (!batch) this.batches.set(parent, (batch = { parent, parts: [], node: null, geometry: null, dirty: false }));
-    batch.parts.push({ entry, geometry: baked.geometry });
+    batch.parts.push({ entry, geometry: baked.geometry, meshes: baked.meshes });
     batch.dirty = true;
     entry.batch = batch;
+  }
+
+  // A merged subtree moved under another parent: its pieces come back and it is merged again there.
+  unmerge(entry) {
+    const batch = entry.batch;
+    entry.batch = null;
+    batch.dirty = true;
+    for (const o of batch.parts.find((p) => p.entry === entry)?.meshes ?? []) o.visible = true;
+    this.twins.add(entry);
   }
 
   // Made again whenever a subtree joins or leaves (a group completed, a node removed).
@@ -707,6 +716,7 @@ export class Renderer {
     if (entry.dead) return;
     if (entry.obj) {
       this.container(entry, 'obj').add(entry.obj);
+      if (entry.batch && entry.obj.parent !== entry.batch.parent) this.unmerge(entry);
       return;
     }
     if (!entry.el) return;

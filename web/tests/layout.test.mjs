@@ -79,7 +79,7 @@ test('a finished first house draws its completed groups merged, in one call, eve
   // All in one go, so the camera (which drifts while idle) sees the same view each time; then the
   // same scene with the merged subtrees' pieces drawn one by one, as before the merge. Triangles
   // are counted without culling: merged pieces are culled by subtree, not one by one.
-  const { merged, unmerged, houseCalls } = await page.evaluate(() => {
+  const { merged, unmerged, houseCalls, gap, want } = await page.evaluate(() => {
     const r = window.__twoHouses.renderer;
     const draw = (culling = true) => {
       r.gl.culling = culling;
@@ -94,6 +94,13 @@ test('a finished first house draws its completed groups merged, in one call, eve
     house.visible = false;
     const houseCalls = merged.calls - draw().calls;
     house.visible = true;
+    // One twin hidden in the middle of the house's buffer: the rest in two runs, without its triangles.
+    const parts = house.mesh.parts;
+    const middle = parts[parts.length >> 1];
+    middle.node.visible = false;
+    const gap = { calls: draw().calls - merged.calls, triangles: merged.triangles - draw(false).triangles };
+    middle.node.visible = true;
+    const want = { calls: 1, triangles: house.mesh.spans[parts.indexOf(middle)].count / 3 };
     const swapped = [];
     r.scene3d.traverse((o) => {
       if (o.mesh) swapped.push([o, o.visible]);
@@ -101,11 +108,12 @@ test('a finished first house draws its completed groups merged, in one call, eve
     for (const [o] of swapped) o.visible = !o.merged;
     const unmerged = count();
     for (const [o, v] of swapped) o.visible = v;
-    return { merged, unmerged, houseCalls };
+    return { merged, unmerged, houseCalls, gap, want };
   });
   console.log(`  finished first house: ${unmerged.calls} draw calls unmerged, ${merged.calls} merged (${merged.triangles} triangles)`);
   assert.ok(merged.calls * 10 < unmerged.calls, JSON.stringify({ merged, unmerged }));
   assert.equal(houseCalls, 1);
+  assert.deepEqual(gap, want);
   assert.equal(merged.triangles, unmerged.triangles);
 });
 
