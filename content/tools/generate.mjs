@@ -129,7 +129,8 @@ function surroundings(k, active) {
     n.push(mesh('Mailbox', 'box', [3, GROUND + 1.1, -13.8], [0.5, 0.4, 0.7], '#2f80ed', {
         children: [mesh('post', 'box', [0, -0.6, 0], [0.12, 1.0, 0.12], COL.wood)],
     }));
-    return group3d(`Surroundings${k}`, [0, 0, 0], n, { active });
+    // Nothing in the scenery moves or comes and goes on its own: the renderer may merge it.
+    return group3d(`Surroundings${k}`, [0, 0, 0], n, { active, render: { merge: true } });
 }
 
 

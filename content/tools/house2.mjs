@@ -328,5 +328,5 @@ export function surroundings2() {
     n.push(mesh('Mailbox2', 'box', [-4, GROUND + 1.1, -15.2], [0.5, 0.45, 0.7], '#c0392b', {
         children: [mesh('post', 'box', [0, -0.6, 0], [0.12, 1.0, 0.12], COL.wood)],
     }));
-    return group3d('Surroundings2', [0, 0, 0], n, { active: false });
+    return group3d('Surroundings2', [0, 0, 0], n, { active: false, render: { merge: true } });
 }

@@ -8,8 +8,8 @@
 // right-handed. We mirror through the z = 0 plane: position (x, y, z) -> (x, y, -z), rotation
 // quaternion (x, y, z, w) -> (-x, -y, z, w), scale unchanged. A camera looking along the game's +z
 // then looks along the drawing space's -z, which is the way our cameras look.
-import { Node, bake, structureStamp, unitShape } from './gl/scene.js';
-import { GLRenderer, parseColor, toLinear } from './gl/draw.js';
+import { Node, bake, join, structureStamp, unitShape } from './gl/scene.js';
+import { GLRenderer, VERTEX_LOOKS, parseColor, toLinear } from './gl/draw.js';
 import { Sounds } from './sounds.js';
 
 const REF_W = 1080;
@@ -84,7 +84,8 @@ export class Renderer {
     this.viewRect = '';
     this.contentLights = 0;
     this.progress = new Set();
-    this.twins = new Set(); // optimised twins not merged yet
+    this.twins = new Set(); // entries marked `merge` not merged yet
+    this.batches = new Map(); // 3D node -> the merged children drawn from one buffer under it
     this.cameras = new Set(); // entries with a camera, in creation order
     this.scrolls = new Set(); // entries with a scroll view
     this.refreshPass = 0;
@@ -180,6 +181,7 @@ export class Renderer {
       this.mergeTwin(entry);
       this.needsRender = true;
     }
+    for (const batch of this.batches.values()) if (batch.dirty) this.rebuildBatch(batch);
     if (!this.needsRender) return;
     this.needsRender = false;
     const lights = [];
@@ -354,19 +356,56 @@ export class Renderer {
     return true;
   }
 
-  // A twin of a completed group is drawn as one mesh per material, made when it is first shown:
-  // its pieces never move, so their meshes are baked into the twin's space and hidden.
+  // A subtree marked `merge` (a completed group's twin, the scenery) is baked the first time it
+  // is shown: its pieces never move, so their meshes go into one geometry in its parent's space,
+  // with their materials in the vertices, and are hidden. The merged subtrees under one parent
+  // share a buffer (a house's twins, both houses' surroundings) drawn as one call while all of
+  // them are shown; one that is hidden or out of view is left out of the draw, not the buffer.
   mergeTwin(entry) {
     this.twins.delete(entry);
     const root = entry.obj;
-    entry.merged = [];
-    for (const { material, geometry, meshes } of bake(root)) {
-      for (const o of meshes) o.visible = false;
-      const merged = root.add(new Node());
-      merged.mesh = { geometry, material };
-      merged.merged = true;
-      entry.merged.push(geometry);
-    }
+    const parent = root.parent;
+    if (!parent) return;
+    const baked = bake(root, parent);
+    if (!baked) return;
+    for (const o of baked.meshes) o.visible = false;
+    let batch = this.batches.get(parent);
+    if (!batch) this.batches.set(parent, (batch = { parent, parts: [], node: null, geometry: null, dirty: false }));
+    batch.parts.push({ entry, geometry: baked.geometry, meshes: baked.meshes });
+    batch.dirty = true;
+    entry.batch = batch;
+  }
+
+  // A merged subtree moved under another parent: its pieces come back and it is merged again there.
+  unmerge(entry) {
+    const batch = entry.batch;
+    entry.batch = null;
+    batch.dirty = true;
+    for (const o of batch.parts.find((p) => p.entry === entry)?.meshes ?? []) o.visible = true;
+    this.twins.add(entry);
+  }
+
+  // Made again whenever a subtree joins or leaves (a group completed, a node removed).
+  rebuildBatch(batch) {
+    batch.dirty = false;
+    batch.parts = batch.parts.filter((p) => !p.entry.dead && p.entry.obj.parent === batch.parent);
+    if (batch.geometry) this.gl.dispose(batch.geometry);
+    batch.node?.removeFromParent();
+    batch.node = null;
+    batch.geometry = null;
+    if (batch.parts.length === 0) return;
+    const { geometry, spans } = join(batch.parts.map((p) => p.geometry));
+    const node = batch.parent.add(new Node('merged'));
+    node.mesh = {
+      geometry,
+      material: VERTEX_LOOKS,
+      spans,
+      parts: batch.parts.map((p) => ({ node: p.entry.obj, center: p.geometry.center, radius: p.geometry.radius })),
+    };
+    node.merged = true;
+    batch.node = node;
+    batch.geometry = geometry;
+    this.needsRender = true;
   }
 
   geometry(shape = 'box') {
@@ -655,8 +694,13 @@ export class Renderer {
       this.lights.delete(entry);
       --this.contentLights;
     }
-    for (const g of entry.merged ?? []) this.gl?.dispose(g);
-    entry.merged = null;
+    if (entry.batch) entry.batch.dirty = true;
+    entry.batch = null;
+    const batch = entry.obj && this.batches.get(entry.obj);
+    if (batch) {
+      if (batch.geometry) this.gl?.dispose(batch.geometry);
+      this.batches.delete(entry.obj);
+    }
     if (entry.plays !== undefined) this.sounds.remove(entry.id);
   }
 
@@ -672,6 +716,7 @@ export class Renderer {
     if (entry.dead) return;
     if (entry.obj) {
       this.container(entry, 'obj').add(entry.obj);
+      if (entry.batch && entry.obj.parent !== entry.batch.parent) this.unmerge(entry);
       return;
     }
     if (!entry.el) return;

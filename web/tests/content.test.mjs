@@ -101,14 +101,29 @@ test('both houses partly and fully built: the scene is drawn on a phone', async 
     ['house2-part-ru', saveWith({ built1: all1, built2: 12, house: 1 }), 'ru-RU'],
     ['house2-full-en', saveWith({ built1: all1, built2: all2, house: 1 }), 'en-US'],
   ];
-  const calls = {};
+  const drawn = {};
   const shades = {};
   for (const [name, save, locale] of cases) {
     const page = await openWithSave(openGame, save, locale);
     const house = name.startsWith('house2') ? 1 : 0;
     const shown = await page.evaluate(() => [window.__twoHouses.get('House1').active, window.__twoHouses.get('House2').active]);
     assert.deepEqual(shown, [house === 0, house === 1], `${name}: the house on screen`);
-    calls[name] = await page.evaluate(() => window.__twoHouses.renderer.gl?.info.render.calls ?? 0);
+    // The house's own triangles: the frame's, less those of the same frame with the house hidden.
+    drawn[name] = await page.evaluate((h) => {
+      const r = window.__twoHouses.renderer;
+      const triangles = () => {
+        r.needsRender = true;
+        r.render();
+        return r.gl?.info.render.triangles ?? 0;
+      };
+      const all = triangles();
+      const obj = r.find(h).obj;
+      obj.visible = false;
+      const without = triangles();
+      obj.visible = true;
+      triangles();
+      return all - without;
+    }, `House${house + 1}`);
     await page.screenshot({ path: path.join(screens, `${name}.png`) });
     // The scene alone: the middle of the screen, between the top bar and the build list, is where
     // the house stands, partly under the tap button.
@@ -118,12 +133,12 @@ test('both houses partly and fully built: the scene is drawn on a phone', async 
     shades[name] = await colours(page, await page.screenshot({ clip: box }));
     await page.close();
   }
-  const seen = JSON.stringify({ calls, shades });
-  // More of a house is more to draw.
-  assert.ok(calls['house1-part-en'] > 20, seen);
-  assert.ok(calls['house1-full-ru'] > calls['house1-part-en'], seen);
-  assert.ok(calls['house2-part-ru'] > 20, seen);
-  assert.ok(calls['house2-full-en'] > calls['house2-part-ru'], seen);
+  const seen = JSON.stringify({ triangles: drawn, shades });
+  // More of a house is more to draw (in triangles: a completed group costs no draw call of its own).
+  assert.ok(drawn['house1-part-en'] > 0, seen);
+  assert.ok(drawn['house1-full-ru'] > drawn['house1-part-en'], seen);
+  assert.ok(drawn['house2-part-ru'] > 0, seen);
+  assert.ok(drawn['house2-full-en'] > drawn['house2-part-ru'], seen);
   for (const [name, n] of Object.entries(shades)) assert.ok(n > 100, `${name}: the house's area is nearly flat, ${seen}`);
 });
 

@@ -1,7 +1,7 @@
 // The 3D side of the page: the scene's matrices, shapes and merging in plain JavaScript, and in
 // the browser what a phone does to WebGL (a context taken away and given back, none at all).
 import { test, assert, until } from './harness.mjs';
-import { Node, bake, compose, invertAffine, mat4, multiply, nextStamp, perspective, unitShape, updateWorld } from '../src/gl/scene.js';
+import { LOOK, Node, bake, compose, invertAffine, join, mat4, multiply, nextStamp, perspective, ranges, unitShape, updateWorld } from '../src/gl/scene.js';
 import { outsideFrustum } from '../src/gl/draw.js';
 
 const apply = (m, [x, y, z], w = 1) => [0, 1, 2].map((i) => m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i] * w);
@@ -72,12 +72,13 @@ test('3D scene: every unit shape fits the unit box and winds counter-clockwise s
   }
 });
 
-test('3D scene: a baked group has each shown piece where it stood, normals and fronts outside', () => {
+test('3D scene: a baked group has each shown piece where it stood in its material, normals and fronts outside', () => {
   const root = new Node('twin');
   root.position = [3, 1, -4];
   root.quaternion = turn([0, 1, 0], 30);
-  const red = { id: 1 };
-  const blue = { id: 2 };
+  const look = (id, c, e) => ({ id, color: [c, c / 2, c / 4], specular: [0.04, 0.05, 0.06], emissive: [e, e, e] });
+  const red = look(1, 0.8, 0);
+  const blue = look(2, 0.3, 0.5);
   const piece = (material, position, quaternion, scale, shape = 'box') => {
     const owner = root.add(new Node());
     owner.position = position;
@@ -95,34 +96,71 @@ test('3D scene: a baked group has each shown piece where it stood, normals and f
   ];
   pieces[3].visible = false; // not shown: stays out of the bake
   const baked = bake(root);
+  const { geometry: g, meshes } = baked;
+  // Pieces of one material lie together, in the order they were found.
   assert.deepEqual(
-    baked.map((b) => [b.material.id, b.meshes.length]),
+    meshes.map((m) => [m.mesh.material.id, pieces.indexOf(m.parent)]),
     [
-      [1, 2],
-      [2, 1],
+      [1, 0],
+      [1, 1],
+      [2, 2],
     ],
   );
   const stamp = nextStamp();
-  for (const { geometry: g, meshes } of baked) {
-    let at = 0;
-    for (const mesh of meshes) {
-      updateWorld(mesh, stamp);
-      const src = mesh.mesh.geometry;
-      for (let i = 0; i < src.positions.length; i += 3, at += 3) {
-        const want = apply(mesh.world, [src.positions[i], src.positions[i + 1], src.positions[i + 2]]);
-        const got = apply(root.world, [g.positions[at], g.positions[at + 1], g.positions[at + 2]]);
-        assert.ok(near(want, got), `${want} vs ${got}`);
-      }
-    }
-    // Each piece is convex, so a front facing outside has its triangle's normals agreeing with it.
-    const v = (i) => [g.positions[i * 3], g.positions[i * 3 + 1], g.positions[i * 3 + 2]];
-    const n = (i) => [g.normals[i * 3], g.normals[i * 3 + 1], g.normals[i * 3 + 2]];
-    for (let t = 0; t < g.indices.length; t += 3) {
-      const [i, j, k] = [g.indices[t], g.indices[t + 1], g.indices[t + 2]];
-      const face = cross(sub(v(j), v(i)), sub(v(k), v(i)));
-      assert.ok([i, j, k].every((x) => dot(n(x), face) > 0 && Math.abs(Math.hypot(...n(x)) - 1) < 1e-5), `material ${baked.indexOf(g)} triangle ${t / 3}`);
+  let at = 0;
+  for (const mesh of meshes) {
+    updateWorld(mesh, stamp);
+    const src = mesh.mesh.geometry;
+    const { color, specular, emissive } = mesh.mesh.material;
+    for (let i = 0; i < src.positions.length; i += 3, at += 3) {
+      const want = apply(mesh.world, [src.positions[i], src.positions[i + 1], src.positions[i + 2]]);
+      const got = apply(root.world, [g.positions[at], g.positions[at + 1], g.positions[at + 2]]);
+      assert.ok(near(want, got), `${want} vs ${got}`);
+      assert.deepEqual([...g.looks.subarray((at / 3) * LOOK, (at / 3 + 1) * LOOK)], [...color, ...specular, ...emissive].map(Math.fround));
     }
   }
+  // Each piece is convex, so a front facing outside has its triangle's normals agreeing with it.
+  const v = (i) => [g.positions[i * 3], g.positions[i * 3 + 1], g.positions[i * 3 + 2]];
+  const n = (i) => [g.normals[i * 3], g.normals[i * 3 + 1], g.normals[i * 3 + 2]];
+  for (let t = 0; t < g.indices.length; t += 3) {
+    const [i, j, k] = [g.indices[t], g.indices[t + 1], g.indices[t + 2]];
+    const face = cross(sub(v(j), v(i)), sub(v(k), v(i)));
+    assert.ok([i, j, k].every((x) => dot(n(x), face) > 0 && Math.abs(Math.hypot(...n(x)) - 1) < 1e-5), `triangle ${t / 3}`);
+  }
+
+  // Baked into its parent's space it lands in the same place in the world.
+  const parent = new Node('house');
+  parent.position = [0, -2, 5];
+  parent.add(root);
+  const inParent = bake(root, parent).geometry;
+  updateWorld(root, nextStamp());
+  const first = [g.positions[0], g.positions[1], g.positions[2]];
+  assert.ok(near(apply(parent.world, [inParent.positions[0], inParent.positions[1], inParent.positions[2]]), apply(root.world, first)));
+  assert.equal(bake(new Node('empty')), null);
+});
+
+test('3D scene: joined geometries keep their triangles; only the wanted parts are drawn, neighbours in one range', () => {
+  const parts = ['box', 'cone', 'box'].map((shape, k) => {
+    const owner = new Node();
+    const m = owner.add(new Node());
+    m.position = [k * 3, 0, 0];
+    m.mesh = { geometry: unitShape(shape), material: { id: 1, color: [k, 0, 0], specular: [0, 0, 0], emissive: [0, 0, 0] } };
+    return bake(owner).geometry;
+  });
+  const { geometry: g, spans } = join(parts);
+  // The second part's triangles, through the joined index list, are its own corners.
+  const { first, count } = spans[1];
+  const corners = (geo, idx) => [...idx].flatMap((i) => [...geo.positions.subarray(i * 3, i * 3 + 3)]);
+  assert.deepEqual(corners(g, g.indices.subarray(first, first + count)), corners(parts[1], parts[1].indices));
+  assert.equal(g.looks[(parts[0].positions.length / 3) * LOOK], 1); // the cone's colour follows the first box's vertices
+  const [a, b, c] = spans.map((s) => s.count);
+  const cases = [
+    [[true, true, true], [[0, a + b + c]]],
+    [[true, false, true], [[0, a], [a + b, c]]],
+    [[false, true, true], [[a, b + c]]],
+    [[false, false, false], []],
+  ];
+  for (const [wanted, want] of cases) assert.deepEqual(ranges(spans, (i) => wanted[i]), want, String(wanted));
 });
 
 test('3D scene: spheres outside the camera frustum are culled, those touching it are not', () => {
@@ -183,7 +221,7 @@ test('3D view: a lost WebGL context comes back and the scene is drawn again', as
       return { ...r.gl.info.render, pixel: [...px] };
     });
   const before = await drawn();
-  assert.ok(before.calls > 10, JSON.stringify(before));
+  assert.ok(before.calls > 0 && before.triangles > 1000, JSON.stringify(before));
   const ext = await page.evaluateHandle(() => window.__twoHouses.renderer.gl.context.getExtension('WEBGL_lose_context'));
   await page.evaluate((e) => e.loseContext(), ext);
   await page.waitForFunction(() => window.__twoHouses.renderer.gl.context.isContextLost());

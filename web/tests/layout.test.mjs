@@ -71,32 +71,49 @@ test('a phone held sideways shows the main controls on screen, and the build lis
   await page.screenshot({ path: path.join(here, '..', '..', 'build', 'browser-tests', 'screens', 'landscape-phone.png') });
 });
 
-test('a finished first house draws each completed group as one mesh per material', async ({ openGame }) => {
+test('a finished first house draws its completed groups merged, in one call, every piece once', async ({ openGame }) => {
   const save = { AgreementInt: { int: 1 }, Visota_Y_New: { float: 13 } };
   groups1.forEach((g, i) => (save[`BuildIndex${i}`] = { int: g.BuildObjectBox.length }));
   const page = await openPlaying(openGame, {}, save);
   await page.waitForTimeout(300);
-  // Both in one go, so the camera (which drifts while idle) sees the same view twice; then the
-  // same scene with the twins' pieces drawn one by one, as before the merge.
-  const { merged, unmerged } = await page.evaluate(() => {
+  // All in one go, so the camera (which drifts while idle) sees the same view each time; then the
+  // same scene with the merged subtrees' pieces drawn one by one, as before the merge. Triangles
+  // are counted without culling: merged pieces are culled by subtree, not one by one.
+  const { merged, unmerged, houseCalls, gap, want } = await page.evaluate(() => {
     const r = window.__twoHouses.renderer;
-    const draw = () => {
+    const draw = (culling = true) => {
+      r.gl.culling = culling;
       r.needsRender = true; // it draws only when something changed
       r.render();
+      r.gl.culling = true;
       return { calls: r.gl.info.render.calls, triangles: r.gl.info.render.triangles };
     };
-    const merged = draw();
+    const count = () => ({ calls: draw().calls, triangles: draw(false).triangles });
+    const merged = count();
+    const house = r.find('House1').obj.children.find((o) => o.merged);
+    house.visible = false;
+    const houseCalls = merged.calls - draw().calls;
+    house.visible = true;
+    // One twin hidden in the middle of the house's buffer: the rest in two runs, without its triangles.
+    const parts = house.mesh.parts;
+    const middle = parts[parts.length >> 1];
+    middle.node.visible = false;
+    const gap = { calls: draw().calls - merged.calls, triangles: merged.triangles - draw(false).triangles };
+    middle.node.visible = true;
+    const want = { calls: 1, triangles: house.mesh.spans[parts.indexOf(middle)].count / 3 };
     const swapped = [];
     r.scene3d.traverse((o) => {
       if (o.mesh) swapped.push([o, o.visible]);
     });
     for (const [o] of swapped) o.visible = !o.merged;
-    const unmerged = draw();
+    const unmerged = count();
     for (const [o, v] of swapped) o.visible = v;
-    return { merged, unmerged };
+    return { merged, unmerged, houseCalls, gap, want };
   });
   console.log(`  finished first house: ${unmerged.calls} draw calls unmerged, ${merged.calls} merged (${merged.triangles} triangles)`);
-  assert.ok(merged.calls * 2 < unmerged.calls, JSON.stringify({ merged, unmerged }));
+  assert.ok(merged.calls * 10 < unmerged.calls, JSON.stringify({ merged, unmerged }));
+  assert.equal(houseCalls, 1);
+  assert.deepEqual(gap, want);
   assert.equal(merged.triangles, unmerged.triangles);
 });
 

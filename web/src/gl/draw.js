@@ -1,17 +1,28 @@
 // Draws a scene of flat-coloured meshes with WebGL2: one small program (a sky/ground ambient
 // term plus up to two suns), depth test, back faces culled, meshes sorted by
-// material and shape, and spheres outside the view skipped. A lost context is waited out and
+// material and shape, and spheres outside the view skipped. A baked geometry brings its
+// materials in its vertices, so one draw covers many materials; an ordinary mesh's material goes
+// in as the constant value of the same attributes. A lost context is waited out and
 // every buffer is made again from the geometries' own arrays when it comes back.
-import { invertAffine, mat4, multiply, nextStamp, perspective, structureStamp, updateWorld } from './scene.js';
+import { LOOK, invertAffine, mat4, multiply, nextStamp, perspective, ranges, structureStamp, updateWorld } from './scene.js';
 
 const VERTEX = `#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+layout(location = 3) in vec3 aSpecular;
+layout(location = 4) in vec3 aEmissive;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 out vec3 vNormal;
 out vec3 vWorld;
+flat out vec3 vColor;
+flat out vec3 vSpecular;
+flat out vec3 vEmissive;
 void main() {
+  vColor = aColor;
+  vSpecular = aSpecular;
+  vEmissive = aEmissive;
   mat3 m = mat3(uModel);
   // The cofactor matrix keeps normals perpendicular under non-uniform scale.
   vec3 k0 = cross(m[1], m[2]);
@@ -27,9 +38,9 @@ const FRAGMENT = `#version 300 es
 precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
-uniform vec3 uColor;
-uniform vec3 uSpecular;
-uniform vec3 uEmissive;
+flat in vec3 vColor;
+flat in vec3 vSpecular;
+flat in vec3 vEmissive;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uEye;
@@ -41,7 +52,7 @@ void main() {
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uEye - vWorld);
   float nv = max(dot(n, v), 1e-4);
-  vec3 c = uColor * mix(uGround, uSky, 0.5 * n.y + 0.5) + uEmissive;
+  vec3 c = vColor * mix(uGround, uSky, 0.5 * n.y + 0.5) + vEmissive;
   for (int i = 0; i < 2; ++i) {
     vec3 l = uSunDir[i];
     float nl = max(dot(n, l), 0.0);
@@ -50,8 +61,8 @@ void main() {
     float q = nh * nh * (A2 - 1.0) + 1.0;
     float d = A2 / (q * q); // the distribution times pi, as the suns' colours are scaled
     float vis = 0.5 / (nl * sqrt(nv * nv * (1.0 - A2) + A2) + nv * sqrt(nl * nl * (1.0 - A2) + A2) + 1e-5);
-    vec3 f = uSpecular + (1.0 - uSpecular) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
-    c += uSunColor[i] * nl * (uColor + f * d * vis);
+    vec3 f = vSpecular + (1.0 - vSpecular) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
+    c += uSunColor[i] * nl * (vColor + f * d * vis);
   }
   c = clamp(c, 0.0, 1.0);
   // Lighting is done in linear light; the screen takes sRGB.
@@ -78,6 +89,27 @@ export function outsideFrustum(vp, x, y, z, r) {
   return false;
 }
 
+// The material of meshes whose geometry carries its own (sorted before every other).
+export const VERTEX_LOOKS = Object.freeze({ id: 0, looks: true });
+
+// A part's bounding sphere in world space under its mesh's node, redone when that node moved.
+function partBound(node, part) {
+  if (part.boundVersion !== node.version) {
+    part.bound = sphereOf(node.world, part.center, part.radius);
+    part.boundVersion = node.version;
+  }
+  return part.bound;
+}
+
+function sphereOf(m, c, radius) {
+  return [
+    m[0] * c[0] + m[4] * c[1] + m[8] * c[2] + m[12],
+    m[1] * c[0] + m[5] * c[1] + m[9] * c[2] + m[13],
+    m[2] * c[0] + m[6] * c[1] + m[10] * c[2] + m[14],
+    radius * Math.max(Math.hypot(m[0], m[1], m[2]), Math.hypot(m[4], m[5], m[6]), Math.hypot(m[8], m[9], m[10])),
+  ];
+}
+
 export class GLRenderer {
   // Throws when the browser has no WebGL2.
   constructor(canvas, { pixelRatio = 1, onRestored = null } = {}) {
@@ -86,6 +118,8 @@ export class GLRenderer {
     this.onRestored = onRestored;
     // The last frame's draw calls and triangles, and how many frames were drawn.
     this.info = { render: { calls: 0, triangles: 0, frame: 0 } };
+    // Tests turn it off to have every shown triangle drawn, whatever the camera sees.
+    this.culling = true;
     this.context = canvas.getContext('webgl2', { antialias: true, alpha: false, stencil: false, powerPreference: 'low-power' });
     if (!this.context) throw new Error('WebGL2 is not available');
     this.generation = 0; // which context the GPU objects belong to
@@ -123,7 +157,7 @@ export class GLRenderer {
     if (!gl.getProgramParameter(p, gl.LINK_STATUS) && !gl.isContextLost()) throw new Error(`shader: ${gl.getProgramInfoLog(p)}`);
     this.program = p;
     this.u = {};
-    for (const name of ['uViewProj', 'uModel', 'uColor', 'uSpecular', 'uEmissive', 'uEye', 'uSky', 'uGround', 'uSunDir', 'uSunColor']) this.u[name] = gl.getUniformLocation(p, name);
+    for (const name of ['uViewProj', 'uModel', 'uEye', 'uSky', 'uGround', 'uSunDir', 'uSunColor']) this.u[name] = gl.getUniformLocation(p, name);
     gl.enable(gl.DEPTH_TEST);
     gl.enable(gl.CULL_FACE);
     gl.cullFace(gl.BACK);
@@ -153,6 +187,16 @@ export class GLRenderer {
     gl.bindBuffer(gl.ELEMENT_ARRAY_BUFFER, ib);
     gl.bufferData(gl.ELEMENT_ARRAY_BUFFER, g.indices, gl.STATIC_DRAW);
     buffers.push(ib);
+    if (g.looks) {
+      const b = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, b);
+      gl.bufferData(gl.ARRAY_BUFFER, g.looks, gl.STATIC_DRAW);
+      for (let k = 0; k < 3; ++k) {
+        gl.enableVertexAttribArray(2 + k);
+        gl.vertexAttribPointer(2 + k, 3, gl.FLOAT, false, LOOK * 4, k * 12);
+      }
+      buffers.push(b);
+    }
     g.gpu = { generation: this.generation, vao, buffers, type: g.indices instanceof Uint32Array ? gl.UNSIGNED_INT : gl.UNSIGNED_SHORT };
     return g.gpu;
   }
@@ -186,7 +230,10 @@ export class GLRenderer {
 
   // camera: { node, fov, aspect, near, far }; lights: [{ type, node or direction, color, ground,
   // intensity }] with colours already linear and intensities as they act on a surface's colour;
-  // materials: { id, color, specular, emissive }, linear.
+  // materials: { id, color, specular, emissive }, linear; a mesh whose geometry has `looks` has a
+  // material without colours (`VERTEX_LOOKS`). A mesh with `parts` ([{ node, center, radius }],
+  // bounds in the mesh's space, and `spans` from join) draws only the parts whose node is shown
+  // beside it and in view.
   render(root, camera, lights, background) {
     const gl = this.context;
     const stats = this.info.render;
@@ -222,23 +269,31 @@ export class GLRenderer {
       if (node.boundVersion !== node.version) {
         // The bounding sphere in world space, and whether the matrix mirrors (det < 0).
         node.boundVersion = node.version;
-        const { center: c, radius } = node.mesh.geometry;
-        node.bound = [
-          m[0] * c[0] + m[4] * c[1] + m[8] * c[2] + m[12],
-          m[1] * c[0] + m[5] * c[1] + m[9] * c[2] + m[13],
-          m[2] * c[0] + m[6] * c[1] + m[10] * c[2] + m[14],
-          radius * Math.max(Math.hypot(m[0], m[1], m[2]), Math.hypot(m[4], m[5], m[6]), Math.hypot(m[8], m[9], m[10])),
-        ];
+        node.bound = sphereOf(m, node.mesh.geometry.center, node.mesh.geometry.radius);
         const det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) + m[8] * (m[1] * m[6] - m[2] * m[5]);
         node.mirrored = det < 0;
       }
       const s = node.bound;
-      if (outsideFrustum(vp, s[0], s[1], s[2], s[3])) continue;
-      if (node.mesh.material !== material) {
-        material = node.mesh.material;
-        gl.uniform3fv(this.u.uColor, material.color);
-        gl.uniform3fv(this.u.uSpecular, material.specular);
-        gl.uniform3fv(this.u.uEmissive, material.emissive);
+      if (this.culling && outsideFrustum(vp, s[0], s[1], s[2], s[3])) continue;
+      const mesh = node.mesh;
+      let draws = null;
+      if (mesh.parts) {
+        draws = ranges(mesh.spans, (i) => {
+          const part = mesh.parts[i];
+          if (!part.node.shown || part.node.parent !== node.parent) return false;
+          const b = partBound(node, part);
+          return !this.culling || !outsideFrustum(vp, b[0], b[1], b[2], b[3]);
+        });
+        if (draws.length === 0) continue;
+      }
+      if (mesh.material !== material) {
+        material = mesh.material;
+        // Constant attribute values are the context's, not a vertex array's: they hold until set again.
+        if (!material.looks) {
+          gl.vertexAttrib3fv(2, material.color);
+          gl.vertexAttrib3fv(3, material.specular);
+          gl.vertexAttrib3fv(4, material.emissive);
+        }
       }
       if (node.mesh.geometry !== geometry) {
         geometry = node.mesh.geometry;
@@ -249,9 +304,12 @@ export class GLRenderer {
         gl.frontFace(flipped ? gl.CW : gl.CCW);
       }
       gl.uniformMatrix4fv(this.u.uModel, false, m);
-      gl.drawElements(gl.TRIANGLES, geometry.indices.length, geometry.gpu.type, 0);
-      ++stats.calls;
-      stats.triangles += geometry.indices.length / 3;
+      const size = geometry.gpu.type === gl.UNSIGNED_INT ? 4 : 2;
+      for (const [first, count] of draws ?? [[0, geometry.indices.length]]) {
+        gl.drawElements(gl.TRIANGLES, count, geometry.gpu.type, first * size);
+        ++stats.calls;
+        stats.triangles += count / 3;
+      }
     }
     gl.bindVertexArray(null);
   }

@@ -1,6 +1,7 @@
 // The 3D scene without any GPU state: 4x4 matrices (column-major, as WebGL takes them), a node
 // tree whose world matrices are recomputed lazily and only where something moved, the shared
-// unit shapes, and the baking of a group of meshes into one geometry per material.
+// unit shapes, and the baking of a group of meshes into one geometry that carries each piece's
+// material in its vertices.
 
 export const mat4 = () => {
   const m = new Float32Array(16);
@@ -180,13 +181,17 @@ export function updateWorld(node, stamp) {
 
 let geometryIds = 0;
 
-// Triangles with per-vertex normals; `center` and `radius` bound it for culling.
+// Triangles with per-vertex normals; `center` and `radius` bound it for culling. A baked one has
+// `looks` too: per vertex the colour, highlight tint and glow of the piece it came from (9 floats).
+export const LOOK = 9;
+
 export class Geometry {
-  constructor(positions, normals, indices) {
+  constructor(positions, normals, indices, looks = null) {
     this.id = ++geometryIds;
     this.positions = positions;
     this.normals = normals;
     this.indices = indices;
+    this.looks = looks;
     this.gpu = null; // owned by the drawing side
     let lo = [Infinity, Infinity, Infinity];
     let hi = [-Infinity, -Infinity, -Infinity];
@@ -303,12 +308,15 @@ export function unitShape(shape) {
   return box();
 }
 
-// Everything drawn under root that is shown (up to root), as one geometry per material in root's
-// own space. Returns [{ material, geometry, meshes }]; the caller decides what to hide.
-export function bake(root) {
+// Everything drawn under root that is shown (up to root), as one geometry in the space of
+// `space` (root's own by default) whose vertices carry their piece's material ({ color,
+// specular, emissive }); pieces of one material lie together. Returns { geometry, meshes }, or
+// null when nothing is drawn there; the caller decides what to hide.
+export function bake(root, space = root) {
   const stamp = nextStamp();
   updateWorld(root, stamp);
-  const toRoot = invertAffine(mat4(), root.world);
+  updateWorld(space, stamp);
+  const toRoot = invertAffine(mat4(), space.world);
   const byMaterial = new Map();
   const visit = (node) => {
     if (!node.shown) return;
@@ -320,55 +328,103 @@ export function bake(root) {
     for (const c of node.children) visit(c);
   };
   for (const c of root.children) visit(c);
-  const out = [];
+  const meshes = [...byMaterial.values()].flat();
+  if (meshes.length === 0) return null;
+  let vertices = 0;
+  let indices = 0;
+  for (const o of meshes) {
+    vertices += o.mesh.geometry.positions.length / 3;
+    indices += o.mesh.geometry.indices.length;
+  }
+  const position = new Float32Array(vertices * 3);
+  const normal = new Float32Array(vertices * 3);
+  const looks = new Float32Array(vertices * LOOK);
+  const index = vertices > 65535 ? new Uint32Array(indices) : new Uint16Array(indices);
   const m = mat4();
-  for (const [material, meshes] of byMaterial) {
-    let vertices = 0;
-    let indices = 0;
-    for (const o of meshes) {
-      vertices += o.mesh.geometry.positions.length / 3;
-      indices += o.mesh.geometry.indices.length;
+  let vAt = 0;
+  let iAt = 0;
+  for (const o of meshes) {
+    updateWorld(o, stamp);
+    multiply(m, toRoot, o.world);
+    // Normals go through the cofactor matrix (the inverse transpose up to a factor), which
+    // keeps them perpendicular under non-uniform scale; the sign follows the determinant.
+    const c = cofactor(m);
+    const g = o.mesh.geometry;
+    const { positions: p, normals: nr } = g;
+    const { color, specular, emissive } = o.mesh.material;
+    for (let i = 0; i < p.length; i += 3) {
+      const [x, y, z] = [p[i], p[i + 1], p[i + 2]];
+      const o3 = vAt * 3 + i;
+      position[o3] = m[0] * x + m[4] * y + m[8] * z + m[12];
+      position[o3 + 1] = m[1] * x + m[5] * y + m[9] * z + m[13];
+      position[o3 + 2] = m[2] * x + m[6] * y + m[10] * z + m[14];
+      const [a, b, d] = [nr[i], nr[i + 1], nr[i + 2]];
+      const nx = c[0] * a + c[3] * b + c[6] * d;
+      const ny = c[1] * a + c[4] * b + c[7] * d;
+      const nz = c[2] * a + c[5] * b + c[8] * d;
+      const len = Math.hypot(nx, ny, nz) || 1;
+      normal[o3] = nx / len;
+      normal[o3 + 1] = ny / len;
+      normal[o3 + 2] = nz / len;
+      const l = (vAt + i / 3) * LOOK;
+      looks.set(color, l);
+      looks.set(specular, l + 3);
+      looks.set(emissive, l + 6);
     }
-    const position = new Float32Array(vertices * 3);
-    const normal = new Float32Array(vertices * 3);
-    const index = vertices > 65535 ? new Uint32Array(indices) : new Uint16Array(indices);
-    let vAt = 0;
-    let iAt = 0;
-    for (const o of meshes) {
-      updateWorld(o, stamp);
-      multiply(m, toRoot, o.world);
-      // Normals go through the cofactor matrix (the inverse transpose up to a factor), which
-      // keeps them perpendicular under non-uniform scale; the sign follows the determinant.
-      const c = cofactor(m);
-      const g = o.mesh.geometry;
-      const { positions: p, normals: nr } = g;
-      for (let i = 0; i < p.length; i += 3) {
-        const [x, y, z] = [p[i], p[i + 1], p[i + 2]];
-        const o3 = vAt * 3 + i;
-        position[o3] = m[0] * x + m[4] * y + m[8] * z + m[12];
-        position[o3 + 1] = m[1] * x + m[5] * y + m[9] * z + m[13];
-        position[o3 + 2] = m[2] * x + m[6] * y + m[10] * z + m[14];
-        const [a, b, d] = [nr[i], nr[i + 1], nr[i + 2]];
-        const nx = c[0] * a + c[3] * b + c[6] * d;
-        const ny = c[1] * a + c[4] * b + c[7] * d;
-        const nz = c[2] * a + c[5] * b + c[8] * d;
-        const len = Math.hypot(nx, ny, nz) || 1;
-        normal[o3] = nx / len;
-        normal[o3 + 1] = ny / len;
-        normal[o3 + 2] = nz / len;
-      }
-      // A mirrored piece winds the other way round: swap two corners to keep its front outside.
-      const flip = c[9] < 0;
-      const src = g.indices;
-      for (let i = 0; i < src.length; i += 3) {
-        index[iAt + i] = vAt + src[i];
-        index[iAt + i + 1] = vAt + src[flip ? i + 2 : i + 1];
-        index[iAt + i + 2] = vAt + src[flip ? i + 1 : i + 2];
-      }
-      vAt += p.length / 3;
-      iAt += src.length;
+    // A mirrored piece winds the other way round: swap two corners to keep its front outside.
+    const flip = c[9] < 0;
+    const src = g.indices;
+    for (let i = 0; i < src.length; i += 3) {
+      index[iAt + i] = vAt + src[i];
+      index[iAt + i + 1] = vAt + src[flip ? i + 2 : i + 1];
+      index[iAt + i + 2] = vAt + src[flip ? i + 1 : i + 2];
     }
-    out.push({ material, geometry: new Geometry(position, normal, index), meshes });
+    vAt += p.length / 3;
+    iAt += src.length;
+  }
+  return { geometry: new Geometry(position, normal, index, looks), meshes };
+}
+
+// Baked geometries (all in one space) end to end in one; also where each one's triangles start
+// in the joined index list and how many indices it has.
+export function join(geometries) {
+  let vertices = 0;
+  let indices = 0;
+  for (const g of geometries) {
+    vertices += g.positions.length / 3;
+    indices += g.indices.length;
+  }
+  const position = new Float32Array(vertices * 3);
+  const normal = new Float32Array(vertices * 3);
+  const looks = new Float32Array(vertices * LOOK);
+  const index = vertices > 65535 ? new Uint32Array(indices) : new Uint16Array(indices);
+  const spans = [];
+  let vAt = 0;
+  let iAt = 0;
+  for (const g of geometries) {
+    position.set(g.positions, vAt * 3);
+    normal.set(g.normals, vAt * 3);
+    looks.set(g.looks, vAt * LOOK);
+    for (let i = 0; i < g.indices.length; ++i) index[iAt + i] = vAt + g.indices[i];
+    spans.push({ first: iAt, count: g.indices.length });
+    vAt += g.positions.length / 3;
+    iAt += g.indices.length;
+  }
+  return { geometry: new Geometry(position, normal, index, looks), spans };
+}
+
+// The index ranges to draw of a joined geometry when only some of its parts are wanted:
+// neighbouring wanted parts run together into one range. Returns [[first, count], ...].
+export function ranges(spans, wanted) {
+  const out = [];
+  let run = null;
+  for (let i = 0; i < spans.length; ++i) {
+    if (!wanted(i)) {
+      run = null;
+      continue;
+    }
+    if (run) run[1] += spans[i].count;
+    else out.push((run = [spans[i].first, spans[i].count]));
   }
   return out;
 }
