@@ -109,15 +109,8 @@ BENCHMARK(BM_FullSceneJson);
 // The game's share of a cold start: the content read and parsed, the scene built and bound, the run started.
 void BM_Startup(benchmark::State& state) {
     for (auto _ : state) {
-        MemoryStore store;
-        ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
-        RecordingHaptics haptics;
-        RecordingLinks links;
-        Platform p;
-        p.store = &store;
-        p.clock = &clock;
-        p.haptics = &haptics;
-        p.links = &links;
+        QuietPlatform quiet;
+        const Platform p = quiet.platform();
         Content content;
         std::string error;
         if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error)) return state.SkipWithError(error.c_str());
@@ -141,15 +134,8 @@ void BM_StartupPacked(benchmark::State& state) {
         pack = packContent(content, scene);
     }
     for (auto _ : state) {
-        MemoryStore store;
-        ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
-        RecordingHaptics haptics;
-        RecordingLinks links;
-        Platform p;
-        p.store = &store;
-        p.clock = &clock;
-        p.haptics = &haptics;
-        p.links = &links;
+        QuietPlatform quiet;
+        const Platform p = quiet.platform();
         Content content;
         std::string error;
         if (!unpackContent(pack, content, error)) return state.SkipWithError(error.c_str());

@@ -37,6 +37,25 @@ struct Platform {
     float pointerX = 0, pointerY = 0;
 };
 
+// Stand-ins with no outside effect, for tools, benchmarks and tests: the store in memory, a clock
+// that moves only when told, haptics and links that only record.
+struct QuietPlatform {
+    MemoryStore store;
+    ManualClock clock;
+    RecordingHaptics haptics;
+    RecordingLinks links;
+
+    explicit QuietPlatform(DateTime now = DateTime{2026, 12, 23, 10, 0, 0}) : clock(now) {}
+    Platform platform() {
+        Platform p;
+        p.store = &store;
+        p.clock = &clock;
+        p.haptics = &haptics;
+        p.links = &links;
+        return p;
+    }
+};
+
 class App {
 public:
     // Builds the scene and binds everything; nullptr and a message naming the problem on failure.

@@ -19,16 +19,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "th_pack: %s\n", error.c_str());
         return 1;
     }
-    th::MemoryStore store;
-    th::ManualClock clock{th::DateTime{2026, 1, 1, 12, 0, 0}};
-    th::RecordingHaptics haptics;
-    th::RecordingLinks links;
-    th::Platform p;
-    p.store = &store;
-    p.clock = &clock;
-    p.haptics = &haptics;
-    p.links = &links;
-    if (!th::App::create(content, p, error)) {
+    th::QuietPlatform quiet;
+    if (!th::App::create(content, quiet.platform(), error)) {
         std::fprintf(stderr, "th_pack: %s\n", error.c_str());
         return 1;
     }

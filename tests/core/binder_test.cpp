@@ -43,16 +43,8 @@ std::string createError(const std::function<void(json&)>& edit) {
     std::string error;
     if (!readContent(test::contentDir("small"), content, error)) return "unreadable: " + error;
     edit(content.doc);
-    MemoryStore store;
-    ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
-    RecordingHaptics haptics;
-    RecordingLinks links;
-    Platform p;
-    p.store = &store;
-    p.clock = &clock;
-    p.haptics = &haptics;
-    p.links = &links;
-    std::unique_ptr<App> app = App::create(content, p, error);
+    QuietPlatform quiet;
+    std::unique_ptr<App> app = App::create(content, quiet.platform(), error);
     return app ? "created" : error;
 }
 

@@ -28,28 +28,20 @@ struct Packed {
 
 // A game started on `content` that played `seconds` at 10 fps: its saved values and its scene.
 std::string playedFor(Content content, double seconds) {
-    MemoryStore store;
-    store.setInt("AgreementInt", 1);
-    ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
-    RecordingHaptics haptics;
-    RecordingLinks links;
-    Platform p;
-    p.store = &store;
-    p.clock = &clock;
-    p.haptics = &haptics;
-    p.links = &links;
+    QuietPlatform quiet;
+    quiet.store.setInt("AgreementInt", 1);
     std::string error;
-    std::unique_ptr<App> app = App::create(std::move(content), p, error);
+    std::unique_ptr<App> app = App::create(std::move(content), quiet.platform(), error);
     if (!app) return "not created: " + error;
     app->start();
     for (int i = 0; i < seconds * 10; ++i) {
-        clock.advanceFrames(1, 10);
+        quiet.clock.advanceFrames(1, 10);
         app->frame(0.1);
     }
     app->invoke("TapVoid", std::nullopt, error);
     app->frame(0.1);
-    store.flush();
-    return snapshotHash(store) + " " + fullSceneJson(app->scene()).dump();
+    quiet.store.flush();
+    return snapshotHash(quiet.store) + " " + fullSceneJson(app->scene()).dump();
 }
 
 // Node by node, every slot, part and hint is the same as built from the JSON, and a game on the
