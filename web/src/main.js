@@ -400,7 +400,12 @@ async function main() {
     flush: () => api.flush() === 0,
     storeHash: () => api.storeHash(),
     // Test helpers: find a node's element or object, call an operation as a button would.
-    element: (name) => renderer.find(name)?.el ?? null,
+    // Made on the spot for a node never shown (its element is hidden like the node).
+    element: (name) => {
+      const entry = renderer.find(name);
+      if (entry?.pending) renderer.materializeAll(entry);
+      return entry?.el ?? null;
+    },
     entry: (name) => renderer.find(name),
     // The game's own view: a node's state (by node or handle-field name), a controller field.
     get: (name) => JSON.parse(api.node(name)),

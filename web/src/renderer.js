@@ -66,6 +66,24 @@ function cssDeclarations(text) {
   return decls;
 }
 
+// Many nodes share a kind, a style text and a class list: each such blank is built once and the
+// nodes get copies of it, which share its parsed style instead of parsing the text again. The
+// blank also knows the transform its style sets, read once.
+const blanks = new Map();
+function blankElement(button, style, cls) {
+  const key = `${button ? 'b' : 'd'}${style === null ? '-' : '+'}\n${cls}\n${style ?? ''}`;
+  let blank = blanks.get(key);
+  if (!blank) {
+    const el = document.createElement(button ? 'button' : 'div');
+    if (button) el.type = 'button';
+    if (style !== null) el.setAttribute('style', style);
+    if (cls) el.className = cls;
+    blank = { el, transform: el.style.transform };
+    blanks.set(key, blank);
+  }
+  return { el: blank.el.cloneNode(false), transform: blank.transform };
+}
+
 const flagList = (v) => (v == null ? [] : Array.isArray(v) ? v : [v]);
 
 export class Renderer {
@@ -311,8 +329,18 @@ export class Renderer {
       children: [],
       flags: {},
     };
-    if (entry.spatial) this.createObject(entry);
-    else this.createElement(entry, r);
+    if (entry.spatial) {
+      this.createObject(entry);
+    } else {
+      // Most of the UI (closed windows, locked rows, other tabs) is not shown at start-up: a UI
+      // node's element is made when the node is first active in the whole hierarchy; until then
+      // its parts are kept and applied then (see materialize).
+      entry.el = null;
+      entry.make = { button: !!r.button, label: !!r.label, slider: !!r.slider };
+      entry.pending = {};
+      if (r.button) entry.button = { interactable: true, enabled: true, click: '' };
+      if (render.progress) this.progress.add(entry);
+    }
     if (render.background && entry.spatial) {
       this.background = parseColor(render.background);
       this.needsRender = true;
@@ -435,18 +463,46 @@ export class Renderer {
     return m;
   }
 
+  // Makes the element of a UI node that is about to be shown, with every part it was given so
+  // far, and puts it in its place among its siblings.
+  materialize(entry) {
+    const parts = entry.pending;
+    entry.pending = null;
+    this.createElement(entry, entry.make);
+    if (entry.scroll) entry.el.dataset.scroll = entry.scroll.scrolling ? 'on' : 'off';
+    this.applyParts(entry, { ...parts, animator: Object.keys(entry.flags).length ? entry.flags : undefined });
+    if (entry.rect || entry.uiTransform) this.refreshCssTransform(entry);
+    if (entry.render.progress) this.refreshProgress(entry);
+    entry.el.hidden = !(entry.active && this.ancestorsActive(entry, 'el'));
+    this.place(entry);
+  }
+
+  // For tests and tools that look at elements of nodes not shown: makes the elements of the
+  // subtree (all UI nodes when none is given) and of the nodes above it, shown or not.
+  materializeAll(top = null) {
+    const unmade = [];
+    for (let p = top; p && !p.root; p = p.parent) if (p.pending) unmade.push(p);
+    for (let i = unmade.length - 1; i >= 0; --i) if (unmade[i].pending) this.materialize(unmade[i]);
+    const visit = (entry) => {
+      if (entry.dead) return;
+      if (entry.pending) this.materialize(entry);
+      for (const c of entry.children) visit(c);
+    };
+    for (const c of top ? [top] : this.root.children) visit(c);
+    for (const entry of this.scrolls) this.refreshScroll(entry);
+  }
+
   createElement(entry, r) {
-    const el = document.createElement(r.button ? 'button' : 'div');
-    if (r.button) el.type = 'button';
     const render = entry.render;
-    if (typeof render.style === 'string') el.setAttribute('style', render.style);
-    entry.baseTransform = el.style.transform;
-    if (render.class) el.className = render.class;
-    el.dataset.node = entry.name;
-    if (render.window) el.dataset.windowOpen = 'false';
-    if (render.animation) el.dataset.animation = render.animation;
+    const blank = blankElement(!!r.button, typeof render.style === 'string' ? render.style : null, render.class ? String(render.class) : '');
+    const el = blank.el;
+    entry.baseTransform = blank.transform;
+    // Attributes rather than `dataset`: thousands of nodes at start-up.
+    el.setAttribute('data-node', entry.name);
+    if (render.window) el.setAttribute('data-window-open', 'false');
+    if (render.animation) el.setAttribute('data-animation', render.animation);
     if (r.label) {
-      el.dataset.label = '';
+      el.setAttribute('data-label', '');
       entry.text = document.createTextNode('');
       el.append(entry.text);
     }
@@ -457,14 +513,12 @@ export class Renderer {
       if (render.fill) entry.fill.style.background = render.fill;
       el.append(entry.fill);
     }
-    if (render.progress) this.progress.add(entry);
     if (render.view3d) {
       this.viewEntry = entry;
       this.viewDirty = true;
       this.viewObserver?.observe(el);
     }
     if (r.button) {
-      entry.button = { interactable: true, enabled: true, click: '' };
       el.addEventListener('click', (ev) => {
         ev.stopPropagation();
         this.unlockAudio();
@@ -513,6 +567,14 @@ export class Renderer {
 
   applyParts(entry, r) {
     const el = entry.el;
+    const pending = entry.pending;
+    if (pending) {
+      // Not made yet: the latest of each part waits for the element, the button's state merged.
+      if (r.label) pending.label = r.label;
+      if (r.button) pending.button = Object.assign(pending.button ?? {}, r.button);
+      if (r.slider) pending.slider = r.slider;
+      if (r.image) pending.image = r.image;
+    }
     if (r.label && el) {
       if (!entry.text) {
         entry.text = document.createTextNode('');
@@ -527,9 +589,9 @@ export class Renderer {
         el.style.setProperty('--fs', fs);
       }
     }
-    if (r.button && entry.button) {
+    if (r.button && entry.button) Object.assign(entry.button, r.button);
+    if (r.button && entry.button && el) {
       const b = entry.button;
-      Object.assign(b, r.button);
       el.disabled = !b.interactable;
       if (b.click) el.dataset.click = b.click;
       else delete el.dataset.click;
@@ -565,12 +627,12 @@ export class Renderer {
         if (s) o.scale = [s[0], s[1], s[2]];
         o.localDirty = true;
         this.needsRender = true;
-      } else if (el) {
+      } else if (!entry.spatial) {
         entry.uiTransform = { p: p ?? [0, 0, 0], q: q ?? [0, 0, 0, 1], s: s ?? [1, 1, 1] };
-        this.refreshCssTransform(entry);
+        if (el) this.refreshCssTransform(entry);
       }
     }
-    if (r.rect && el) {
+    if (r.rect && !entry.spatial) {
       const p = r.rect.position ?? [0, 0, 0];
       // The first position is where the CSS places the node; later ones move it from there, on
       // the axes the CSS does not keep for itself.
@@ -578,7 +640,7 @@ export class Renderer {
       const keep = entry.render.cssAxes ?? '';
       const d = p.map((v, i) => (keep.includes('xyz'[i]) ? 0 : v - entry.rectOrigin[i]));
       entry.rect = { p: d, s: r.rect.scale ?? [1, 1, 1] };
-      this.refreshCssTransform(entry);
+      if (el) this.refreshCssTransform(entry);
     }
   }
 
@@ -641,7 +703,7 @@ export class Renderer {
     const k = on ? Math.min(1, (this.time - entry.progressStart) / Math.max(1e-6, seconds)) : 0;
     // Runs every frame: a style write only when the bar moved, or the page's style is redone.
     const width = `${k * 100}%`;
-    if (entry.progressWidth !== width) entry.el.style.width = entry.progressWidth = width;
+    if (entry.el && entry.progressWidth !== width) entry.el.style.width = entry.progressWidth = width;
   }
 
   loopedSound(entry) {
@@ -720,6 +782,9 @@ export class Renderer {
       return;
     }
     if (!entry.el) return;
+    // A made element moved below a node not made yet: that node is made first (with the nodes
+    // above and below it), so the element lands in its parent's element.
+    if (entry.parent?.pending) this.materializeAll(entry.parent);
     const parent = entry.parent ?? this.root;
     const box = this.container(entry, 'el');
     let before = null;
@@ -747,6 +812,13 @@ export class Renderer {
     return true;
   }
 
+  // An element placed anywhere but in its parent's element goes after what is there (see place):
+  // such a node is made at once, in message order, as it always was.
+  outOfPlace(entry) {
+    const p = entry.parent;
+    return !!p && !p.root && !p.el && !p.pending;
+  }
+
   activeInHierarchy(entry) {
     for (let n = entry; n && !n.root; n = n.parent) if (!n.active) return false;
     return true;
@@ -760,16 +832,19 @@ export class Renderer {
     this.viewDirty = true;
     const pass = ++this.refreshPass;
     let visited = 0;
-    const visit = (entry) => {
+    // `up`: every ancestor is active.
+    const visit = (entry, up) => {
       if (entry.dead || entry.refreshPass === pass) return;
       entry.refreshPass = pass;
       ++visited;
+      const on = up && entry.active;
+      if (entry.pending && (on || this.outOfPlace(entry))) this.materialize(entry);
       if (entry.obj) entry.obj.visible = entry.active && this.ancestorsActive(entry, 'obj');
       else if (entry.el) entry.el.hidden = !(entry.active && this.ancestorsActive(entry, 'el'));
-      if (entry.plays !== undefined) this.sounds.setAudible(entry.id, this.activeInHierarchy(entry));
-      for (const c of entry.children) visit(c);
+      if (entry.plays !== undefined) this.sounds.setAudible(entry.id, on);
+      for (const c of entry.children) visit(c, on);
     };
-    for (const entry of roots ?? this.nodes.values()) visit(entry);
+    for (const entry of roots ?? this.nodes.values()) visit(entry, !entry.parent || this.activeInHierarchy(entry.parent));
     this.stats.refreshed = visited;
     this.stats.maxRefreshed = Math.max(this.stats.maxRefreshed, visited);
 

@@ -44,7 +44,8 @@ test('phone layout: touch targets of at least 44 px, captions and the page langu
     assert.equal(await page.evaluate(() => document.documentElement.lang), lang);
     const shown = await page.evaluate(() => {
       const el = (n) => document.querySelector(`[data-node="${n}"]`);
-      const on = (n) => el(n) && el(n).getClientRects().length > 0;
+      // A node never shown has no element yet.
+      const on = (n) => (el(n) ? el(n).getClientRects().length > 0 : window.__twoHouses.renderer.find(n) ? false : null);
       return { ru: on('House1ButtonCaptionRU'), en: on('House1ButtonCaptionENG') };
     });
     assert.deepEqual(shown, { ru: lang === 'ru', en: lang === 'en' }, `house tab caption in ${lang}`);
@@ -56,6 +57,8 @@ test('phone layout: touch targets of at least 44 px, captions and the page langu
       const still = document.createElement('style');
       still.textContent = '*, *::before, *::after { animation: none !important; transition: none !important; }';
       document.head.append(still);
+      // Elements of nodes never shown are made only when first shown: make them all.
+      window.__twoHouses.renderer.materializeAll();
       for (const el of document.querySelectorAll('[data-window-open]')) el.dataset.windowOpen = 'true';
       for (const el of document.querySelectorAll('.window, .boost-row, .list')) el.hidden = false;
       for (const el of document.querySelectorAll('[data-off-scroll]')) el.removeAttribute('data-off-scroll');

@@ -40,7 +40,8 @@ export const PHONE = {
 
 // The text of the element of a scene node, or null when it has none.
 export async function nodeText(page, name) {
-  return page.evaluate((n) => document.querySelector(`[data-node="${n}"]`)?.textContent ?? null, name);
+  // A node never shown has its element made for the question.
+  return page.evaluate((n) => (document.querySelector(`[data-node="${n}"]`) ?? window.__twoHouses.element(n))?.textContent ?? null, name);
 }
 
 // Waits until fn(arg) is truthy in the page; returns its value.
@@ -50,11 +51,12 @@ export async function until(page, fn, arg, timeout = 30_000) {
 }
 
 // Whether a scene node's element is on screen: neither it nor a parent is hidden or not
-// displayed; null when the page has no element for it.
+// displayed; false for a node whose element was never made (it was never shown), null when the
+// scene has no such node.
 export function shown(page, name) {
   return page.evaluate((n) => {
     const el = document.querySelector(`[data-node="${n}"]`);
-    if (!el) return null;
+    if (!el) return window.__twoHouses.renderer.find(n) ? false : null;
     for (let e = el; e; e = e.parentElement) if (e.hidden || getComputedStyle(e).display === 'none') return false;
     return true;
   }, name);
@@ -66,7 +68,7 @@ export const gameTime = (page) => page.evaluate(() => window.__twoHouses.gameTim
 
 // Waits for the consent panel, accepts it when it shows, then waits out the loading screen.
 export async function playing(page) {
-  await until(page, () => document.querySelector('[data-node="AgreementYesButton"]'));
+  await until(page, () => !!window.__twoHouses?.renderer?.find('AgreementYesButton'));
   if (await page.evaluate(() => !!document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent)) {
     await page.locator('[data-node="AgreementYesButton"]').tap();
   }

@@ -116,3 +116,53 @@ test('scene: building a piece refreshes only what changed, and visibility matche
   assert.ok(report.maxRefreshed > 0, 'no structure change reached the renderer while building');
   assert.ok(report.maxRefreshed < report.nodes / 10, `a refresh visited ${report.maxRefreshed} of ${report.nodes} nodes`);
 });
+
+// Elements of UI nodes are made when the node is first shown: what a node was given while not
+// shown (text, button state, its layout moves) must be there, and it must land among its siblings
+// where the scene has it, also when a shown element moves below a node never shown.
+test('scene: a node never shown gets its element, parts and place when first shown', async ({ openGame }) => {
+  const page = await openGame();
+  const seen = await page.evaluate(() => {
+    const ui = document.createElement('div');
+    const canvas = document.createElement('canvas');
+    document.body.append(ui);
+    const r = new window.__twoHouses.renderer.constructor({ canvas, ui, game: { tap() {}, pointer() {} } });
+    const node = (id, name, parent, sibling, active, parts = {}) => ({ id, gen: 1, created: true, name, render: null, active, parent, sibling, ...parts });
+    r.applyFull([
+      node(1, 'P', null, 0, false),
+      node(2, 'A', 1, 0, false, { label: { text: 'one', fontSize: 40 } }),
+      node(3, 'B', 1, 1, true, { button: { interactable: true, enabled: true, click: 'Go', arg: null } }),
+      node(4, 'C', 1, 2, true, { rect: { position: [10, 0, 0], scale: [1, 1, 1] } }),
+      node(5, 'D', null, 1, true),
+      node(6, 'Q', null, 2, false),
+    ]);
+    const names = (el) => [...el.children].map((c) => c.dataset.node).join(',');
+    const out = { start: names(ui) };
+    r.apply([
+      { id: 2, gen: 1, label: { text: 'two', fontSize: 30 } },
+      { id: 3, gen: 1, button: { interactable: false, enabled: true, click: 'Stop', arg: 7 } },
+      { id: 4, gen: 1, rect: { position: [30, 0, 0], scale: [1, 1, 1] } },
+    ]);
+    r.apply([{ id: 1, gen: 1, active: true }]);
+    const el = (n) => ui.querySelector(`[data-node="${n}"]`);
+    out.shown = `${names(ui)} / ${names(el('P'))}`;
+    r.apply([{ id: 2, gen: 1, active: true }]);
+    out.later = names(el('P'));
+    out.A = [el('A').textContent, el('A').style.getPropertyValue('--fs')];
+    out.B = [el('B').disabled, el('B').dataset.click, el('B').dataset.arg];
+    out.C = el('C').style.transform;
+    r.apply([{ id: 5, gen: 1, parent: 6, sibling: 0 }]);
+    out.moved = [names(ui), el('D').parentElement === el('Q'), el('Q')?.hidden];
+    ui.remove();
+    return out;
+  });
+  assert.deepEqual(seen, {
+    start: 'D',
+    shown: 'P,D / B,C',
+    later: 'A,B,C',
+    A: ['two', '30'],
+    B: [true, 'Stop', '7'],
+    C: 'translate(calc(20 * var(--u)), calc(0 * var(--u)))',
+    moved: ['P,Q', true, true],
+  });
+});
