@@ -84,6 +84,19 @@ export const labelPair = (base, ru, en, fontSize, style = '') => [
     label(`${base}ENG`, en, fontSize, style),
 ];
 
+// Captions a window switches by language: `pair` makes a caption's two labels and remembers
+// their names, which the window adds to the FreeTextBox arrays start-up switches.
+export function captionCollector() {
+    const ru = [];
+    const eng = [];
+    const pair = (base, en, rus, fontSize, style = '') => {
+        ru.push(`${base}RU`);
+        eng.push(`${base}ENG`);
+        return labelPair(base, rus, en, fontSize, style);
+    };
+    return { ru, eng, pair };
+}
+
 export const C = {
     panel: 'rgba(24,34,58,0.82)',
     cream: '#f6f0e4',

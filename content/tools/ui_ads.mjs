@@ -5,7 +5,7 @@
 //
 // generate.mjs hands its finished documents to addAdsContent, which replaces the placeholder
 // window AdsPredlMenu of the UI tree and puts the offer button into the 3D view.
-import { ui, label, labelPair, button, findNode } from './lib.mjs';
+import { ui, label, button, findNode, captionCollector } from './lib.mjs';
 
 const icon = (name, kind, style = '') => ui(name, style, [], { cls: `icon icon-${kind}` });
 
@@ -33,13 +33,7 @@ function must(nodes, name) {
 }
 
 export function addAdsContent(scene, uiNodes) {
-    const ru = [];
-    const eng = [];
-    const pair = (base, en, rus, fontSize, style = '') => {
-        ru.push(`${base}RU`);
-        eng.push(`${base}ENG`);
-        return labelPair(base, rus, en, fontSize, style);
-    };
+    const { ru, eng, pair } = captionCollector();
 
     // -- the window: the placeholder's title and "no, thanks" stay, its single ad button goes
     const old = must(uiNodes, 'AdsPredlMenu');

@@ -5,7 +5,7 @@
 // Captions that differ by language come in pairs (RU hidden, ENG shown) appended to the scene's
 // FreeTextBoxRU / FreeTextBoxENG arrays, which start-up switches on Russian devices. Amounts are
 // the same in both languages.
-import { ui, label, labelPair, button, paintedCoinIcon as coinIcon, paintedGemIcon as gemIcon } from './lib.mjs';
+import { ui, label, button, paintedCoinIcon as coinIcon, paintedGemIcon as gemIcon, captionCollector } from './lib.mjs';
 
 const spinIcon = (name) =>
     ui(name, 'width:1.3em;height:1.3em;flex:0 0 auto;border-radius:50%;background:conic-gradient(#f2545b 0 25%,#ffd23f 0 50%,#4caf50 0 75%,#2f80ed 0);box-shadow:0 0 0 0.1em #fff inset', [], { cls: 'icon icon-spin' });
@@ -28,14 +28,8 @@ const DAYS = [
 ];
 
 export function addRewardsContent(scene, uiNodes) {
-    const ru = [];
-    const eng = [];
     // A caption in both languages: the English one shows unless start-up picks Russian.
-    const pair = (base, en, rus, fontSize, style = '') => {
-        ru.push(`${base}RU`);
-        eng.push(`${base}ENG`);
-        return labelPair(base, rus, en, fontSize, style);
-    };
+    const { ru, eng, pair } = captionCollector();
 
     // -- the calendar: only today's highlight holds a button, so only today's reward can be taken
     const day = (i, d) => ui(`DailyPanel_${i}`, i === 6 ? 'grid-column:span 2' : '', [

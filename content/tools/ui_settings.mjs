@@ -6,7 +6,7 @@
 // Captions come in pairs (RU hidden, ENG shown) appended to the scene's FreeTextBoxRU /
 // FreeTextBoxENG arrays, which start-up switches on Russian devices. The look is in the
 // "settings" block of web/src/style.css.
-import { ui, label, button } from './lib.mjs';
+import { ui, button, captionCollector } from './lib.mjs';
 
 // One row per setting: the node names of its pair, its icon, and its captions in each state.
 const TOGGLES = [
@@ -30,13 +30,9 @@ function names(n, out = new Set()) {
 }
 
 export function addSettingsContent(scene, uiNodes) {
-    const ru = [];
-    const eng = [];
-    const pair = (base, [rus, en], fontSize, style = '') => {
-        ru.push(`${base}RU`);
-        eng.push(`${base}ENG`);
-        return [label(`${base}RU`, rus, fontSize, style, { active: false }), label(`${base}ENG`, en, fontSize, style)];
-    };
+    const captions = captionCollector();
+    const { ru, eng } = captions;
+    const pair = (base, [rus, en], fontSize, style = '') => captions.pair(base, en, rus, fontSize, style);
 
     const root = uiNodes.find((n) => n.name === 'UI');
     if (!root) throw new Error('ui_settings: the UI tree has no UI node');
