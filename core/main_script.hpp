@@ -322,11 +322,6 @@ public:
                       TH_REWARDS_FIELDS(TH_FIELD_VISIT) TH_ADS_FIELDS(TH_FIELD_VISIT)
                       TH_PRESENTATION_FIELDS(TH_FIELD_VISIT))
 
-    // The most recent calls of the steps that later features fill in, oldest first, for tests
-    // of the start-up order and of the windows' closing steps.
-    std::vector<std::string> stubCalls;
-    void noteStub(const char* name);
-
 private:
     App* app_;
     Routines routines_;

@@ -29,13 +29,9 @@ struct AdGame {
         g().LvlUpInt = g().IntToLvlUp - 1;
         g().LvlTap();
         reward = g().MoneyKoef;
-        g().stubCalls.clear();
     }
     MainScript& g() { return t.g(); }
     void tap(const std::string& button) { test::tap(t, button); }
-    bool called(const std::string& step) {
-        return std::find(g().stubCalls.begin(), g().stubCalls.end(), step) != g().stubCalls.end();
-    }
 };
 
 TEST(AdsManager, InitialisesTheServiceOnlyOnAndroidAndIos) {
@@ -216,7 +212,10 @@ TEST(AdsManager, InterstitialLowersTheDueFlagAndRestartsTheLongTimerWhenClosed) 
         EXPECT_EQ(g.GameMelody.volume(), 0.85f);
         EXPECT_EQ(g.AdsReady, c.adsReadyAfter);
         EXPECT_EQ(TH_RUNNING_OF(g.routines(), MainScript, AdsReady90secIE), c.longTimer);
-        EXPECT_FALSE(a.called("OpenMoneyPrizeMenu"));
+        // An interstitial rewards nothing: the level-up window still waits with its reward.
+        EXPECT_FALSE(g.MoneyPrizeMenuAnimator.getBool("Active"));
+        EXPECT_TRUE(g.LvlUpMenuAnimator.getBool("Active"));
+        EXPECT_EQ(g.MoneyKoef, a.reward);
     }
 }
 

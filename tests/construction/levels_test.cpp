@@ -172,7 +172,7 @@ TEST(Levels, ExchangeRatesLoseTheirFractionsAtEveryLevelUp) {
 TEST(Levels, ClosingTheWindowPaysWithARoll) {
     for (int32_t zvuk : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "Zvuk " << zvuk);
-        TestGame t({}, kContent);
+        TestGame t(test::phone(), kContent);
         t.startPlaying();
         MainScript& g = t.g();
         g.Zvuk = zvuk;
@@ -185,7 +185,7 @@ TEST(Levels, ClosingTheWindowPaysWithARoll) {
         const float reward = g.MoneyKoef;
         const uint64_t flushes = t.store.flushes();
         const uint32_t coins = g.CoinsTakeSound.plays();
-        g.stubCalls.clear();
+        g.AdsReady = 1;
         tap(t, "LvlUpCloseButton");
 
         EXPECT_FALSE(g.LvlUpMenuAnimator.getBool("Active"));
@@ -197,7 +197,10 @@ TEST(Levels, ClosingTheWindowPaysWithARoll) {
         EXPECT_TRUE(g.CoinTakeAnimator.getBool("Active"));
         EXPECT_TRUE(TH_RUNNING_OF(g.routines(), MainScript, MoneyTakeAnimVoidIE));
         EXPECT_EQ(g.CoinsTakeSound.plays(), coins + (zvuk == 1 ? 1 : 0));
-        EXPECT_TRUE(g.stubCalls.empty()) << testing::PrintToString(g.stubCalls);
+        EXPECT_FALSE(g.MoneyPrizeMenuAnimator.getBool("Active")) << "paid at once, not through the prize window";
+        // The close is one of those that end with a due interstitial.
+        EXPECT_EQ(t.ads.onScreen(), AdType::Interstitial);
+        t.ads.close();
 
         // The display counts up over the next second rather than jumping.
         t.frame(1.0 / 60);
@@ -215,7 +218,6 @@ TEST(Levels, TriplingCostsFiveGems) {
     g.LvlTap();
     const float reward = g.MoneyKoef;
     const float money = g.Money;
-    g.stubCalls.clear();
 
     tap(t, "LvlUpX3Button");
     EXPECT_EQ(g.PremMoney, 0);
@@ -244,7 +246,7 @@ TEST(Levels, TriplingWithoutEnoughGemsOnlyShowsANotice) {
         g.LvlUpInt = g.IntToLvlUp - 1;
         g.LvlTap();
         const float reward = g.MoneyKoef;
-        g.stubCalls.clear();
+        const uint64_t flushes = t.store.flushes();
 
         tap(t, "LvlUpX3Button");
         EXPECT_EQ(g.Nehvatka_Text.text(), row.notice);
@@ -252,7 +254,9 @@ TEST(Levels, TriplingWithoutEnoughGemsOnlyShowsANotice) {
         EXPECT_EQ(g.PremMoney, 4);
         EXPECT_EQ(g.MoneyKoef, reward);
         EXPECT_TRUE(g.LvlUpMenuAnimator.getBool("Active"));
-        EXPECT_TRUE(g.stubCalls.empty());
+        EXPECT_FALSE(g.MoneyPrizeMenuAnimator.getBool("Active"));
+        EXPECT_EQ(t.store.getInt("PremMoney"), 4);
+        EXPECT_EQ(t.store.flushes(), flushes);
     }
 }
 

@@ -44,16 +44,22 @@ TEST(Startup, EmptyStoreStartsANewGame) {
 TEST(Startup, LoadingRunsItsStepsInOrder) {
     test::TestGame t;
     t.store.setInt("AgreementInt", 1);
-    // Away for ten minutes, earning enough for the offline window.
+    // Away for ten minutes, earning enough for the offline window; last seen yesterday, with
+    // three of the day's gem ads watched and the sound turned off.
     t.store.setString("LastSession", dateTimeText(t.clock.now().plusSeconds(-600)));
     t.store.setFloat("FixedMoney", 100);
     t.store.setFloat("OfflineDohodLimit", 11.5f);
+    t.store.setString("date", dateText(t.clock.now().plusSeconds(-86400)));
+    t.store.setInt("PremAdsInt", 3);
+    t.store.setInt("Zvuk", 0);
     t.start();
-    const std::vector<std::string> expected = {};
-    std::vector<std::string> loading;
-    for (const auto& s : t.g().stubCalls)
-        if (std::find(expected.begin(), expected.end(), s) != expected.end()) loading.push_back(s);
-    EXPECT_EQ(loading, expected);
+    // Each step runs on the keys loaded before it: the new day clears the loaded gem ads and
+    // offers the calendar; the toggles show the loaded sound setting.
+    EXPECT_EQ(t.g().PremMoneyDayliText1.text(), "0 / 5");
+    EXPECT_EQ(t.store.getInt("PremAdsInt"), 0);
+    EXPECT_TRUE(t.active("DailyMenuReward"));
+    EXPECT_TRUE(t.active("ZvukOn_Button"));
+    EXPECT_FALSE(t.active("ZvukOff_Button"));
     EXPECT_EQ(t.text("TapCost_Text"), "2.0K");  // the tap texts are written from the loaded keys
     // The offline upgrade labels are written from the loaded keys.
     EXPECT_EQ(t.g().OfflineDohod_Text.text(), "11.5%");

@@ -126,7 +126,6 @@ TEST(OfflineIncome, OnlyAWatchedAdDoublesTheAmountIntoThePrizeWindow) {
         ASSERT_TRUE(o.open());
         const float money = g.Money;
         const std::string before = o.t.store.getString("LastSession");
-        g.stubCalls.clear();
         o.tap("OfflineDohodX2Button");
         EXPECT_EQ(g.AdsString, "DoubleOfflineDohod");
         ASSERT_EQ(o.t.ads.onScreen(), AdType::RewardedVideo);

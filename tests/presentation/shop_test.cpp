@@ -62,7 +62,6 @@ TEST(Shop, TakingADealClosesTheShopWithoutTheInterstitialRule) {
     MainScript& g = t.g();
     g.AdsReady = 1;
     tap(t, "ShopButton");
-    g.stubCalls.clear();
     tap(t, "Obmen5Button");
     EXPECT_FALSE(g.ShopMenuAnimator.getBool("Active"));
     EXPECT_TRUE(g.MoneyPrizeMenuAnimator.getBool("Active"));

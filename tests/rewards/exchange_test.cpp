@@ -82,7 +82,6 @@ TEST(Exchange, TheFreeDealPaysOnceWithItsArrow) {
         EXPECT_FALSE(g.routines().running("StrelkaObmenIE"));
 
         const float money = g.Money;
-        g.stubCalls.clear();
         tap(t, "FreeObmenButton");
         EXPECT_EQ(g.FreeObmen, 0);
         EXPECT_EQ(t.store.getInt("FreeObmen"), 0);
@@ -173,7 +172,6 @@ TEST(Exchange, TheAdDealPaysTheFirstRateForAWatchedAd) {
     g.TapCost = 1000;
     g.FixedMoney = 5000;
     tap(t, "ObmenButton");
-    g.stubCalls.clear();
     tap(t, "Obmen1Button");
     EXPECT_EQ(g.AdsString, "Obmen1");
     EXPECT_EQ(g.MoneyKoef, 420000);  // the raised rate
@@ -189,12 +187,13 @@ TEST(Exchange, TheAdDealPaysTheFirstRateForAWatchedAd) {
     TestGame none({}, kContent);
     none.startPastTutorial();
     tap(none, "ObmenButton");
-    none.g().stubCalls.clear();
+    const uint64_t flushes = none.store.flushes();
     tap(none, "Obmen1Button");
     EXPECT_EQ(none.g().Nehvatka_Text.text(), "Wait for the ad to load");
     EXPECT_TRUE(none.g().ObmenMenuAnimator.getBool("Active"));
     EXPECT_EQ(none.g().MoneyKoef, 205000);
-    EXPECT_TRUE(none.g().stubCalls.empty());
+    EXPECT_FALSE(none.g().MoneyPrizeMenuAnimator.getBool("Active"));
+    EXPECT_EQ(none.store.flushes(), flushes);
 }
 
 TEST(Exchange, ClosingTheWindow) {

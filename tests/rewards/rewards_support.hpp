@@ -1,6 +1,5 @@
 #pragma once
 // Helpers of the rewards tests: games started on given days.
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -21,10 +20,6 @@ inline std::unique_ptr<TestGame> startOn(Store& store, int days, bool play = fal
     t->start();
     if (play) t->advance(6.0);
     return t;
-}
-
-inline bool called(const MainScript& g, const std::string& step) {
-    return std::find(g.stubCalls.begin(), g.stubCalls.end(), step) != g.stubCalls.end();
 }
 
 }  // namespace th::test

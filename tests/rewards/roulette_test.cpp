@@ -263,7 +263,6 @@ TEST(Roulette, PlainTakesPayAndReturnToTheWheel) {
     // Sector 3 with 10 s of double income left: 130 s.
     spinTo(t, 3);
     g.DoubleTime = 10;
-    g.stubCalls.clear();
     tap(t, "RWM_DoubleMoneyTakeButton");
     EXPECT_EQ(g.DoubleTime, 130);
     EXPECT_EQ(t.store.getInt("DoubleTime"), 130);
@@ -281,18 +280,19 @@ TEST(Roulette, AdTakesDoubleThePrizeThroughThePrizeWindows) {
         const char* language;
         int32_t sector;
         const char* button;
-        const char* opened;  // the prize window's opening step, as recorded
+        AnimatorRef MainScript::*window;  // the prize window that opens
+        const char* gemsText;             // its text, for the gem window
         float coins;
         int32_t gems;
         int32_t seconds;
     };
     const Row rows[] = {
-        {"en", 10, "RWM_MoneyAdsTakeButton", "OpenMoneyPrizeMenu", 500000, 0, 0},
-        {"ru", 2, "RWM_PremMoneyAdsTakeButton", "OpenPremMoneyPrizeMenu: Награда 16 алмазов!", 0, 16, 0},
-        {"ru", 5, "RWM_PremMoneyAdsTakeButton", "OpenPremMoneyPrizeMenu: Награда 4 алмаза!", 0, 4, 0},
-        {"ru", 11, "RWM_PremMoneyAdsTakeButton", "OpenPremMoneyPrizeMenu: Награда 12 алмазов!", 0, 12, 0},
-        {"en", 8, "RWM_PremMoneyAdsTakeButton", "OpenPremMoneyPrizeMenu: 8 Gems Rewarded", 0, 8, 0},
-        {"en", 9, "RWM_DoubleMoneyAdsTakeButton", "OpenDoubleMoneyPrizeMenu", 0, 0, 180},
+        {"en", 10, "RWM_MoneyAdsTakeButton", &MainScript::MoneyPrizeMenuAnimator, nullptr, 500000, 0, 0},
+        {"ru", 2, "RWM_PremMoneyAdsTakeButton", &MainScript::PremMoneyPrizeMenuAnimator, "Награда 16 алмазов!", 0, 16, 0},
+        {"ru", 5, "RWM_PremMoneyAdsTakeButton", &MainScript::PremMoneyPrizeMenuAnimator, "Награда 4 алмаза!", 0, 4, 0},
+        {"ru", 11, "RWM_PremMoneyAdsTakeButton", &MainScript::PremMoneyPrizeMenuAnimator, "Награда 12 алмазов!", 0, 12, 0},
+        {"en", 8, "RWM_PremMoneyAdsTakeButton", &MainScript::PremMoneyPrizeMenuAnimator, "8 Gems Rewarded", 0, 8, 0},
+        {"en", 9, "RWM_DoubleMoneyAdsTakeButton", &MainScript::DoubleMoneyPrizeMenuAnimator, nullptr, 0, 0, 180},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.language << " sector " << row.sector);
@@ -304,21 +304,14 @@ TEST(Roulette, AdTakesDoubleThePrizeThroughThePrizeWindows) {
         const int32_t gems = g.PremMoney;
         const uint64_t flushes = t.store.flushes();
         const uint32_t fanfares = g.RewardSound.plays();
-        g.stubCalls.clear();
         tap(t, row.button);
         ASSERT_TRUE(t.ads.onScreen().has_value());
         t.ads.finish();
 
         EXPECT_FALSE(g.RuletkaWinMenuAnimator.getBool("Active"));
-        const std::string opened = row.opened;
-        const std::string gemsPrefix = "OpenPremMoneyPrizeMenu: ";
-        if (opened.rfind(gemsPrefix, 0) == 0) {
-            EXPECT_TRUE(g.PremMoneyPrizeMenuAnimator.getBool("Active"));
-            EXPECT_EQ(g.PremMoneyPrizeText.text(), opened.substr(gemsPrefix.size()));
-        } else if (opened == "OpenMoneyPrizeMenu") {
-            EXPECT_TRUE(g.MoneyPrizeMenuAnimator.getBool("Active"));
-        } else {
-            EXPECT_TRUE(g.DoubleMoneyPrizeMenuAnimator.getBool("Active"));
+        EXPECT_TRUE((g.*row.window).getBool("Active"));
+        if (row.gemsText) {
+            EXPECT_EQ(g.PremMoneyPrizeText.text(), row.gemsText);
         }
         EXPECT_EQ(g.RewardSound.plays(), fanfares + 1);
         EXPECT_EQ(g.Money, money);  // coins wait for the prize window's close
