@@ -199,6 +199,7 @@ TEST(AdsManager, InterstitialLowersTheDueFlagAndRestartsTheLongTimerWhenClosed) 
         MainScript& g = a.g();
         if (c.end == End::NotLoaded) a.t.ads.setFill(AdType::Interstitial, false);
         g.AdsReady = 1;
+        g.AdsString = "LvlUpX2";  // the tag of an earlier rewarded ad, still set
         g.ADS_SC.InterserstitalAdsShow();
         if (c.end != End::NotLoaded) {
             EXPECT_EQ(a.t.ads.onScreen(), AdType::Interstitial);

@@ -53,8 +53,8 @@ TEST(Startup, LoadingRunsItsStepsInOrder) {
     t.store.setInt("PremAdsInt", 3);
     t.store.setInt("Zvuk", 0);
     t.start();
-    // Each step runs on the keys loaded before it: the new day clears the loaded gem ads and
-    // offers the calendar; the toggles show the loaded sound setting.
+    // The calendar step runs: the new day clears yesterday's gem ads and offers the calendar; the
+    // toggles run after the sound setting is loaded.
     EXPECT_EQ(t.g().PremMoneyDayliText1.text(), "0 / 5");
     EXPECT_EQ(t.store.getInt("PremAdsInt"), 0);
     EXPECT_TRUE(t.active("DailyMenuReward"));
