@@ -3,13 +3,13 @@
 // one function beside it.
 #include <array>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
 #include "platform/clock.hpp"
 #include "platform/formats.hpp"
+#include "platform/math.hpp"
 #include "rewards/prize_texts.hpp"
 #include "rewards/wheel.hpp"
 
@@ -36,8 +36,7 @@ void offlineDohodLimitAds(MainScript& m) {
 }
 
 void offlineTimeSecondsAds(MainScript& m) {
-    // Held below the int's top: an edited save must not overflow the limit.
-    if (m.OfflineTimeSeconds <= std::numeric_limits<int32_t>::max() - 90) m.OfflineTimeSeconds += 90;
+    m.OfflineTimeSeconds = saturatingAdd(m.OfflineTimeSeconds, 90);
     m.store().setInt("OfflineTimeSeconds", m.OfflineTimeSeconds);
     m.OfflineTimeToString();
 }
@@ -55,7 +54,7 @@ void premAdsDay(MainScript& m) {
     m.PremMoneyPrizeMenuAnimator.setBool("Active", true);
     m.PremPrizeInt = 4;
     m.PremMoneyPrizeText.setText(rewards::gemPrizeText(m, m.PremPrizeInt));
-    rewards::addClamped(m.PremMoney, m.PremPrizeInt);
+    m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
     m.store().setInt("PremMoney", m.PremMoney);
     saved::increment(m.PremAdsInt);
     m.store().setInt("PremAdsInt", m.PremAdsInt);
@@ -101,7 +100,7 @@ void ads3minDBPredl(MainScript& m) {
 // unless another prize has been offered since.
 void adsDropPredl(MainScript& m) {
     closeAdsPredl(m);
-    rewards::addClamped(m.PremMoney, m.PremPrizeInt);
+    m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
     m.store().setInt("PremMoney", m.PremMoney);
     m.Money += m.MoneyKoef;
     m.store().setFloat("Money", m.Money);
@@ -119,7 +118,7 @@ void adsDropPredl(MainScript& m) {
 
 void adsSpinPrel(MainScript& m) {
     closeAdsPredl(m);
-    rewards::addClamped(m.FreeSpin, 3);
+    m.FreeSpin = saturatingAdd(m.FreeSpin, 3);
     m.store().setInt("FreeSpin", m.FreeSpin);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/math.hpp"
+
 namespace th {
 
 namespace {
@@ -79,13 +81,6 @@ std::string_view trimBlanks(std::string_view s) {
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
     while (!s.empty() && blank(s.back())) s.remove_suffix(1);
     return s;
-}
-
-// Sums that would overflow stop at the limit: a clock moved that far is already meaningless.
-int64_t saturatingAdd(int64_t a, int64_t b) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return sum;
 }
 
 int64_t floorDiv(int64_t a, int64_t b) {

@@ -1,7 +1,19 @@
 #pragma once
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace th {
+
+// a + b held at the integer type's limits instead of overflowing into undefined behaviour: an
+// edited save near the maximum, or a clock moved centuries, must not wrap round.
+template <class T>
+constexpr T saturatingAdd(T a, std::type_identity_t<T> b) {
+    static_assert(std::is_integral_v<T>, "saturatingAdd is for integers");
+    T sum{};
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+    return sum;
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;

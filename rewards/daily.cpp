@@ -6,6 +6,7 @@
 #include "core/saved.hpp"
 #include "platform/clock.hpp"
 #include "platform/formats.hpp"
+#include "platform/math.hpp"
 #include "rewards/prize_texts.hpp"
 
 namespace th {
@@ -83,7 +84,7 @@ void MainScript::DailyRewardVoid(int32_t index) {
             MoneyPrizeVoid();
             break;
         case 1:
-            rewards::addClamped(FreeSpin, 3);
+            FreeSpin = saturatingAdd(FreeSpin, 3);
             store().setInt("FreeSpin", FreeSpin);
             if (sound()) RewardSound.play();
             break;
@@ -92,7 +93,7 @@ void MainScript::DailyRewardVoid(int32_t index) {
             PremMoneyPrizeMenuAnimator.setBool("Active", true);
             PremPrizeInt = index == 3 ? 15 : 45;
             PremMoneyPrizeText.setText(rewards::gemPrizeText(*this, PremPrizeInt));
-            rewards::addClamped(PremMoney, PremPrizeInt);
+            PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
             store().setInt("PremMoney", PremMoney);
             if (sound()) RewardSound.play();
             break;

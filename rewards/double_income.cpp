@@ -2,6 +2,7 @@
 // seconds, and the timer text. The income tick counts the seconds down.
 #include "core/main_script.hpp"
 #include "platform/formats.hpp"
+#include "platform/math.hpp"
 #include "rewards/prize_texts.hpp"
 
 namespace th {
@@ -76,7 +77,7 @@ void MainScript::DoubleMoneyPrizeMenuClose() {
     // A second press of the button before the window is gone must not add the seconds twice.
     if (!DoubleMoneyPrizeMenuAnimator.getBool("Active")) return;
     DoubleMoneyPrizeMenuAnimator.setBool("Active", false);
-    rewards::addClamped(DoubleTime, DM_Koef);
+    DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
     store().setInt("DoubleTime", DoubleTime);
     TimeDmPanel.setActive(true);
     x2DmPanel.setActive(true);

@@ -1,7 +1,6 @@
 #pragma once
 // Texts and amounts the prize windows share with the reward effects of ads/.
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "core/main_script.hpp"
@@ -19,13 +18,6 @@ inline std::string gemPrizeText(const MainScript& m, int32_t n) {
 inline std::string doubleIncomeText(const MainScript& m, int32_t n) {
     if (m.Language == "ru") return "Доп. ускорение 2х на " + fmt::integer(n) + " сек.";
     return "Extra 2x Boost\nFor " + fmt::integer(n) + " Seconds";
-}
-
-// Adds a non-negative amount to a saved count, held at the int's maximum: a balance or a timer
-// near the limit (an edited save) must not overflow into undefined behaviour.
-inline void addClamped(int32_t& v, int32_t add) {
-    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    v = add > 0 && v > kMax - add ? kMax : v + add;
 }
 
 }  // namespace th::rewards

@@ -6,6 +6,7 @@
 
 #include "core/main_script.hpp"
 #include "platform/formats.hpp"
+#include "platform/math.hpp"
 #include "rewards/prize_texts.hpp"
 #include "rewards/wheel.hpp"
 

@@ -2,7 +2,6 @@
 // The prize wheel's and the exchange's pieces that others use: the sectors, their texts, and the
 // effects of their reward tags (rows of the reward table in ads/ads_reward.cpp).
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace th {
@@ -23,14 +22,6 @@ const WheelSector& wheelSector(int32_t sector);
 std::string freeSpinText(int32_t n, bool russian);
 // An exchange deal's coins: "205.0K", "1.0M"; `millionsOnly` writes every size in millions.
 std::string exchangeRateText(int32_t rate, bool millionsOnly);
-
-// a + b held at the int's limits: an edited save near the maximum must not overflow.
-inline int32_t saturatingAdd(int32_t a, int32_t b) {
-    const int64_t s = static_cast<int64_t>(a) + b;
-    if (s > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (s < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(s);
-}
 
 // Effects of the reward tags "RuletkaForAds", "RWM_Ads_PremMoneyTakeVoid",
 // "RWM_Ads_DoubleMoneyTakeVoid", "RWM_Ads_MoneyTakeVoid" and "Obmen1".

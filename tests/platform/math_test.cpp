@@ -1,6 +1,8 @@
 #include "platform/math.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,20 @@ TEST(MoveTowards, StepsWithoutOvershootAndLandsExactly) {
     EXPECT_LT(steps, 60);
     EXPECT_EQ(moveTowards(to, to, 0.5f), to);
     EXPECT_EQ(moveTowards({1, 2, 3}, to, 0.0f), (Vec3{1, 2, 3}));
+}
+
+TEST(SaturatingAdd, StopsAtEitherLimitOfItsType) {
+    constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max(), kMin32 = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMax64 = std::numeric_limits<int64_t>::max(), kMin64 = std::numeric_limits<int64_t>::min();
+    struct Row32 {
+        int32_t a, b, sum;
+    };
+    for (const Row32& r : {Row32{2, 3, 5}, Row32{kMax32 - 1, 1, kMax32}, Row32{kMax32 - 1, 90, kMax32},
+                           Row32{kMax32, kMax32, kMax32}, Row32{kMin32 + 1, -2, kMin32}, Row32{kMax32, kMin32, -1}})
+        EXPECT_EQ(saturatingAdd(r.a, r.b), r.sum) << r.a << " + " << r.b;
+    EXPECT_EQ(saturatingAdd<int64_t>(kMax64 - 5, 6), kMax64);
+    EXPECT_EQ(saturatingAdd<int64_t>(kMin64, -1), kMin64);
+    EXPECT_EQ(saturatingAdd<int64_t>(int64_t{1} << 40, 1), (int64_t{1} << 40) + 1);
 }
 
 }  // namespace
