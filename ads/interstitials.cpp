@@ -6,7 +6,7 @@
 namespace th {
 
 // Restarting a countdown of one length leaves the other two running: whichever ends first
-// raises the flag.
+// raises the flag. That is why each length runs under its own routine name.
 void MainScript::AdsReady30sec() {
     TH_STOP(routines_, AdsReady30secIE);
     AdsReady = 0;
@@ -25,22 +25,13 @@ void MainScript::AdsReady90sec() {
     TH_START(routines_, AdsReady90secIE);
 }
 
-Routine MainScript::AdsReady30secIE() {
-    co_await wait(30);
-    AdsReady = 1;
-    TH_STOP(routines_, AdsReady30secIE);
-}
+Routine MainScript::AdsReady30secIE() { return AdsReadyIE(30); }
+Routine MainScript::AdsReady60secIE() { return AdsReadyIE(60); }
+Routine MainScript::AdsReady90secIE() { return AdsReadyIE(90); }
 
-Routine MainScript::AdsReady60secIE() {
-    co_await wait(60);
+Routine MainScript::AdsReadyIE(int seconds) {
+    co_await wait(seconds);
     AdsReady = 1;
-    TH_STOP(routines_, AdsReady60secIE);
-}
-
-Routine MainScript::AdsReady90secIE() {
-    co_await wait(90);
-    AdsReady = 1;
-    TH_STOP(routines_, AdsReady90secIE);
 }
 
 // With none loaded the adapter leaves the flag up, so the next close asks again.

@@ -225,9 +225,11 @@ public:
     void AdsReady30sec();
     void AdsReady60sec();
     void AdsReady90sec();
+    // The countdowns: one routine, run under each length's own name.
     Routine AdsReady30secIE();
     Routine AdsReady60secIE();
     Routine AdsReady90secIE();
+    Routine AdsReadyIE(int seconds);
     // The last step of every window close that may show an interstitial: shows one if due.
     void InterstitialRule();
 
