@@ -140,40 +140,11 @@ void buildStep(MainScript& m, int32_t index, const StepVariant& v) {
     m.PlayVibration();
 }
 
-// Camera height rows: a piece resting exactly at a height (compared as floats), or within
-// [lo, hi), lifts the camera to the row's target field.
-struct HeightRow {
-    float lo;
-    float hi;  // equal to lo: an exact height
-    float MainScript::*target;
-};
-constexpr HeightRow at(float h, float MainScript::*t) { return {h, h, t}; }
-constexpr HeightRow within(float lo, float hi, float MainScript::*t) { return {lo, hi, t}; }
-
-using M = MainScript;
-constexpr HeightRow kHouse1Heights[] = {
-    at(6.86f, &M::Visota_1),  at(7.86f, &M::Visota_2),  at(8.86f, &M::Visota_3),
-    at(9.86f, &M::Visota_4),  at(10.86f, &M::Visota_5), at(11.86f, &M::Visota_6),
-    at(12.86f, &M::Visota_7), at(13.86f, &M::Visota_8), at(14.86f, &M::Visota_9),
-    within(15.86f, 16, &M::Visota_10), within(16.8f, 17, &M::Visota_11),
-};
-constexpr HeightRow kHouse2Heights[] = {
-    within(6.8f, 7, &M::Visota_1),   within(7.8f, 8, &M::Visota_2),   at(8.86f, &M::Visota_3),
-    at(9.86f, &M::Visota_4),         within(10.8f, 11, &M::Visota_5), within(11.8f, 12, &M::Visota_6),
-    within(12.8f, 13, &M::Visota_7), within(13.8f, 14, &M::Visota_8), within(14.8f, 15, &M::Visota_9),
-    within(15.8f, 16, &M::Visota_10), within(16.8f, 17, &M::Visota_11),
-};
-
-constexpr float kDefaultHeight = 9;
-
-template <size_t N>
-float targetHeight(const MainScript& m, const HeightRow (&rows)[N]) {
-    const float y = m.Visota_Y;
-    for (const HeightRow& r : rows) {
-        const bool hit = r.lo == r.hi ? y == r.lo : (y >= r.lo && y < r.hi);
-        if (hit) return m.*r.target;
-    }
-    return kDefaultHeight;
+// The first row of the camera table that holds the piece's height names the camera's target.
+float targetHeight(const MainScript& m, camera::Rest camera::HeightRow::*house) {
+    for (int i = 0; i < camera::kHeightRows; ++i)
+        if ((camera::kHeights[i].*house).holds(m.Visota_Y)) return m.*kCameraHeightFields[i];
+    return camera::kStartHeight;
 }
 
 // The camera only ever rises while a house is built.
@@ -194,11 +165,11 @@ void MainScript::House_2_Build_Sizer(int32_t index) { buildStep<2>(*this, index,
 void MainScript::House_2_Build_Karniz(int32_t index) { buildStep<2>(*this, index, kHouse2Karniz); }
 
 void MainScript::VisotaRegulirovka() {
-    raiseCamera(*this, targetHeight(*this, kHouse1Heights), Visota_Y_New, "Visota_Y_New");
+    raiseCamera(*this, targetHeight(*this, &camera::HeightRow::house1), Visota_Y_New, "Visota_Y_New");
 }
 
 void MainScript::VisotaRegulirovka2() {
-    raiseCamera(*this, targetHeight(*this, kHouse2Heights), Visota_Y_New2, "Visota_Y_New2");
+    raiseCamera(*this, targetHeight(*this, &camera::HeightRow::house2), Visota_Y_New2, "Visota_Y_New2");
 }
 
 void MainScript::OpenGroup() {

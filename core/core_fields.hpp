@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/camera_heights.hpp"
 #include "platform/view.hpp"
 
 namespace th {
@@ -70,22 +71,22 @@ using DailyRewardArray = std::array<int32_t, 7>;
     X(int32_t, VibranDomInt, 0)                             \
     X(int32_t, BdfAdR, 0)                                   \
     X(int32_t, ChooseBarInt, 0)                             \
-    X(float, Visota_Y_New, 9)                               \
-    X(float, Visota_Y_New2, 9)                              \
-    X(float, Visota_1, 9.3f)                                \
-    X(float, Visota_2, 9.6f)                                \
-    X(float, Visota_3, 9.9f)                                \
-    X(float, Visota_4, 10.5f)                               \
-    X(float, Visota_5, 10.8f)                               \
-    X(float, Visota_6, 11.1f)                               \
-    X(float, Visota_7, 11.5f)                               \
-    X(float, Visota_8, 11.9f)                               \
-    X(float, Visota_9, 12.3f)                               \
-    X(float, Visota_10, 13.0f)                              \
-    X(float, Visota_11, 13.0f)                              \
+    X(float, Visota_Y_New, camera::kStartHeight)            \
+    X(float, Visota_Y_New2, camera::kStartHeight)           \
+    X(float, Visota_1, camera::kHeights[0].phone)           \
+    X(float, Visota_2, camera::kHeights[1].phone)           \
+    X(float, Visota_3, camera::kHeights[2].phone)           \
+    X(float, Visota_4, camera::kHeights[3].phone)           \
+    X(float, Visota_5, camera::kHeights[4].phone)           \
+    X(float, Visota_6, camera::kHeights[5].phone)           \
+    X(float, Visota_7, camera::kHeights[6].phone)           \
+    X(float, Visota_8, camera::kHeights[7].phone)           \
+    X(float, Visota_9, camera::kHeights[8].phone)           \
+    X(float, Visota_10, camera::kHeights[9].phone)          \
+    X(float, Visota_11, camera::kHeights[10].phone)         \
     X(float, Visota_Y, 0)                                   \
-    X(float, CameraZoom_Float_House_1, -55)                 \
-    X(float, CameraZoom_Float_House_2, -70)                 \
+    X(float, CameraZoom_Float_House_1, camera::kPhoneZoom.house1) \
+    X(float, CameraZoom_Float_House_2, camera::kPhoneZoom.house2) \
     X(bool, OptimizeBool, false)                            \
     X(std::string, Language, "en")                          \
     X(bool, AgreementNoBool, false)                         \

@@ -330,6 +330,14 @@ private:
     std::vector<std::unique_ptr<Effect>> effects_;
 };
 
+// The camera height fields in the order of camera::kHeights, Visota_1 first.
+inline constexpr float MainScript::*kCameraHeightFields[] = {
+    &MainScript::Visota_1, &MainScript::Visota_2, &MainScript::Visota_3, &MainScript::Visota_4,
+    &MainScript::Visota_5, &MainScript::Visota_6, &MainScript::Visota_7, &MainScript::Visota_8,
+    &MainScript::Visota_9, &MainScript::Visota_10, &MainScript::Visota_11,
+};
+static_assert(sizeof kCameraHeightFields / sizeof kCameraHeightFields[0] == camera::kHeightRows);
+
 // The groups of house 1 or 2, for the steps written once over the house number.
 template <int House>
 std::vector<BuildGroup<House>>& groupsOf(MainScript& m) {

@@ -102,19 +102,9 @@ void MainScript::PlanshetOptimize() {
     HightPanel.setLocalScale(uniform(0.8f));
 
     // Start-up places the camera after this, so the closer distances take effect at once.
-    Visota_1 = 9.4f;
-    Visota_2 = 9.8f;
-    Visota_3 = 10.2f;
-    Visota_4 = 10.6f;
-    Visota_5 = 11.0f;
-    Visota_6 = 11.4f;
-    Visota_7 = 11.9f;
-    Visota_8 = 12.4f;
-    Visota_9 = 12.8f;
-    Visota_10 = 13.2f;
-    Visota_11 = 13.8f;
-    CameraZoom_Float_House_1 = -47;
-    CameraZoom_Float_House_2 = -65;
+    for (int i = 0; i < camera::kHeightRows; ++i) this->*kCameraHeightFields[i] = camera::kHeights[i].tablet;
+    CameraZoom_Float_House_1 = camera::kTabletZoom.house1;
+    CameraZoom_Float_House_2 = camera::kTabletZoom.house2;
 
     LuchiLvlPanelRect.setLocalScale(flat(0.8f));
     LvlPanelRect.setLocalScale(uniform(0.8f));
