@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "construction/spawn_sc.hpp"
 #include "core/app.hpp"
 #include "core/main_script.hpp"
 #include "core/saved.hpp"

@@ -3,6 +3,7 @@
 // quarter of its size. Each lives on a copy of its template and removes that copy when done.
 #include <cstdint>
 
+#include "core/effect.hpp"
 #include "platform/fields.hpp"
 #include "platform/view.hpp"
 
@@ -33,14 +34,6 @@
 #define TH_SPAWN_SIZE_SC_PRESETS(S) S(Speed)
 
 namespace th {
-
-class Effect {
-public:
-    virtual ~Effect() = default;
-    virtual void fixedTick() = 0;
-    NodeRef node;       // the spawned carrier node
-    bool finished = false;
-};
 
 class SpawnSC : public Effect {
 public:

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "construction/spawn_sc.hpp"
 #include "core/main_script.hpp"
 #include "core/operations.hpp"
 #include "tapping/tap_visual_sc.hpp"

@@ -3,7 +3,9 @@
 // that the scene's buttons, the hold-to-build buttons and the timed routines call. Its view-handle
 // fields bind by their own names to the scene's nodes when the content loads. Its fields are
 // declared once, in the fields header of the feature folder they belong to; its operations are
-// declared below in one section per folder and defined in that folder.
+// declared below in one section per folder and defined in that folder. That makes these
+// includes of the features' fields headers the one place core looks up the layering (the
+// exception stated in scripts/check_layers.mjs).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,8 +15,8 @@
 
 #include "ads/ads_fields.hpp"
 #include "construction/construction_fields.hpp"
-#include "construction/spawn_sc.hpp"
 #include "core/core_fields.hpp"
+#include "core/effect.hpp"
 #include "offline/offline_fields.hpp"
 #include "platform/fields.hpp"
 #include "presentation/presentation_fields.hpp"

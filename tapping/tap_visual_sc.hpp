@@ -1,7 +1,7 @@
 #pragma once
 // The floating label of a tap: it drifts away from the tap button at a speed drawn when it is
 // created, at a random size, and removes its node after one second.
-#include "construction/spawn_sc.hpp"
+#include "core/effect.hpp"
 #include "platform/fields.hpp"
 #include "platform/random.hpp"
 #include "platform/routines.hpp"

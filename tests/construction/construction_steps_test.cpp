@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "construction/spawn_sc.hpp"
 #include "support/test_game.hpp"
 
 namespace th {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "construction/spawn_sc.hpp"
 #include "support/test_game.hpp"
 
 namespace th {

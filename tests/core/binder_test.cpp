@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "construction/spawn_sc.hpp"
 #include "platform/misuse.hpp"
 #include "support/test_game.hpp"
 
