@@ -4,7 +4,7 @@
 // fields bind by their own names to the scene's nodes when the content loads. Its fields are
 // declared once, in the fields header of the feature folder they belong to; its operations are
 // declared below in one section per folder and defined in that folder. That makes these
-// includes of the features' fields headers the one place core looks up the layering (the
+// includes of the features' fields headers the one place core includes upward (the
 // exception stated in scripts/check_layers.mjs).
 #include <array>
 #include <cstdint>
