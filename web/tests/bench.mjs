@@ -161,7 +161,7 @@ async function idle(browser, baseUrl) {
 }
 
 // Holding the last build button of the first house at real game speed (no time-scale knob),
-// 4x CPU: the page's own frame time over at least 300 frames.
+// 4x CPU: the page's own frame time over at least 300 frames (or two minutes, if the machine draws fewer).
 async function buildingRealSpeed(browser, baseUrl) {
   const n1 = groups(1).length;
   const hold = `Buy_Button_1_${n1 - 1}`;
@@ -176,7 +176,7 @@ async function buildingRealSpeed(browser, baseUrl) {
       s.frameMs.length = 0;
       const t0 = performance.now();
       await new Promise((resolve) => {
-        const wait = () => (s.frameMs.length >= 300 || performance.now() - t0 > 30_000 ? resolve() : setTimeout(wait, 100));
+        const wait = () => (s.frameMs.length >= 300 || performance.now() - t0 > 120_000 ? resolve() : setTimeout(wait, 100));
         wait();
       });
       s.renderer.game.pointer(e.id, e.gen, 1, 200, 900);
