@@ -66,6 +66,9 @@ for (const cpu of ['1', '4']) {
   row(`cold start to first frame, ${cpu}x CPU`, `${s.firstFrame.toFixed(0)} ms (${Object.entries(s).filter(([k]) => k !== 'firstFrame').map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ')})`);
 }
 for (const [name, f] of Object.entries(web.frames)) row(`frame at 4x CPU, ${name}`, `p50 ${f.p50.toFixed(2)} ms, p99 ${f.p99.toFixed(2)} ms (${f.frames} frames), ${f.calls} draw calls`);
+for (const [name, c] of Object.entries(web.idle))
+  for (const cpu of ['1', '4']) row(`idle main thread, ${name}, ${cpu}x CPU`, `${c[cpu].ms.toFixed(0)} ms/s (${c[cpu].fps.toFixed(1)} frames/s, ${c[cpu].draws.toFixed(1)} drawn/s)`);
+row('building at real speed, 4x CPU', `p50 ${web.building.p50.toFixed(2)} ms, p99 ${web.building.p99.toFixed(2)} ms (${web.building.frames} frames)`);
 
 const width = Math.max(...rows.map((r) => r[0].length));
 console.log(`| ${'figure'.padEnd(width)} | value |`);

@@ -1,90 +1,18 @@
-// Page start-up: loads the wasm game, makes sure this is the only tab running it, wires the
-// page's life cycle to it and drives the frames.
+// Page start-up: loads the wasm game, makes sure this is the only tab running it, starts it on
+// the save and hands it to the frame loop (loop.js). The save's storage is in save.js, the
+// test handle in testHandle.js.
 import './style.css';
 import { Renderer } from './renderer.js';
 import { AdOverlay } from './ads.js';
 import { OneTab } from './tabs.js';
 import { readChanges } from './wire.js';
 import { vibrateShort } from './haptics.js';
+import { fatal, knobs, mark, platformName, showNotice, state, timescale } from './page.js';
+import { saveHooks } from './save.js';
+import { frameLoop, phoneGestures } from './loop.js';
+import { publishTestHandle } from './testHandle.js';
 
-const SAVE_KEY = 'twohouses.save';
 const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
-const MAX_DT = 0.25; // a background tab or a long stall must not jump the game ahead
-const MAX_TIMESCALE = 100;
-
-// Knobs for automated tests, set by the test runner before the page's scripts run; a link
-// cannot reach them. { timescale, manual (no frame loop: tests step the game), clock, seed }.
-const knobs = Object.freeze({ ...(window.__twoHousesTest ?? {}) });
-
-const state = (window.__twoHouses = {
-  ready: false,
-  elsewhere: false,
-  frames: 0,
-  gameTime: 0,
-  vibrations: 0, // short vibrations the device was asked for
-  errors: [],
-  // What reached the page's storage: write attempts, successes, failures and the last error.
-  save: { attempts: 0, written: 0, failures: 0, error: null, persistence: null },
-  // Milliseconds from the navigation to each step of the start (the measurement script reads them).
-  startup: {},
-});
-const mark = (step) => (state.startup[step] = performance.now());
-
-function fatal(message) {
-  const el = document.getElementById('fatal');
-  el.textContent = message;
-  el.hidden = false;
-  state.fatal = message;
-  console.error(message);
-}
-
-function showNotice(text) {
-  const el = document.getElementById('notice');
-  el.textContent = text;
-  el.hidden = false;
-  el.addEventListener('click', () => (el.hidden = true), { once: true });
-}
-
-function platformName() {
-  // A test run may pose as a given device (set before the page's scripts run).
-  const forced = window.__twoHousesPlatform;
-  if (['android', 'ios', 'other'].includes(forced)) return forced;
-  const ua = navigator.userAgent || '';
-  if (/android/i.test(ua)) return 'android';
-  if (/iphone|ipad|ipod/i.test(ua) || (/macintosh/i.test(ua) && navigator.maxTouchPoints > 1)) return 'ios';
-  return 'other';
-}
-
-function timescale() {
-  const v = Number(knobs.timescale ?? 1);
-  return Number.isFinite(v) && v > 0 ? Math.min(v, MAX_TIMESCALE) : 1;
-}
-
-// The save exactly as stored, or '' when there is none (or storage is refused).
-function readSave() {
-  try {
-    return localStorage.getItem(SAVE_KEY) ?? '';
-  } catch {
-    return '';
-  }
-}
-
-// Once, at the first save: storage the browser may clear under pressure is asked to be kept.
-let persistenceAsked = false;
-function askPersistence() {
-  if (persistenceAsked) return;
-  persistenceAsked = true;
-  try {
-    const s = navigator.storage;
-    if (typeof s?.persist !== 'function') return;
-    Promise.resolve(s.persisted?.())
-      .then((already) => already || s.persist())
-      .then((granted) => (state.save.persistence = granted ? 'granted' : 'refused'))
-      .catch(() => (state.save.persistence = 'refused'));
-  } catch {
-    /* not offered here */
-  }
-}
 
 // Takes the game over when this tab was reloaded for that ("Play here").
 function takeOverRequested() {
@@ -97,39 +25,96 @@ function takeOverRequested() {
   }
 }
 
+// This tab does not run the game: say so, and offer to take it over.
+function showElsewhere(text) {
+  const box = document.getElementById('elsewhere');
+  box.querySelector('p').textContent = text('tab.elsewhere');
+  const button = box.querySelector('button');
+  button.textContent = text('tab.playHere');
+  button.onclick = () => {
+    button.disabled = true;
+    try {
+      sessionStorage.setItem(TAKE_OVER_KEY, '1');
+    } catch {
+      /* the reload then asks like a new tab */
+    }
+    location.reload();
+  };
+  box.hidden = false;
+  state.elsewhere = true;
+}
+
+// The module's calls the page uses.
+function gameApi(mod) {
+  return {
+    init: mod.cwrap('th_init', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number']),
+    error: mod.cwrap('th_error', 'string', []),
+    start: mod.cwrap('th_start', null, []),
+    // The change calls return the address of a binary message (see wire.js).
+    frame: mod.cwrap('th_frame', 'number', ['number']),
+    changes: mod.cwrap('th_changes', 'number', []),
+    fullScene: mod.cwrap('th_full_scene', 'number', []),
+    fullSceneJson: mod.cwrap('th_full_scene_json', 'string', []),
+    // Nodes are named by slot and generation; 2 means the node is gone.
+    tap: mod.cwrap('th_tap', 'number', ['number', 'number']),
+    pointer: mod.cwrap('th_pointer', 'number', ['number', 'number', 'number', 'number', 'number']),
+    invoke: mod.cwrap('th_invoke', 'number', ['string', 'number', 'number']),
+    node: mod.cwrap('th_node', 'string', ['string']),
+    nodeAt: mod.cwrap('th_node_at', 'string', ['number', 'number']),
+    field: mod.cwrap('th_field', 'string', ['string']),
+    pause: mod.cwrap('th_pause', null, ['number']),
+    focus: mod.cwrap('th_focus', null, ['number']),
+    quit: mod.cwrap('th_quit', null, []),
+    flush: mod.cwrap('th_flush', 'number', []),
+    storeHash: mod.cwrap('th_store_hash', 'string', []),
+    useManualClock: mod.cwrap('th_use_manual_clock', 'number', ['string']),
+  };
+}
+
+// Starts the game on the save and the content pack; false (with the fatal message shown) when
+// it cannot.
+function startGame(mod, api, rawSave, packBytes, lang) {
+  const dpr = window.devicePixelRatio || 1;
+  const seed = Number.isInteger(knobs.seed) ? knobs.seed : Date.now() % 2147483647;
+  // The save goes in with its length: NUL bytes are part of a text, not its end.
+  const saveBytes = new TextEncoder().encode(rawSave);
+  const savePtr = mod._malloc(Math.max(1, saveBytes.length));
+  mod.HEAPU8.set(saveBytes, savePtr);
+  const packPtr = mod._malloc(Math.max(1, packBytes.length));
+  mod.HEAPU8.set(packBytes, packPtr);
+  const rc = api.init(
+    savePtr,
+    saveBytes.length,
+    packPtr,
+    packBytes.length,
+    lang.slice(0, 2),
+    platformName(),
+    Math.round(window.innerWidth * dpr),
+    Math.round(window.innerHeight * dpr),
+    seed,
+  );
+  mod._free(savePtr);
+  mod._free(packPtr);
+  mark('init');
+  if (rc !== 0) {
+    fatal(`The game could not start: ${api.error()}`);
+    return false;
+  }
+  if (knobs.clock && api.useManualClock(String(knobs.clock)) !== 0) {
+    const message = `clock: ${api.error()}`;
+    state.errors.push(message);
+    console.warn(message);
+    fatal(`The game could not start: ${api.error()}`);
+    return false;
+  }
+  return true;
+}
+
 async function main() {
-  let rawSave = ''; // read only once this tab holds the game: the last holder saves as it lets go
-  let writer = false; // this tab holds the game and may write the save
+  const save = saveHooks();
   const storage = {
-    thWriteSave(text) {
-      if (!writer) return false;
-      state.save.attempts++;
-      askPersistence();
-      try {
-        localStorage.setItem(SAVE_KEY, text);
-        state.save.written++;
-        state.save.error = null;
-        return true;
-      } catch (e) {
-        // The game shows the failure and tries again at its next save.
-        state.save.failures++;
-        state.save.error = `${e?.name ?? 'Error'}: ${e?.message ?? e}`;
-        console.warn(`The game could not be saved: ${state.save.error}`);
-        return false;
-      }
-    },
-    // The unreadable save, exactly as read, under a key of its own (never over an earlier one).
-    thKeepDamaged() {
-      if (!writer) return false;
-      try {
-        let key = `${SAVE_KEY}.damaged`;
-        for (let n = 2; localStorage.getItem(key) !== null; ++n) key = `${SAVE_KEY}.damaged.${n}`;
-        localStorage.setItem(key, rawSave);
-        return true;
-      } catch {
-        return false;
-      }
-    },
+    thWriteSave: (text) => save.thWriteSave(text),
+    thKeepDamaged: () => save.thKeepDamaged(),
     thNotice: showNotice,
     thVibrate: () => {
       if (vibrateShort()) state.vibrations++;
@@ -170,31 +155,12 @@ async function main() {
   const lang = (navigator.language || 'en').toLowerCase();
   const text = (key) => mod.ccall('th_text', 'string', ['string', 'string'], [key, lang]);
 
-  // This tab does not run the game: say so, and offer to take it over.
-  const showElsewhere = () => {
-    const box = document.getElementById('elsewhere');
-    box.querySelector('p').textContent = text('tab.elsewhere');
-    const button = box.querySelector('button');
-    button.textContent = text('tab.playHere');
-    button.onclick = () => {
-      button.disabled = true;
-      try {
-        sessionStorage.setItem(TAKE_OVER_KEY, '1');
-      } catch {
-        /* the reload then asks like a new tab */
-      }
-      location.reload();
-    };
-    box.hidden = false;
-    state.elsewhere = true;
-  };
-
   if (!(await claimed)) {
-    showElsewhere();
+    showElsewhere(text);
     return;
   }
-  writer = true;
-  rawSave = readSave();
+  // Read only once this tab holds the game: the last holder saves as it lets go.
+  const rawSave = save.hold();
   let packBytes;
   try {
     packBytes = new Uint8Array(await pack);
@@ -203,29 +169,8 @@ async function main() {
     return;
   }
 
-  const api = {
-    init: mod.cwrap('th_init', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number']),
-    error: mod.cwrap('th_error', 'string', []),
-    start: mod.cwrap('th_start', null, []),
-    // The change calls return the address of a binary message (see wire.js).
-    frame: mod.cwrap('th_frame', 'number', ['number']),
-    changes: mod.cwrap('th_changes', 'number', []),
-    fullScene: mod.cwrap('th_full_scene', 'number', []),
-    fullSceneJson: mod.cwrap('th_full_scene_json', 'string', []),
-    // Nodes are named by slot and generation; 2 means the node is gone.
-    tap: mod.cwrap('th_tap', 'number', ['number', 'number']),
-    pointer: mod.cwrap('th_pointer', 'number', ['number', 'number', 'number', 'number', 'number']),
-    invoke: mod.cwrap('th_invoke', 'number', ['string', 'number', 'number']),
-    node: mod.cwrap('th_node', 'string', ['string']),
-    nodeAt: mod.cwrap('th_node_at', 'string', ['number', 'number']),
-    field: mod.cwrap('th_field', 'string', ['string']),
-    pause: mod.cwrap('th_pause', null, ['number']),
-    focus: mod.cwrap('th_focus', null, ['number']),
-    quit: mod.cwrap('th_quit', null, []),
-    flush: mod.cwrap('th_flush', 'number', []),
-    storeHash: mod.cwrap('th_store_hash', 'string', []),
-    useManualClock: mod.cwrap('th_use_manual_clock', 'number', ['string']),
-  };
+  const api = gameApi(mod);
+  if (!startGame(mod, api, rawSave, packBytes, lang)) return;
 
   // Calls that may fail report through th_error; failures are kept for tests and the console.
   const checked = (what, rc) => {
@@ -248,37 +193,6 @@ async function main() {
     if (state.inputs.length > 100) state.inputs.shift();
   };
   state.inputs = [];
-
-  const dpr = window.devicePixelRatio || 1;
-  const seed = Number.isInteger(knobs.seed) ? knobs.seed : Date.now() % 2147483647;
-  // The save goes in with its length: NUL bytes are part of a text, not its end.
-  const saveBytes = new TextEncoder().encode(rawSave);
-  const savePtr = mod._malloc(Math.max(1, saveBytes.length));
-  mod.HEAPU8.set(saveBytes, savePtr);
-  const packPtr = mod._malloc(Math.max(1, packBytes.length));
-  mod.HEAPU8.set(packBytes, packPtr);
-  const rc = api.init(
-    savePtr,
-    saveBytes.length,
-    packPtr,
-    packBytes.length,
-    lang.slice(0, 2),
-    platformName(),
-    Math.round(window.innerWidth * dpr),
-    Math.round(window.innerHeight * dpr),
-    seed,
-  );
-  mod._free(savePtr);
-  mod._free(packPtr);
-  mark('init');
-  if (rc !== 0) {
-    fatal(`The game could not start: ${api.error()}`);
-    return;
-  }
-  if (knobs.clock && !checked('clock', api.useManualClock(String(knobs.clock)))) {
-    fatal(`The game could not start: ${api.error()}`);
-    return;
-  }
 
   const renderer = new Renderer({
     canvas: document.getElementById('scene'),
@@ -314,113 +228,22 @@ async function main() {
   mark('firstFrame');
 
   const scale = timescale();
-  let last = null;
-  let quit = false;
-  const runFrame = (dt) => {
-    const changes = readChanges(mod, api.frame(dt));
-    state.frames++;
-    state.gameTime += dt;
-    renderer.apply(changes);
-    ads.update();
-    renderer.advance(dt);
-  };
-  // Main-thread milliseconds of the last frames (game frame, changes, drawing), for measurements.
-  const frameMs = (state.frameMs = []);
-  const tick = (t) => {
-    if (quit) return;
-    requestAnimationFrame(tick);
-    const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;
-    last = t;
-    try {
-      const t0 = performance.now();
-      runFrame(dt);
-      renderer.render();
-      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
-    } catch (e) {
-      quit = true;
-      fatal(`The game stopped: ${e?.stack ?? e}`);
-    }
-  };
+  const loop = frameLoop({ mod, api, renderer, ads, scale });
 
   // Another tab takes the game: save first when it asked, then stop writing and running here.
   stopHere = ({ handOver }) => {
-    if (quit) {
-      writer = false;
-    } else {
-      quit = true;
+    if (!loop.stopped()) {
+      loop.stop();
       if (handOver) api.quit();
-      writer = false;
       renderer.setPaused(true);
     }
-    showElsewhere();
+    save.letGo();
+    showElsewhere(text);
   };
 
-  // With the manual knob the test drives every event itself, so a test browser's own focus
-  // changes cannot slip into a scripted run.
-  if (!knobs.manual) {
-    document.addEventListener('visibilitychange', () => {
-      if (quit) return;
-      const hidden = document.visibilityState === 'hidden';
-      api.pause(hidden ? 1 : 0);
-      renderer.setPaused(hidden);
-      if (!hidden) last = null;
-    });
-    window.addEventListener('focus', () => quit || api.focus(1));
-    window.addEventListener('blur', () => quit || api.focus(0));
-  }
-  window.addEventListener('pagehide', () => {
-    if (quit) return;
-    quit = true;
-    api.quit();
-  });
-  // Back from the back-forward cache after a quit: start over from the saved state.
-  window.addEventListener('pageshow', (ev) => {
-    if (ev.persisted && quit) location.reload();
-  });
-
-  // A phone app, not a page: no context menu, no pinch or double-tap zoom.
-  document.addEventListener('contextmenu', (ev) => ev.preventDefault());
-  document.addEventListener('gesturestart', (ev) => ev.preventDefault());
-  document.addEventListener('dblclick', (ev) => ev.preventDefault(), { passive: false });
-  const unlock = () => renderer.unlockAudio();
-  window.addEventListener('pointerdown', unlock, { capture: true });
-  window.addEventListener('keydown', unlock, { capture: true });
-
-  Object.assign(state, {
-    module: mod,
-    api,
-    renderer,
-    ads,
-    timescale: scale,
-    // Tests with the manual knob drive the frames themselves: n frames of dt seconds each.
-    step: (n, dt) => {
-      for (let i = 0; i < n; ++i) runFrame(dt);
-      renderer.render();
-    },
-    flush: () => api.flush() === 0,
-    storeHash: () => api.storeHash(),
-    // Test helpers: find a node's element or object, call an operation as a button would.
-    // Made on the spot for a node never shown (its element is hidden like the node).
-    element: (name) => {
-      const entry = renderer.find(name);
-      if (entry?.pending) renderer.materializeAll(entry);
-      return entry?.el ?? null;
-    },
-    entry: (name) => renderer.find(name),
-    // The game's own view: a node's state (by node or handle-field name), a controller field.
-    get: (name) => JSON.parse(api.node(name)),
-    // The whole scene as the game's JSON records (the binary messages' human view).
-    sceneJson: () => JSON.parse(api.fullSceneJson()),
-    readChanges: (ptr) => readChanges(mod, ptr),
-    field: (name) => JSON.parse(api.field(name)),
-    invoke: (op, arg) => settle(checked(`invoke ${op}`, api.invoke(op, arg === undefined ? 0 : 1, arg ?? 0))),
-    tap: (name) => {
-      const entry = renderer.find(name);
-      return entry ? renderer.game.tap(entry.id, entry.gen) : false;
-    },
-    ready: true,
-  });
-  if (!knobs.manual) requestAnimationFrame(tick);
+  phoneGestures(renderer);
+  publishTestHandle({ mod, api, renderer, ads, loop, scale, settle, checked });
+  loop.start();
 }
 
 main().catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));

@@ -1,8 +1,8 @@
 // The 3D side of the page: the scene's matrices, shapes and merging in plain JavaScript, and in
 // the browser what a phone does to WebGL (a context taken away and given back, none at all).
 import { test, assert, until } from './harness.mjs';
-import { LOOK, Node, bake, compose, invertAffine, join, mat4, multiply, nextStamp, perspective, ranges, unitShape, updateWorld } from '../src/gl/scene.js';
-import { outsideFrustum } from '../src/gl/draw.js';
+import { LOOK, Node, bake, compose, invertAffine, join, mat4, multiply, nextStamp, perspective, ranges, structureStamp, unitShape, updateWorld } from '../src/gl/scene.js';
+import { compileProgram, outsideFrustum } from '../src/gl/draw.js';
 
 const apply = (m, [x, y, z], w = 1) => [0, 1, 2].map((i) => m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i] * w);
 const near = (a, b, eps = 1e-4) => a.every((v, i) => Math.abs(v - b[i]) < eps);
@@ -177,6 +177,61 @@ test('3D scene: spheres outside the camera frustum are culled, those touching it
     [[0, -8, -10], 1, true, 'below'],
   ];
   for (const [[x, y, z], r, out, what] of cases) assert.equal(outsideFrustum(vp, x, y, z, r), out, what);
+});
+
+test('3D scene: a change to what is drawn bumps its own scene\'s stamp only, from anywhere in the tree', () => {
+  const one = new Node('one');
+  const two = new Node('two');
+  const deep = one.add(new Node('a')).add(new Node('b'));
+  const stamps = () => [structureStamp(one), structureStamp(two)];
+  const steps = [
+    ['a node added deep down', () => deep.add(new Node('c')), [1, 0]],
+    ['a node hidden', () => (deep.visible = false), [1, 0]],
+    ['hidden again: no change', () => (deep.visible = false), [0, 0]],
+    ['a node added to the other scene', () => two.add(new Node('d')), [0, 1]],
+    ['a subtree moved between the scenes', () => two.add(deep), [1, 1]],
+  ];
+  for (const [what, change, bumped] of steps) {
+    const before = stamps();
+    change();
+    assert.deepEqual(stamps().map((v, i) => v - before[i]), bumped, what);
+  }
+});
+
+// A stand-in context whose compiler fails the fragment shader: the error names the shader and
+// shows the line the log points at.
+test('3D view: a shader that does not compile is reported with the compiler\'s log and the line', () => {
+  const gl = {
+    VERTEX_SHADER: 1,
+    FRAGMENT_SHADER: 2,
+    COMPILE_STATUS: 3,
+    LINK_STATUS: 4,
+    createProgram: () => ({}),
+    createShader: (type) => ({ type }),
+    shaderSource() {},
+    compileShader() {},
+    getShaderParameter: (s) => s.type === 1,
+    getShaderInfoLog: () => "ERROR: 0:3: 'colour' : undeclared identifier\nERROR: 0:3: '' : compilation terminated\n",
+    attachShader() {},
+    deleteShader() {},
+    linkProgram() {},
+    getProgramParameter: () => false,
+    getProgramInfoLog: () => 'link failed',
+    isContextLost: () => false,
+  };
+  const fragment = '#version 300 es\nout vec4 c;\nvoid main() { c = colour; }';
+  assert.throws(() => compileProgram(gl, 'void main() {}', fragment), (e) => {
+    assert.match(e.message, /^fragment shader does not compile:/);
+    assert.match(e.message, /'colour' : undeclared identifier\n {2}3 \| void main\(\) \{ c = colour; \}/);
+    return true;
+  });
+  // Both compile, the link fails: the linker's log.
+  gl.getShaderParameter = () => true;
+  assert.throws(() => compileProgram(gl, '', ''), /does not link: link failed/);
+  // A lost context fails every call: nothing to report, the context is waited out.
+  gl.getShaderParameter = () => false;
+  gl.isContextLost = () => true;
+  assert.doesNotThrow(() => compileProgram(gl, '', ''));
 });
 
 test('3D view: a frame draws only when its changes reach the 3D scene', async ({ openGame }) => {

@@ -110,6 +110,39 @@ function sphereOf(m, c, radius) {
   ];
 }
 
+// The compiler's log with the source line each of its messages points at ("ERROR: 0:12: ..."
+// names line 12), so a shader error reads as what is wrong and where.
+export function shaderLog(log, source) {
+  const lines = source.split('\n');
+  return String(log ?? '')
+    .split('\n')
+    .filter((l) => l.trim())
+    .map((l) => {
+      const at = /^\s*(?:ERROR|WARNING):\s*\d+:(\d+):/.exec(l);
+      const line = at && lines[Number(at[1]) - 1];
+      return line === undefined || line === null ? l : `${l}\n  ${at[1]} | ${line.trim()}`;
+    })
+    .join('\n');
+}
+
+// Compiles and links the program; throws with the compiler's or linker's log on failure (a lost
+// context fails every call without a log: that is waited out, not reported).
+export function compileProgram(gl, vertex, fragment) {
+  const p = gl.createProgram();
+  for (const [type, src, what] of [[gl.VERTEX_SHADER, vertex, 'vertex'], [gl.FRAGMENT_SHADER, fragment, 'fragment']]) {
+    const s = gl.createShader(type);
+    gl.shaderSource(s, src);
+    gl.compileShader(s);
+    if (!gl.getShaderParameter(s, gl.COMPILE_STATUS) && !gl.isContextLost()) throw new Error(`${what} shader does not compile:\n${shaderLog(gl.getShaderInfoLog(s), src)}`);
+    gl.attachShader(p, s);
+    // The program keeps what it needs; the shader objects go once it is linked.
+    gl.deleteShader(s);
+  }
+  gl.linkProgram(p);
+  if (!gl.getProgramParameter(p, gl.LINK_STATUS) && !gl.isContextLost()) throw new Error(`shader program does not link: ${gl.getProgramInfoLog(p)}`);
+  return p;
+}
+
 export class GLRenderer {
   // Throws when the browser has no WebGL2.
   constructor(canvas, { pixelRatio = 1, onRestored = null } = {}) {
@@ -144,17 +177,7 @@ export class GLRenderer {
   setup() {
     const gl = this.context;
     ++this.generation;
-    const shader = (type, src) => {
-      const s = gl.createShader(type);
-      gl.shaderSource(s, src);
-      gl.compileShader(s);
-      return s;
-    };
-    const p = gl.createProgram();
-    gl.attachShader(p, shader(gl.VERTEX_SHADER, VERTEX));
-    gl.attachShader(p, shader(gl.FRAGMENT_SHADER, FRAGMENT));
-    gl.linkProgram(p);
-    if (!gl.getProgramParameter(p, gl.LINK_STATUS) && !gl.isContextLost()) throw new Error(`shader: ${gl.getProgramInfoLog(p)}`);
+    const p = compileProgram(gl, VERTEX, FRAGMENT);
     this.program = p;
     this.u = {};
     for (const name of ['uViewProj', 'uModel', 'uEye', 'uSky', 'uGround', 'uSunDir', 'uSunColor']) this.u[name] = gl.getUniformLocation(p, name);
@@ -212,7 +235,7 @@ export class GLRenderer {
 
   // The shown meshes, sorted by material then shape; rebuilt only when the tree changed.
   drawList(root) {
-    const stamp = structureStamp();
+    const stamp = structureStamp(root);
     if (stamp === this.listStamp && root === this.listRoot) return this.list;
     this.listStamp = stamp;
     this.listRoot = root;

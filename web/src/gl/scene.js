@@ -92,10 +92,16 @@ export function perspective(out, fovDeg, aspect, near, far) {
   return out;
 }
 
-// Any change to what is drawn (a node added, removed, shown or hidden) bumps this, so the
-// renderer rebuilds its sorted draw list only then.
-let structure = 0;
-export const structureStamp = () => structure;
+// Any change to what is drawn (a node added, removed, shown or hidden) bumps the counter of the
+// tree's top node, so a renderer rebuilds its sorted draw list only then, and a change in one
+// scene leaves every other scene's list alone.
+export const structureStamp = (root) => root.structure;
+
+function changed(node) {
+  let top = node;
+  while (top.parent) top = top.parent;
+  ++top.structure;
+}
 
 // Each world-matrix pass has a stamp of its own, so a node shared by many paths is updated once.
 let stamps = 0;
@@ -117,6 +123,7 @@ export class Node {
     this.stamp = 0;
     this.shown = true;
     this.mesh = null; // { geometry, material }
+    this.structure = 0; // read on the top node of a tree: see structureStamp
   }
 
   get visible() {
@@ -126,7 +133,7 @@ export class Node {
   set visible(v) {
     if (v === this.shown) return;
     this.shown = v;
-    ++structure;
+    changed(this);
   }
 
   add(child) {
@@ -134,7 +141,7 @@ export class Node {
     child.parent = this;
     child.parentVersion = -1;
     this.children.push(child);
-    ++structure;
+    changed(this);
     return child;
   }
 
@@ -144,7 +151,7 @@ export class Node {
     const i = p.children.indexOf(this);
     if (i >= 0) p.children.splice(i, 1);
     this.parent = null;
-    ++structure;
+    changed(p);
   }
 
   traverse(fn) {

@@ -1,0 +1,80 @@
+// The frame loop and the page's life cycle: each display frame runs one game frame, applies its
+// changes and draws; hiding, focus, pagehide and the back-forward cache reach the game as its
+// app events.
+import { fatal, knobs, state } from './page.js';
+import { readChanges } from './wire.js';
+
+const MAX_DT = 0.25; // a background tab or a long stall must not jump the game ahead
+
+// mod, api: the game module and its calls; renderer, ads: the page's mirrors; scale: game
+// seconds per second. Returns { runFrame, stop(), stopped(), start() }.
+export function frameLoop({ mod, api, renderer, ads, scale }) {
+  let last = null;
+  let quit = false;
+  const runFrame = (dt) => {
+    const changes = readChanges(mod, api.frame(dt));
+    state.frames++;
+    state.gameTime += dt;
+    renderer.apply(changes);
+    ads.update();
+    renderer.advance(dt);
+  };
+  // Main-thread milliseconds of the last frames (game frame, changes, drawing), for measurements.
+  const frameMs = (state.frameMs = []);
+  const tick = (t) => {
+    if (quit) return;
+    requestAnimationFrame(tick);
+    const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;
+    last = t;
+    try {
+      const t0 = performance.now();
+      runFrame(dt);
+      renderer.render();
+      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
+    } catch (e) {
+      quit = true;
+      fatal(`The game stopped: ${e?.stack ?? e}`);
+    }
+  };
+
+  // With the manual knob the test drives every event itself, so a test browser's own focus
+  // changes cannot slip into a scripted run.
+  if (!knobs.manual) {
+    document.addEventListener('visibilitychange', () => {
+      if (quit) return;
+      const hidden = document.visibilityState === 'hidden';
+      api.pause(hidden ? 1 : 0);
+      renderer.setPaused(hidden);
+      if (!hidden) last = null;
+    });
+    window.addEventListener('focus', () => quit || api.focus(1));
+    window.addEventListener('blur', () => quit || api.focus(0));
+  }
+  window.addEventListener('pagehide', () => {
+    if (quit) return;
+    quit = true;
+    api.quit();
+  });
+  // Back from the back-forward cache after a quit: start over from the saved state.
+  window.addEventListener('pageshow', (ev) => {
+    if (ev.persisted && quit) location.reload();
+  });
+
+  return {
+    runFrame,
+    stopped: () => quit,
+    stop: () => (quit = true),
+    start: () => knobs.manual || requestAnimationFrame(tick),
+  };
+}
+
+// A phone app, not a page: no context menu, no pinch or double-tap zoom; any touch or key
+// unlocks audio.
+export function phoneGestures(renderer) {
+  document.addEventListener('contextmenu', (ev) => ev.preventDefault());
+  document.addEventListener('gesturestart', (ev) => ev.preventDefault());
+  document.addEventListener('dblclick', (ev) => ev.preventDefault(), { passive: false });
+  const unlock = () => renderer.unlockAudio();
+  window.addEventListener('pointerdown', unlock, { capture: true });
+  window.addEventListener('keydown', unlock, { capture: true });
+}

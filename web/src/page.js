@@ -1,0 +1,53 @@
+// What the page itself shows and knows outside the game: the fatal message, the notice, the
+// device kind, and the knobs automated tests set.
+
+const MAX_TIMESCALE = 100;
+
+// Knobs for automated tests, set by the test runner before the page's scripts run; a link
+// cannot reach them. { timescale, manual (no frame loop: tests step the game), clock, seed }.
+export const knobs = Object.freeze({ ...(window.__twoHousesTest ?? {}) });
+
+// The page's state as tests and measurements read it (window.__twoHouses).
+export const state = (window.__twoHouses = {
+  ready: false,
+  elsewhere: false,
+  frames: 0,
+  gameTime: 0,
+  vibrations: 0, // short vibrations the device was asked for
+  errors: [],
+  // What reached the page's storage: write attempts, successes, failures and the last error.
+  save: { attempts: 0, written: 0, failures: 0, error: null, persistence: null },
+  // Milliseconds from the navigation to each step of the start (the measurement script reads them).
+  startup: {},
+});
+export const mark = (step) => (state.startup[step] = performance.now());
+
+export function fatal(message) {
+  const el = document.getElementById('fatal');
+  el.textContent = message;
+  el.hidden = false;
+  state.fatal = message;
+  console.error(message);
+}
+
+export function showNotice(text) {
+  const el = document.getElementById('notice');
+  el.textContent = text;
+  el.hidden = false;
+  el.addEventListener('click', () => (el.hidden = true), { once: true });
+}
+
+export function platformName() {
+  // A test run may pose as a given device (set before the page's scripts run).
+  const forced = window.__twoHousesPlatform;
+  if (['android', 'ios', 'other'].includes(forced)) return forced;
+  const ua = navigator.userAgent || '';
+  if (/android/i.test(ua)) return 'android';
+  if (/iphone|ipad|ipod/i.test(ua) || (/macintosh/i.test(ua) && navigator.maxTouchPoints > 1)) return 'ios';
+  return 'other';
+}
+
+export function timescale() {
+  const v = Number(knobs.timescale ?? 1);
+  return Number.isFinite(v) && v > 0 ? Math.min(v, MAX_TIMESCALE) : 1;
+}

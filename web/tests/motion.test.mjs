@@ -1,0 +1,47 @@
+// Decorative motion costs the page no style recalculation, layout or paint of its own: every
+// animation of the page's CSS moves or fades (the compositor's properties), and a frame in which
+// only a 3D node moved touches no element.
+import { test, assert } from './harness.mjs';
+
+const COMPOSITED = new Set(['transform', 'translate', 'rotate', 'scale', 'opacity']);
+
+test('motion: every CSS animation only moves, turns, scales or fades', async ({ openGame }) => {
+  const page = await openGame({ knobs: { timescale: 4 } });
+  const others = await page.evaluate((allowed) => {
+    const out = [];
+    const visit = (rules) => {
+      for (const rule of rules) {
+        if (rule instanceof CSSKeyframesRule) {
+          for (const frame of rule.cssRules) for (let i = 0; i < frame.style.length; ++i) {
+            const prop = frame.style[i];
+            if (prop !== 'animation-timing-function' && !allowed.includes(prop)) out.push(`${rule.name}: ${prop}`);
+          }
+        } else if (rule.cssRules) visit(rule.cssRules);
+      }
+    };
+    for (const sheet of document.styleSheets) visit(sheet.cssRules);
+    return [...new Set(out)];
+  }, [...COMPOSITED]);
+  assert.deepEqual(others, []);
+});
+
+test('motion: a frame in which only the camera moved changes no element', async ({ openGame }) => {
+  const page = await openGame({ knobs: { timescale: 4 } });
+  await page.waitForFunction(() => window.__twoHouses.gameTime > 3, null, { polling: 100 });
+  const seen = await page.evaluate(async () => {
+    const r = window.__twoHouses.renderer;
+    const cam = r.find('CameraParent');
+    const p = cam.obj.position;
+    const changes = [];
+    const watch = new MutationObserver((list) => changes.push(...list.map((m) => `${m.type} ${m.attributeName ?? ''} ${m.target.dataset?.node ?? m.target.nodeName}`)));
+    watch.observe(document.body, { subtree: true, attributes: true, childList: true, characterData: true });
+    const drawn = r.gl.info.render.frame;
+    r.apply([{ id: cam.id, transform: { position: [p[0] + 0.5, p[1], -p[2]] } }]);
+    r.render();
+    await Promise.resolve();
+    const out = { changes: [...changes, ...watch.takeRecords().map((m) => `${m.type} ${m.target.nodeName}`)], draws: r.gl.info.render.frame - drawn };
+    watch.disconnect();
+    return out;
+  });
+  assert.deepEqual(seen, { changes: [], draws: 1 });
+});
