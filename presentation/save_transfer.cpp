@@ -100,9 +100,8 @@ void MainScript::SaveExportDownload() {
 
 void MainScript::SaveImportOpen() {
     StopAllBuild();
-    SaveImportPending.clear();
-    SaveImport_Text.setText(text("Вставьте сюда текст прогресса или откройте файл.", "Paste a progress text here or open a file."));
-    SaveImportConfirmButton.setActive(false);
+    // A text left in the field from an earlier visit is read again rather than shown as none.
+    SaveImportCheck();
     SaveImportMenu.setActive(true);
     if (sound()) {
         TapSound.play();

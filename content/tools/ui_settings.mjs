@@ -79,8 +79,8 @@ export function addSettingsContent(scene, uiNodes) {
 
     const closeAt = windowNode.children.findIndex((c) => c.name === 'PrivacyPolicyButton');
     windowNode.children.splice(closeAt, 0,
-        action('SaveExportButton', ['Сохранить прогресс в текст', 'Export progress'], '#2f80ed', 'SaveExportOpen'),
-        action('SaveImportButton', ['Загрузить прогресс из текста', 'Import progress'], '#2f80ed', 'SaveImportOpen'));
+        action('SaveExportButton', ['Сохранить прогресс в текст', 'Export progress'], '#1f6acb', 'SaveExportOpen'),
+        action('SaveImportButton', ['Загрузить прогресс из текста', 'Import progress'], '#1f6acb', 'SaveImportOpen'));
     findNode(root, 'WithdrawConsentButton').button.click = 'AgreementNoAsk';
 
     const question = ui('AgreementNoPanel', windowBack, [
@@ -98,11 +98,11 @@ export function addSettingsContent(scene, uiNodes) {
     const exportMenu = ui('SaveExportMenu', windowBack, [
         ui('SaveExportCard', windowCard, [
             title('SaveExportTitle', ['Ваш прогресс', 'Your progress']),
-            label('SaveExportStatus_Text', '', 38, '', { cls: 'label transfer-status' }),
-            label('SaveExport_Text', '', 36, '', { cls: 'label transfer-code' }),
+            label('SaveExportStatus_Text', '', 40, '', { cls: 'label transfer-status' }),
+            label('SaveExport_Text', '', 38, '', { cls: 'label transfer-code' }),
             ui('SaveExportActions', '', [
-                action('SaveExportCopyButton', ['Копировать', 'Copy'], '#2f80ed', 'SaveExportCopy'),
-                action('SaveExportDownloadButton', ['Скачать файл', 'Download'], '#2f80ed', 'SaveExportDownload'),
+                action('SaveExportCopyButton', ['Копировать', 'Copy'], '#1f6acb', 'SaveExportCopy'),
+                action('SaveExportDownloadButton', ['Скачать файл', 'Download'], '#1f6acb', 'SaveExportDownload'),
             ], { cls: 'transfer-actions' }),
             action('SaveExportCloseButton', ['Закрыть', 'Close'], '#5f6b73', 'SaveExportClose'),
         ]),
@@ -113,9 +113,9 @@ export function addSettingsContent(scene, uiNodes) {
             title('SaveImportTitle', ['Загрузить прогресс', 'Import progress']),
             // The page puts a text field here; the game reads what the player gives it.
             ui('SaveImportInput', '', [], { cls: 'transfer-input' }),
-            label('SaveImport_Text', '', 38, '', { cls: 'label transfer-status' }),
+            label('SaveImport_Text', '', 40, '', { cls: 'label transfer-status' }),
             ui('SaveImportActions', '', [
-                action('SaveImportFileButton', ['Открыть файл', 'Open a file'], '#2f80ed', 'SaveImportFile'),
+                action('SaveImportFileButton', ['Открыть файл', 'Open a file'], '#1f6acb', 'SaveImportFile'),
                 action('SaveImportConfirmButton', ['Загрузить', 'Load it'], '#c0392b', 'SaveImportConfirm', { active: false }),
             ], { cls: 'transfer-actions' }),
             action('SaveImportCloseButton', ['Закрыть', 'Close'], '#5f6b73', 'SaveImportClose'),

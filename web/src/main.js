@@ -6,6 +6,8 @@ import { AdOverlay } from './ads.js';
 import { OneTab } from './tabs.js';
 import { readChanges } from './wire.js';
 import { vibrateShort } from './haptics.js';
+import { Transfer } from './transfer.js';
+import { registerWorker, useManifestLanguage } from './install.js';
 
 const SAVE_KEY = 'twohouses.save';
 const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
@@ -98,6 +100,7 @@ function takeOverRequested() {
 }
 
 async function main() {
+  const transfer = new Transfer();
   let rawSave = ''; // read only once this tab holds the game: the last holder saves as it lets go
   let writer = false; // this tab holds the game and may write the save
   const storage = {
@@ -134,6 +137,7 @@ async function main() {
     thVibrate: () => {
       if (vibrateShort()) state.vibrations++;
     },
+    ...transfer.hooks(),
   };
 
   // Asking for the game's lock runs while the module downloads (the page preloads both files).
@@ -305,6 +309,7 @@ async function main() {
     const ru = JSON.parse(api.field('Language')) === 'ru';
     document.documentElement.lang = ru ? 'ru' : 'en';
     document.title = ru ? 'Два дома' : 'Two Houses';
+    useManifestLanguage(ru);
   } catch {
     /* the English defaults of the page stay */
   }
@@ -354,6 +359,22 @@ async function main() {
     }
     showElsewhere();
   };
+
+  // An imported progress is stored: this run writes nothing more and the page starts afresh on it.
+  transfer.attach({
+    ui: document.getElementById('ui'),
+    invoke: (op, arg) => state.invoke(op, arg),
+    restart: () => {
+      quit = true;
+      writer = false;
+      try {
+        sessionStorage.setItem(TAKE_OVER_KEY, '1');
+      } catch {
+        /* the reload then asks like a new tab */
+      }
+      location.reload();
+    },
+  });
 
   // With the manual knob the test drives every event itself, so a test browser's own focus
   // changes cannot slip into a scripted run.
@@ -424,3 +445,4 @@ async function main() {
 }
 
 main().catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
+registerWorker();
