@@ -1,7 +1,9 @@
 // The settings window's part of the scene: the three toggles, each a pair of buttons of which
 // the game shows one (ZvukOff_Button while sound is on, ZvukOn_Button while it is off, and the
 // same for music and vibration), and the clicks of the settings button, the close button and
-// the privacy-policy button. generate.mjs hands its finished documents to addSettingsContent.
+// the privacy-policy button; the export and import windows of the player's progress; and the
+// question asked before consent is withdrawn. generate.mjs hands its finished documents to
+// addSettingsContent.
 //
 // Captions come in pairs (RU hidden, ENG shown) appended to the scene's FreeTextBoxRU /
 // FreeTextBoxENG arrays, which start-up switches on Russian devices. The look is in the

@@ -6,7 +6,8 @@
 // event that arrives after its node was removed cannot reach a newer node in the same slot.
 //
 // Saves go out through hooks the page passes to the module factory: thWriteSave(text) -> bool,
-// thKeepDamaged() -> bool, thNotice(text).
+// thKeepDamaged() -> bool, thNotice(text); progress texts through thCopy, thDownload, thGiven,
+// thChooseFile, thKeepAside and thRestart (web/src/transfer.js).
 // Status returns: 0 = done, 1 = failed, 2 = the node is gone (removed, or its slot reused);
 // th_error() says why. Returned strings stay valid until the next call that returns a string.
 #include <emscripten/emscripten.h>
