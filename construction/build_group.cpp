@@ -71,12 +71,6 @@ void BuildGroup<House>::StartVoid() {
         ProgressSlider.setValue(static_cast<float>(BuildIndex));
     }
 
-    // Lock labels keep their own size unless the price needs the smaller one.
-    const std::string lockPrice = groupPriceText(Cost);
-    for (auto& label : LockButtonCost_Text) {
-        label.setText(lockPrice);
-        if (lockPrice.size() == 6) label.setFontSize(55.0f);
-    }
 
     BoostInt = saved::getIntIn(s, Keys::BoostInt + idx, 0, 0, kMaxBoost);
     BoostSlider.setValue(static_cast<float>(BoostInt));
@@ -161,9 +155,16 @@ void BuildGroup<House>::Boost() {
     }
 }
 
+// The locks over the rows that stand on this group show its price too, so they follow it.
 template <int House>
 void BuildGroup<House>::CostToString() {
     writePrice(Cost_Text, Cost);
+    // Lock labels keep their own size unless the price needs the smaller one.
+    const std::string lockPrice = groupPriceText(Cost);
+    for (auto& label : LockButtonCost_Text) {
+        label.setText(lockPrice);
+        if (lockPrice.size() == 6) label.setFontSize(55.0f);
+    }
 }
 
 template <int House>

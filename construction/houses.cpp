@@ -121,6 +121,17 @@ void MainScript::Build_2_Void() {
     BoostMenuButon.setInteractable(true);
 }
 
+void MainScript::HouseTabsLocked(bool locked) {
+    for (auto& b : House_Button_Box) b.setEnabled(!locked);
+    // A switched-off tab takes no touch at all, so the stand-in answers in its place.
+    if (House_Button_Box.size() > 1) House_Button_Box[1].setActive(!locked);
+    House2LockedTab.setActive(locked);
+}
+
+void MainScript::House2LockedVoid() {
+    notEnough(*this, "Стройте Дом 1 дальше, чтобы открыть Дом 2", "Build more of House 1 to open House 2");
+}
+
 void MainScript::Buy_2_House_ForMoney() {
     // The offer is hidden once the house is owned; a call from elsewhere must not charge again.
     if (BdfAdR == 1) return;

@@ -22,6 +22,17 @@ namespace th {
 
 class MainScript;
 
+// A host without a clipboard, files or restarts: every transfer is refused.
+class NoTransfer : public Transfer {
+public:
+    std::optional<bool> copy(std::string_view) override { return false; }
+    bool download(std::string_view, std::string_view) override { return false; }
+    std::string given() override { return {}; }
+    void chooseFile() override {}
+    bool keepAside(std::string_view) override { return false; }
+    void restart() override {}
+};
+
 enum class PointerKind { Press, Release, Drag };
 
 struct Platform {
@@ -29,6 +40,7 @@ struct Platform {
     Clock* clock = nullptr;
     Haptics* haptics = nullptr;
     Links* links = nullptr;
+    Transfer* transfer = nullptr;  // none: progress cannot be copied out or in
     AdService* ads = nullptr;  // none: no ad can ever be shown
     SystemInfo system;
     uint64_t seed = 1;
@@ -44,6 +56,7 @@ struct QuietPlatform {
     ManualClock clock;
     RecordingHaptics haptics;
     RecordingLinks links;
+    RecordingTransfer transfer;
 
     explicit QuietPlatform(DateTime now = DateTime{2026, 12, 23, 10, 0, 0}) : clock(now) {}
     Platform platform() {
@@ -52,6 +65,7 @@ struct QuietPlatform {
         p.clock = &clock;
         p.haptics = &haptics;
         p.links = &links;
+        p.transfer = &transfer;
         return p;
     }
 };
@@ -87,6 +101,7 @@ public:
     Timeline& timeline() { return timeline_; }
     Random& random() { return random_; }
     AdService& ads() { return platform_.ads ? *platform_.ads : noAds_; }
+    Transfer& transfer() { return platform_.transfer ? *platform_.transfer : noTransfer_; }
     // Frame rate the game asked for at creation (the hosts' default frame pacing).
     int targetFrameRate = 0;
     // Motion that only a screen shows and no rule reads: the camera rig's idle orbit and glide,
@@ -115,6 +130,7 @@ private:
     FrameDriver driver_;
     Random random_;
     NoAdService noAds_;
+    NoTransfer noTransfer_;
     std::unique_ptr<MainScript> game_;
     bool started_ = false;
 };

@@ -113,6 +113,7 @@ using DailyRewardArray = std::array<int32_t, 7>;
     X(SoundRef, GameMelody, {})                             \
     X(std::vector<ButtonRef>, House_Button_Box, {})         \
     X(ButtonRef, House_2_BuyButton, {})                     \
+    X(ButtonRef, House2LockedTab, {})                       \
     X(std::vector<NodeRef>, House_Box, {})                  \
     X(std::vector<NodeRef>, Okruzjenie_Box, {})             \
     X(std::vector<RectRef>, Build_Content_Box, {})          \

@@ -108,6 +108,11 @@ public:
     void BoostMenu_1_Void();
     void BoostVoid_Build_0(int32_t index);
     void BoostVoid_Build_1(int32_t index);
+    // The stand-in of the second house's tab while the tutorial keeps the selectors switched
+    // off: a tap says what opens it.
+    void House2LockedVoid();
+    // Switches the house selectors off (the tutorial's opening) or on, with the stand-in.
+    void HouseTabsLocked(bool locked);
     // The effect of a watched "BoostBuildAds" video: group AdsBoostBuildIndex of the house on
     // screen rises one level, with the income of a paid level.
     void boostBuildByAd();
@@ -283,6 +288,23 @@ public:
     void ZvukPerekl();
     void MusicPerekl();
     void VibrPerekl();
+    // Withdrawing consent stops the game at once: the settings' button asks first.
+    void AgreementNoAsk();
+    void AgreementNoCancel();
+
+    // ----- progress copied out and back in -----
+    void SaveExportOpen();
+    void SaveExportClose();
+    void SaveExportCopy();
+    void SaveCopyDone(int32_t ok);  // the host's report of a copy that finished later
+    void SaveExportDownload();
+    void SaveImportOpen();
+    void SaveImportClose();
+    void SaveImportFile();
+    // Reads the text the player gave and shows what it holds, or why it cannot be loaded.
+    void SaveImportCheck();
+    // Replaces the progress by the checked text, the old one kept aside, and starts a new run.
+    void SaveImportConfirm();
 
 
     // ----- screen layout and scene optimisation -----

@@ -109,7 +109,8 @@ void MainScript::Loading() {
 
     if (s.has("BdfAdR")) {
         BdfAdR = s.getInt("BdfAdR");
-        House_2_BuyButton.setActive(true);
+        // While the tutorial's stand-in holds the place, the tab comes back with the selectors.
+        House_2_BuyButton.setActive(!House2LockedTab.activeSelf());
         if (House_Button_Box.size() > 1) {
             House_Button_Box[1].setActive(false);
             House_Button_Box[1] = House_2_BuyButton;
@@ -209,6 +210,7 @@ void MainScript::AgreementNo() {
     AgreementPanel.setActive(true);
     store().setInt("AgreementInt", 0);
     SettingsAnimator.setBool("Active", false);
+    AgreementNoPanel.setActive(false);
 }
 
 Routine MainScript::LoadingIe() {

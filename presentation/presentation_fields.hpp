@@ -3,6 +3,7 @@
 // notices, collect animations and the settings toggles, the layout rects the screen-size
 // layout moves, and the tutorial's panels and the buttons it reveals.
 // Rows: X(type, name, initial); see platform/fields.hpp.
+#include <string>
 #include <vector>
 
 #include "platform/view.hpp"
@@ -51,6 +52,17 @@
     X(NodeRef, MusicOn_Button, {})                          \
     X(NodeRef, VibrOff_Button, {})                          \
     X(NodeRef, VibrOn_Button, {}) \
+    /* view handles: the question before consent is withdrawn */ \
+    X(NodeRef, AgreementNoPanel, {})                        \
+    /* view handles and state: progress copied out and back in */ \
+    X(NodeRef, SaveExportMenu, {})                          \
+    X(LabelRef, SaveExport_Text, {})                        \
+    X(LabelRef, SaveExportStatus_Text, {})                  \
+    X(NodeRef, SaveImportMenu, {})                          \
+    X(LabelRef, SaveImport_Text, {})                        \
+    X(NodeRef, SaveImportConfirmButton, {})                 \
+    X(std::string, SaveExportCode, {})                      \
+    X(std::string, SaveImportPending, {})                   \
     /* view handles: the tutorial (its other pointers and panels live with their screens) */ \
     X(NodeRef, ObuchPanel_1, {})                            \
     X(NodeRef, LuchiTapButton, {})                          \

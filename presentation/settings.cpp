@@ -60,4 +60,17 @@ void MainScript::VibrPerekl() {
     if (sound()) TapSound.play();
 }
 
+void MainScript::AgreementNoAsk() {
+    AgreementNoPanel.setActive(true);
+    if (sound()) {
+        TapSound.play();
+        WindowSound.play();
+    }
+}
+
+void MainScript::AgreementNoCancel() {
+    AgreementNoPanel.setActive(false);
+    if (sound()) TapSound.play();
+}
+
 }  // namespace th

@@ -30,7 +30,7 @@ void MainScript::ObuchReset() {
     LuchiTapButton.setActive(false);
     Build1Button_Animator.setActive(true);
     BoostButton.setActive(false);
-    for (auto& b : House_Button_Box) b.setEnabled(false);
+    HouseTabsLocked(true);
 }
 
 void MainScript::ObuchClickVoid() {
@@ -100,7 +100,7 @@ void MainScript::ObuchClickVoid() {
         SpinButton.setActive(true);
         MainScroll.setScrolling(true);
         BoostButton.setActive(true);
-        for (auto& b : House_Button_Box) b.setEnabled(true);
+        HouseTabsLocked(false);
         StartAdsPredlog();
         AdsReady60sec();
         if (!store().has("obuchDengi")) {

@@ -1,11 +1,32 @@
+import path from 'node:path';
 import { defineConfig } from 'vite';
+import { rasteriseIcons } from './tools/icons.mjs';
+import { writeWorker } from './tools/worker.mjs';
+
+const outDir = path.join(import.meta.dirname, 'dist');
+
+// Installable and playable offline: the icons are drawn as SVG and rasterised before the build
+// copies public/, and the built worker learns the build's files once they are all written.
+const install = () => ({
+  name: 'two-houses-install',
+  async buildStart() {
+    await rasteriseIcons();
+  },
+  closeBundle: {
+    order: 'post',
+    handler() {
+      writeWorker(outDir);
+    },
+  },
+});
 
 // The wasm module lives in public/wasm (written by the CMake wasm build) and is loaded at run
 // time, so the bundler never touches it.
 export default defineConfig({
   root: import.meta.dirname,
   base: './',
-  build: { outDir: 'dist', emptyOutDir: true, target: 'es2022', chunkSizeWarningLimit: 1024 },
+  plugins: [install()],
+  build: { outDir, emptyOutDir: true, target: 'es2022', chunkSizeWarningLimit: 1024 },
   server: { host: '127.0.0.1', strictPort: true },
   preview: { host: '127.0.0.1', strictPort: true },
 });

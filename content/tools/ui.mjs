@@ -191,6 +191,8 @@ export function uiTree(houses) {
     const selector = ui('SelectorBar', 'flex:0 0 auto;display:flex;gap:2%;padding:2% 3%;background:#e9dfcc', [
         tab('House1Button', 'Дом 1', 'House 1', { before: [icon('House1Icon', 'house', 'width:4.2vmin;height:4.2vmin')] }),
         tab('House2Button', 'Дом 2', 'House 2', { before: [icon('House2LockIcon', 'lock', 'width:4.2vmin;height:4.2vmin')] }),
+        // Stands in for the second house's tab while the tutorial keeps the selectors switched off.
+        tab('House2LockedTab', 'Дом 2', 'House 2', { active: false, before: [icon('House2LockedIcon', 'lock', 'width:4.2vmin;height:4.2vmin')] }),
         tab('House_2_BuyButton', 'Дом 2', 'House 2', { active: false, before: [icon('House2Icon', 'house', 'width:4.2vmin;height:4.2vmin')] }),
         tab('BoostMenuButon', 'Улучшения', 'Boosts', { before: [icon('BoostMenuIcon', 'boost', 'width:4.2vmin;height:4.2vmin')] }),
     ]);

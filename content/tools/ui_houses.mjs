@@ -59,6 +59,7 @@ function captions() {
 const TABS = [
     ['House1Button', 'Build_1_Void', 'Дом 1', 'House 1'],
     ['House2Button', 'Build_2_Void', 'Дом 2', 'House 2'],
+    ['House2LockedTab', 'House2LockedVoid', 'Дом 2', 'House 2'],
     ['House_2_BuyButton', 'Build_2_Void', 'Дом 2', 'House 2'],
     ['BoostMenuButon', 'BoostMenu_1_Void', 'Улучшения', 'Boosts'],
 ];

@@ -1,12 +1,14 @@
 // The settings window's part of the scene: the three toggles, each a pair of buttons of which
 // the game shows one (ZvukOff_Button while sound is on, ZvukOn_Button while it is off, and the
 // same for music and vibration), and the clicks of the settings button, the close button and
-// the privacy-policy button. generate.mjs hands its finished documents to addSettingsContent.
+// the privacy-policy button; the export and import windows of the player's progress; and the
+// question asked before consent is withdrawn. generate.mjs hands its finished documents to
+// addSettingsContent.
 //
 // Captions come in pairs (RU hidden, ENG shown) appended to the scene's FreeTextBoxRU /
 // FreeTextBoxENG arrays, which start-up switches on Russian devices. The look is in the
 // "settings" block of web/src/style.css.
-import { ui, button, captionCollector } from './lib.mjs';
+import { ui, label, button, captionCollector, windowBack, windowCard, bigButton } from './lib.mjs';
 
 // One row per setting: the node names of its pair, its icon, and its captions in each state.
 const TOGGLES = [
@@ -57,8 +59,6 @@ export function addSettingsContent(scene, uiNodes) {
     for (const key of ['FreeTextBoxRU', 'FreeTextBoxENG']) {
         scene.arrays[key] = scene.arrays[key].filter((n) => !dropped.has(n));
     }
-    scene.arrays.FreeTextBoxRU.push(...ru);
-    scene.arrays.FreeTextBoxENG.push(...eng);
 
     const clicks = {
         SettingsButton: 'SettingsOpen',
@@ -70,4 +70,62 @@ export function addSettingsContent(scene, uiNodes) {
         n.button = { ...n.button, click };
     }
     findNode(root, 'SettingsAnimator').render.class += ' settings';
+
+    // Progress out and in, and the question before consent is withdrawn. The game writes the
+    // windows' texts (the code, what a text holds, why it cannot be loaded); the buttons'
+    // captions are pairs like the rest.
+    const action = (name, [rus, en], bg, click, extra = {}) => button(name, bigButton(bg), [
+        ui(`${name}Caption`, '', pair(`${name}Caption`, [rus, en], 40), { cls: 'caption' }),
+    ], { click, cls: 'tap button transfer-button', ...extra });
+    const title = (name, words) => ui(name, 'font-weight:800', pair(name, words, 56), { cls: 'caption' });
+
+    const closeAt = windowNode.children.findIndex((c) => c.name === 'PrivacyPolicyButton');
+    windowNode.children.splice(closeAt, 0,
+        action('SaveExportButton', ['Сохранить прогресс в текст', 'Export progress'], '#1f6acb', 'SaveExportOpen'),
+        action('SaveImportButton', ['Загрузить прогресс из текста', 'Import progress'], '#1f6acb', 'SaveImportOpen'));
+    findNode(root, 'WithdrawConsentButton').button.click = 'AgreementNoAsk';
+
+    const question = ui('AgreementNoPanel', windowBack, [
+        ui('AgreementNoCard', windowCard, [
+            title('AgreementNoTitle', ['Отозвать согласие?', 'Withdraw consent?']),
+            ui('AgreementNoText', 'text-align:center;line-height:1.3', pair('AgreementNoText', [
+                'Игра сразу остановится и покажет экран согласия. Чтобы играть дальше, нужно будет снова дать согласие; прогресс сохранится.',
+                'The game stops at once and shows the consent screen. To play on you will have to give consent again; your progress is kept.',
+            ], 40), { cls: 'caption' }),
+            action('AgreementNoYesButton', ['Отозвать', 'Withdraw'], '#c0392b', 'AgreementNo'),
+            action('AgreementNoCancelButton', ['Отмена', 'Cancel'], '#5f6b73', 'AgreementNoCancel'),
+        ]),
+    ], { active: false, cls: 'window transfer-window' });
+
+    const exportMenu = ui('SaveExportMenu', windowBack, [
+        ui('SaveExportCard', windowCard, [
+            title('SaveExportTitle', ['Ваш прогресс', 'Your progress']),
+            label('SaveExportStatus_Text', '', 40, '', { cls: 'label transfer-status' }),
+            label('SaveExport_Text', '', 38, '', { cls: 'label transfer-code' }),
+            ui('SaveExportActions', '', [
+                action('SaveExportCopyButton', ['Копировать', 'Copy'], '#1f6acb', 'SaveExportCopy'),
+                action('SaveExportDownloadButton', ['Скачать файл', 'Download'], '#1f6acb', 'SaveExportDownload'),
+            ], { cls: 'transfer-actions' }),
+            action('SaveExportCloseButton', ['Закрыть', 'Close'], '#5f6b73', 'SaveExportClose'),
+        ]),
+    ], { active: false, cls: 'window transfer-window' });
+
+    const importMenu = ui('SaveImportMenu', windowBack, [
+        ui('SaveImportCard', windowCard, [
+            title('SaveImportTitle', ['Загрузить прогресс', 'Import progress']),
+            // The page puts a text field here; the game reads what the player gives it.
+            ui('SaveImportInput', '', [], { cls: 'transfer-input' }),
+            label('SaveImport_Text', '', 40, '', { cls: 'label transfer-status' }),
+            ui('SaveImportActions', '', [
+                action('SaveImportFileButton', ['Открыть файл', 'Open a file'], '#1f6acb', 'SaveImportFile'),
+                action('SaveImportConfirmButton', ['Загрузить', 'Load it'], '#c0392b', 'SaveImportConfirm', { active: false }),
+            ], { cls: 'transfer-actions' }),
+            action('SaveImportCloseButton', ['Закрыть', 'Close'], '#5f6b73', 'SaveImportClose'),
+        ]),
+    ], { active: false, cls: 'window transfer-window' });
+
+    const settingsAt = root.children.findIndex((c) => c.name === 'SettingsAnimator');
+    root.children.splice(settingsAt + 1, 0, question, exportMenu, importMenu);
+    scene.arrays.FreeTextBoxRU.push(...ru);
+    scene.arrays.FreeTextBoxENG.push(...eng);
 }

@@ -6,7 +6,8 @@
 // event that arrives after its node was removed cannot reach a newer node in the same slot.
 //
 // Saves go out through hooks the page passes to the module factory: thWriteSave(text) -> bool,
-// thKeepDamaged() -> bool, thNotice(text).
+// thKeepDamaged() -> bool, thNotice(text); progress texts through thCopy, thDownload, thGiven,
+// thChooseFile, thKeepAside and thRestart (web/src/transfer.js).
 // Status returns: 0 = done, 1 = failed, 2 = the node is gone (removed, or its slot reused);
 // th_error() says why. Returned strings stay valid until the next call that returns a string.
 #include <emscripten/emscripten.h>
@@ -67,9 +68,73 @@ EM_JS(void, th_js_open, (const char* url), {
         window.open(u.href, '_blank', 'noopener,noreferrer');
     } catch (e) {}
 });
+// Progress texts: the page moves them to the clipboard, a file and back (web/src/transfer.js).
+// thCopy(text) -> bool starts a copy whose outcome the page reports with SaveCopyDone.
+EM_JS(int, th_js_copy, (const char* text, int length), {
+    const copy = Module['thCopy'];
+    try { return copy && copy(new TextDecoder().decode(HEAPU8.subarray(text, text + length))) ? 1 : 0; }
+    catch (e) { return 0; }
+});
+
+EM_JS(int, th_js_download, (const char* name, const char* text, int length), {
+    const download = Module['thDownload'];
+    try { return download && download(UTF8ToString(name), new TextDecoder().decode(HEAPU8.subarray(text, text + length))) ? 1 : 0; }
+    catch (e) { return 0; }
+});
+
+// The text the player gave, in two calls: its length in UTF-8 bytes, then the bytes.
+EM_JS(int, th_js_given_length, (), {
+    const given = Module['thGiven'];
+    try { return given ? lengthBytesUTF8(String(given())) : 0; } catch (e) { return 0; }
+});
+
+EM_JS(void, th_js_given_copy, (char* out, int capacity), {
+    const given = Module['thGiven'];
+    try { stringToUTF8(given ? String(given()) : "", out, capacity); } catch (e) { HEAPU8[out] = 0; }
+});
+
+EM_JS(void, th_js_choose_file, (), {
+    const choose = Module['thChooseFile'];
+    try { if (choose) choose(); } catch (e) {}
+});
+
+EM_JS(int, th_js_keep_aside, (const char* text, int length), {
+    const keep = Module['thKeepAside'];
+    try { return keep && keep(new TextDecoder().decode(HEAPU8.subarray(text, text + length))) ? 1 : 0; }
+    catch (e) { return 0; }
+});
+
+EM_JS(void, th_js_restart, (), {
+    const restart = Module['thRestart'];
+    try { if (restart) restart(); } catch (e) {}
+});
 // clang-format on
 
 namespace {
+
+class WebTransfer : public th::Transfer {
+public:
+    std::optional<bool> copy(std::string_view text) override {
+        if (th_js_copy(text.data(), static_cast<int>(text.size())) != 0) return std::nullopt;
+        return false;
+    }
+    bool download(std::string_view fileName, std::string_view text) override {
+        return th_js_download(std::string(fileName).c_str(), text.data(), static_cast<int>(text.size())) != 0;
+    }
+    std::string given() override {
+        const int n = th_js_given_length();
+        if (n <= 0) return {};
+        std::string out(static_cast<size_t>(n) + 1, '\0');
+        th_js_given_copy(out.data(), n + 1);
+        out.resize(static_cast<size_t>(n));
+        return out;
+    }
+    void chooseFile() override { th_js_choose_file(); }
+    bool keepAside(std::string_view snapshot) override {
+        return th_js_keep_aside(snapshot.data(), static_cast<int>(snapshot.size())) != 0;
+    }
+    void restart() override { th_js_restart(); }
+};
 
 class WebHaptics : public th::Haptics {
 public:
@@ -151,6 +216,7 @@ struct Host {
     HostClock clock;
     WebHaptics haptics;
     WebLinks links;
+    WebTransfer transfer;
     th::DemoAdNetwork ads;
     // A damaged save could not be kept aside: it is not written over until the player acts.
     bool saveBlocked = false;
@@ -256,6 +322,7 @@ EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const cha
     p.clock = &h->clock;
     p.haptics = &h->haptics;
     p.links = &h->links;
+    p.transfer = &h->transfer;
     p.ads = &h->ads;
     p.system.platform = platformKind(platform ? platform : "");
     if (lang.size() >= 2) p.system.language = lang.substr(0, 2);

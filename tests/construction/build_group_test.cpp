@@ -209,6 +209,19 @@ TEST(BuildGroup, LockLabelsShowThePriceAndShrinkOnlyForSixCharacters) {
     }
 }
 
+// The lock names the group it waits for and its price, which must follow that group's builds.
+TEST(BuildGroup, LockPriceFollowsEveryPieceOfTheGroupItWaitsFor) {
+    TestGame t({}, kContent);
+    t.startPlaying();
+    Build_1_Class& grp = t.g().Build_1_Class_Box[0];
+    ASSERT_FALSE(grp.LockButtonCost_Text.empty());
+    for (int k = 0; k < 3; ++k) {
+        grp.Build();
+        SCOPED_TRACE(grp.Cost);
+        for (const LabelRef& lock : grp.LockButtonCost_Text) EXPECT_EQ(lock.text(), groupPriceText(grp.Cost));
+    }
+}
+
 TEST(BuildGroup, RussianTexts) {
     SystemInfo ru;
     ru.language = "ru";

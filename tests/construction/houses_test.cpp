@@ -268,3 +268,42 @@ TEST(Houses, TheHouseOnScreenIsRestoredAtStartUpAndSwitchesBackCleanly) {
 
 }  // namespace
 }  // namespace th
+
+namespace th {
+namespace {
+
+// While the tutorial keeps the selectors switched off, the second house's tab has a stand-in
+// that says what opens it, in the game's language; the tutorial's last step gives the tab back.
+TEST(Houses, TheLockedSecondTabSaysWhatOpensIt) {
+    struct Row {
+        const char* language;
+        const char* text;
+    };
+    constexpr Row kRows[] = {{"en", "Build more of House 1 to open House 2"},
+                             {"ru", "Стройте Дом 1 дальше, чтобы открыть Дом 2"}};
+    for (const Row& r : kRows) {
+        SCOPED_TRACE(r.language);
+        TestGame t(test::device(r.language), kContent);
+        t.startPlaying();
+        EXPECT_FALSE(t.active("House2Button"));
+        ASSERT_TRUE(t.active("House2LockedTab"));
+        test::tap(t, "House2LockedTab");
+        EXPECT_EQ(t.g().Nehvatka_Text.text(), r.text);
+        EXPECT_TRUE(t.g().NehvatkaAnimator.getBool("Active"));
+        EXPECT_EQ(t.g().VibranDomInt, 0);
+        EXPECT_FALSE(t.active("House_2_BuyPanel"));
+    }
+    for (int32_t stored : {45, 50}) {
+        SCOPED_TRACE(stored);
+        TestGame t({}, kContent);
+        t.store.setInt("ObuchClick", stored);
+        t.startPlaying();
+        EXPECT_FALSE(t.active("House2LockedTab"));
+        EXPECT_TRUE(t.active("House2Button"));
+        test::tap(t, "House2Button");
+        EXPECT_TRUE(t.active("House_2_BuyPanel"));
+    }
+}
+
+}  // namespace
+}  // namespace th

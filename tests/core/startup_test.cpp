@@ -182,6 +182,7 @@ TEST(Startup, SavedValuesOutOfRangeReadAsAbsent) {
 TEST(Startup, SecondHouseBoughtIsRestoredEvenWithValueZero) {
     test::TestGame t;
     t.store.setInt("BdfAdR", 0);
+    t.store.setInt("ObuchClick", 50);  // during the tutorial a locked stand-in holds the tab's place
     t.startPlaying();
     ASSERT_GE(t.g().House_Button_Box.size(), 2u);
     EXPECT_EQ(t.g().House_Button_Box[1], t.g().House_2_BuyButton);

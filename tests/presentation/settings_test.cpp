@@ -205,7 +205,19 @@ TEST(Settings, TheWindowWithdrawsConsentAndOpensThePrivacyPolicy) {
     EXPECT_EQ(t.links.last, g.PrivacyPolicyURL);
     EXPECT_FALSE(g.PrivacyPolicyURL.empty());
 
+    // Withdrawing stops the game at once, so the button asks first; cancelling changes nothing.
     tap(t, "WithdrawConsentButton");
+    EXPECT_TRUE(t.active("AgreementNoPanel"));
+    EXPECT_TRUE(g.SettingsAnimator.getBool("Active"));
+    EXPECT_FALSE(t.active("AgreementPanel"));
+    tap(t, "AgreementNoCancelButton");
+    EXPECT_FALSE(t.active("AgreementNoPanel"));
+    EXPECT_TRUE(g.SettingsAnimator.getBool("Active"));
+    EXPECT_EQ(t.store.getInt("AgreementInt"), 1);
+
+    tap(t, "WithdrawConsentButton");
+    tap(t, "AgreementNoYesButton");
+    EXPECT_FALSE(t.active("AgreementNoPanel"));
     EXPECT_FALSE(g.SettingsAnimator.getBool("Active"));
     EXPECT_TRUE(t.active("AgreementPanel"));
     EXPECT_EQ(t.store.getInt("AgreementInt"), 0);

@@ -35,6 +35,7 @@ struct TestGame {
     ManualClock clock{DateTime{2026, 12, 23, 10, 0, 0}};
     RecordingHaptics haptics;
     RecordingLinks links;
+    RecordingTransfer transfer;
     DemoAdNetwork ads;
     Content content;
     std::unique_ptr<App> app;
@@ -55,6 +56,7 @@ struct TestGame {
         p.clock = &clock;
         p.haptics = &haptics;
         p.links = &links;
+        p.transfer = &transfer;
         p.ads = &ads;
         p.system = std::move(system);
         p.seed = seed;

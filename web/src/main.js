@@ -11,6 +11,8 @@ import { fatal, knobs, mark, platformName, showNotice, state, timescale } from '
 import { saveHooks } from './save.js';
 import { frameLoop, phoneGestures } from './loop.js';
 import { publishTestHandle } from './testHandle.js';
+import { Transfer } from './transfer.js';
+import { registerWorker, useManifestLanguage } from './install.js';
 
 const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
 
@@ -112,6 +114,7 @@ function startGame(mod, api, rawSave, packBytes, lang) {
 
 async function main() {
   const save = saveHooks();
+  const transfer = new Transfer();
   const storage = {
     thWriteSave: (text) => save.thWriteSave(text),
     thKeepDamaged: () => save.thKeepDamaged(),
@@ -119,6 +122,7 @@ async function main() {
     thVibrate: () => {
       if (vibrateShort()) state.vibrations++;
     },
+    ...transfer.hooks(),
   };
 
   // Asking for the game's lock runs while the module downloads (the page preloads both files).
@@ -219,6 +223,7 @@ async function main() {
     const ru = JSON.parse(api.field('Language')) === 'ru';
     document.documentElement.lang = ru ? 'ru' : 'en';
     document.title = ru ? 'Два дома' : 'Two Houses';
+    useManifestLanguage(ru);
   } catch {
     /* the English defaults of the page stay */
   }
@@ -243,7 +248,25 @@ async function main() {
 
   phoneGestures(renderer);
   publishTestHandle({ mod, api, renderer, ads, loop, scale, settle, checked });
+
+  // An imported progress is stored: this run writes nothing more and the page starts afresh on it.
+  transfer.attach({
+    ui: document.getElementById('ui'),
+    invoke: (op, arg) => state.invoke(op, arg),
+    restart: () => {
+      loop.stop();
+      save.letGo();
+      try {
+        sessionStorage.setItem(TAKE_OVER_KEY, '1');
+      } catch {
+        /* the reload then asks like a new tab */
+      }
+      location.reload();
+    },
+  });
+
   loop.start();
 }
 
 main().catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
+registerWorker();

@@ -1,0 +1,193 @@
+// Progress copied out of the game as a text and loaded back in, on this device or another. The
+// rules and every text are here; the host only moves the text to the clipboard or a file and
+// back. A text is loaded only after the player has seen what it holds and confirmed, the
+// progress it replaces is kept aside first, and a new run then reads the loaded keys the way
+// every start reads them, with the same range checks.
+#include <cstdio>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/app.hpp"
+#include "core/display.hpp"
+#include "core/main_script.hpp"
+#include "core/saved.hpp"
+#include "platform/formats.hpp"
+#include "presentation/progress_text.hpp"
+
+namespace th {
+
+namespace {
+
+void put(Store& s, const std::string& key, const StoreValue& v) {
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, int32_t>) s.setInt(key, x);
+            else if constexpr (std::is_same_v<T, float>) s.setFloat(key, x);
+            else s.setString(key, x);
+        },
+        v);
+}
+
+// Every key but this device's own gives way to `values`.
+void replaceProgress(Store& s, const progress::Values& values) {
+    std::vector<std::string> old;
+    for (const auto& [key, value] : s.values())
+        if (!progress::deviceKey(key)) old.push_back(key);
+    for (const std::string& key : old) s.remove(key);
+    for (const auto& [key, value] : values)
+        if (!progress::deviceKey(key)) put(s, key, value);
+}
+
+// "12 / 45": the pieces a house's groups have built in `s`, read as start-up reads them.
+template <int House>
+std::string piecesText(const std::vector<BuildGroup<House>>& groups, const Store& s) {
+    int64_t built = 0, all = 0;
+    for (const auto& g : groups) {
+        const int32_t n = g.pieceCount();
+        built += saved::getIntIn(s, HouseKeys<House>::BuildIndex + std::to_string(g.GroupIndex), 0, 0, n);
+        all += n;
+    }
+    return fmt::integer(built) + " / " + fmt::integer(all);
+}
+
+std::string twoDigits(int v) {
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+}  // namespace
+
+void MainScript::SaveExportOpen() {
+    StopAllBuild();
+    SaveExportCode = progress::exportText(store().values());
+    SaveExport_Text.setText(SaveExportCode);
+    SaveExportStatus_Text.setText(text("Сохраните этот текст: загрузив его в настройках на любом устройстве, вы вернёте этот прогресс.",
+                                       "Keep this text: importing it in the settings on any device brings this progress back."));
+    SaveExportMenu.setActive(true);
+    if (sound()) {
+        TapSound.play();
+        WindowSound.play();
+    }
+}
+
+void MainScript::SaveExportClose() {
+    SaveExportMenu.setActive(false);
+    if (sound()) TapSound.play();
+}
+
+void MainScript::SaveExportCopy() {
+    if (sound()) TapSound.play();
+    if (std::optional<bool> done = app().transfer().copy(SaveExportCode)) SaveCopyDone(*done ? 1 : 0);
+}
+
+void MainScript::SaveCopyDone(int32_t ok) {
+    SaveExportStatus_Text.setText(ok == 1 ? text("Скопировано. Вставьте текст туда, где он будет в сохранности.",
+                                                 "Copied. Paste it somewhere safe.")
+                                          : text("Не удалось скопировать. Выделите текст и скопируйте его сами.",
+                                                 "Could not copy. Select the text and copy it yourself."));
+}
+
+void MainScript::SaveExportDownload() {
+    if (sound()) TapSound.play();
+    const DateTime d = clock().now();
+    const std::string name = "two-houses-" + fmt::integer(d.year) + "-" + twoDigits(d.month) + "-" + twoDigits(d.day) + ".txt";
+    if (!app().transfer().download(name, SaveExportCode + "\n"))
+        SaveExportStatus_Text.setText(text("Не удалось сохранить файл. Скопируйте текст.", "Could not save the file. Copy the text instead."));
+}
+
+void MainScript::SaveImportOpen() {
+    StopAllBuild();
+    // A text left in the field from an earlier visit is read again rather than shown as none.
+    SaveImportCheck();
+    SaveImportMenu.setActive(true);
+    if (sound()) {
+        TapSound.play();
+        WindowSound.play();
+    }
+}
+
+void MainScript::SaveImportClose() {
+    SaveImportPending.clear();
+    SaveImportConfirmButton.setActive(false);
+    SaveImportMenu.setActive(false);
+    if (sound()) TapSound.play();
+}
+
+void MainScript::SaveImportFile() {
+    if (sound()) TapSound.play();
+    app().transfer().chooseFile();
+}
+
+void MainScript::SaveImportCheck() {
+    const std::string given = app().transfer().given();
+    progress::Reading r = progress::read(given);
+    SaveImportPending.clear();
+    SaveImportConfirmButton.setActive(false);
+    switch (r.problem) {
+    case progress::Problem::Empty:
+        SaveImport_Text.setText(text("Вставьте сюда текст прогресса или откройте файл.", "Paste a progress text here or open a file."));
+        return;
+    case progress::Problem::Foreign:
+        SaveImport_Text.setText(text("Это не текст прогресса игры «Два дома». Ничего не изменено.",
+                                     "This is not a Two Houses progress text. Nothing was changed."));
+        return;
+    case progress::Problem::NewerVersion:
+        SaveImport_Text.setText(text("Этот текст из более новой версии игры. Обновите игру и попробуйте снова. Ничего не изменено.",
+                                     "This text comes from a newer version of the game. Update the game and try again. Nothing was changed."));
+        return;
+    case progress::Problem::Damaged:
+        SaveImport_Text.setText(text("Текст повреждён: часть его потеряна или изменена. Скопируйте его ещё раз целиком. Ничего не изменено.",
+                                     "This text is damaged: part of it is missing or changed. Copy it again in full. Nothing was changed."));
+        return;
+    case progress::Problem::None:
+        break;
+    }
+
+    MemoryStore loaded;
+    replaceProgress(loaded, r.values);
+    const std::string level = fmt::integer(saved::getInt(loaded, "Lvl", 1));
+    const std::string coins = shortCoinText(saved::getFloat(loaded, "Money", 600));
+    const std::string house1 = piecesText(Build_1_Class_Box, loaded);
+    // The second house counts as bought whenever its key is present, as at start-up.
+    const bool house2 = loaded.has("BdfAdR");
+    const std::string house2Text = house2 ? piecesText(Build_2_Class_Box, loaded) : "";
+    std::string summary =
+        Language == "ru"
+            ? "Уровень " + level + " · монет: " + coins + "\nДом 1: построено " + house1 + "\nДом 2: " +
+                  (house2 ? "построено " + house2Text : std::string("не куплен")) +
+                  "\n\nЗагрузка заменит прогресс на этом устройстве; нынешний будет сохранён отдельно."
+            : "Level " + level + " · coins: " + coins + "\nHouse 1: " + house1 + " built\nHouse 2: " +
+                  (house2 ? house2Text + " built" : std::string("not bought")) +
+                  "\n\nLoading it replaces the progress on this device; the current one is kept aside.";
+    SaveImport_Text.setText(summary);
+    SaveImportPending = given;
+    SaveImportConfirmButton.setActive(true);
+}
+
+void MainScript::SaveImportConfirm() {
+    progress::Reading r = progress::read(SaveImportPending);
+    if (SaveImportPending.empty() || r.problem != progress::Problem::None) return SaveImportCheck();
+    if (sound()) TapSound.play();
+    Store& s = store();
+    const progress::Values before = s.values();
+    if (!app().transfer().keepAside(snapshotText(before))) {
+        SaveImport_Text.setText(text("Не удалось отложить нынешний прогресс, поэтому ничего не загружено.",
+                                     "The current progress could not be kept aside, so nothing was loaded."));
+        return;
+    }
+    replaceProgress(s, r.values);
+    if (!flushStore()) {
+        // What is on storage is still the old progress: the run goes on with it, unchanged.
+        replaceProgress(s, before);
+        SaveImport_Text.setText(text("Не удалось записать прогресс, поэтому ничего не загружено.",
+                                     "The progress could not be saved, so nothing was loaded."));
+        return;
+    }
+    SaveImportPending.clear();
+    app().transfer().restart();
+}
+
+}  // namespace th
