@@ -116,8 +116,11 @@ TEST(TutorialCues, EachStageShowsOneTextItsCountAndOnlyTheControlItPointsAt) {
         s.act(t);
         t.advance(0.05);
         for (const char* text : kTexts) EXPECT_EQ(t.active(text), s.text && std::string(s.text) == text) << text;
-        for (const auto& [panel, count] : kCounts)
-            if (s.text && std::string(s.text) == panel) EXPECT_EQ(t.text(count), s.count);
+        for (const auto& [panel, count] : kCounts) {
+            if (s.text && std::string(s.text) == panel) {
+                EXPECT_EQ(t.text(count), s.count);
+            }
+        }
         for (const char* node : kCalling) {
             // The two-minute offer's bubble shows while its animator's "Active" is set.
             const bool shown = std::string(node) == "offer"
