@@ -20,10 +20,12 @@ async function expectCue(page, what, { text, count, calling }) {
   assert.deepEqual(await onScreen(page, CALLING), calling, `${what}: calling for attention`);
   if (count) assert.equal(await nodeText(page, count[0]), count[1], `${what}: count`);
 }
+// Real time: a build button is held, and at a speed-up a slow tap on a loaded machine would
+// last long enough to build twice.
 const counterAt = (page, n) => until(page, (k) => window.__twoHouses.field('ObuchClick') >= k, n);
 
 test('tutorial cues: the first minute says what to do and how many times', async ({ openGame }) => {
-  const page = await openGame({ knobs: { timescale: 4 }, init: saveWith({ Money: { float: 5000 } }) });
+  const page = await openGame({ knobs: { timescale: 1 }, init: saveWith({ Money: { float: 5000 } }) });
   await playing(page);
   await expectCue(page, 'start', { text: 'ObuchPanel_1', count: ['ObuchPanel1Count', '0 / 4'], calling: ['Build1Button_Animator'] });
 
@@ -59,7 +61,7 @@ test('tutorial cues: the first minute says what to do and how many times', async
 test('tutorial cues: the boost prompt is the only call, and its gift is said', async ({ openGame }) => {
   // A player one build before the floor who then builds on to the prompt without taking the
   // free double income.
-  const page = await openGame({ knobs: { timescale: 4 }, init: saveWith({ Money: { float: 5000 }, ObuchClick: { int: 36 } }) });
+  const page = await openGame({ knobs: { timescale: 1 }, init: saveWith({ Money: { float: 5000 }, ObuchClick: { int: 36 } }) });
   await playing(page);
   const builds = [...Array(6).fill('Buy_Button_1_0'), 'Buy_Button_1_1', 'Buy_Button_1_1'];
   await page.locator(`[data-node="${builds[0]}"]`).tap();
