@@ -64,6 +64,7 @@ void MainScript::BoostMenu_1_Void() {
     StopAllBuild();
     const bool tutorialStep = ObuchPanel_3.activeSelf();
     if (tutorialStep) {
+        const float giftFrom = Money;  // the gift is said on screen below
         BoostButton_Animator.setActive(false);
         ObuchPanel_5.setActive(true);
         ObuchPanel_3.setActive(false);
@@ -74,6 +75,7 @@ void MainScript::BoostMenu_1_Void() {
         ChooseBarInt = 1;
         CostProverkaVoid();
         BoostStrelka.setActive(true);
+        ObuchGiftShown(Money - giftFrom);
     }
     MainScroll.setScrolling(true);
     House_2_BuyPanel.setActive(false);

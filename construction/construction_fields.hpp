@@ -29,7 +29,11 @@
     X(std::vector<NodeRef>, BoostButtons, {})               \
     /* view handles: the tutorial's hints on these screens */ \
     X(NodeRef, BoostButton_Animator, {})                    \
-    X(NodeRef, ObuchPanel_3, {})
+    X(NodeRef, ObuchPanel_3, {})                            \
+    /* view handles: the finished-house moment */           \
+    X(NodeRef, HouseDonePanel, {})                          \
+    X(LabelRef, HouseDoneText, {})                          \
+    X(SoundRef, HouseDoneSound, {})
 
 // The fields of this folder the content's "settings" may set: S(name) (none yet).
 #define TH_CONSTRUCTION_SETTINGS(S)

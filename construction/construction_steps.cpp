@@ -1,6 +1,7 @@
 // The construction steps of both houses: one build of one piece, with its price, income,
 // camera height, entry effect, completion banners and feedback. The five steps share one
 // sequence and differ only as their `StepVariant` says.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -132,6 +133,9 @@ void buildStep(MainScript& m, int32_t index, const StepVariant& v) {
     }
 
     g.Build();
+    // The house's own moment comes with its last group to finish, in whatever order they do.
+    if (g.complete() && std::all_of(groups.begin(), groups.end(), [](const auto& other) { return other.complete(); }))
+        m.HouseDoneVoid(House - 1);
     m.LvlTap();
     if (v.countsForTutorial && m.ObuchClick != 50) {
         saved::increment(m.ObuchClick);

@@ -33,6 +33,7 @@ void MainScript::Update() {
     else
         MoneyVidZn = Money;
     MoneyToString();
+    ObuchCues();
 }
 
 void MainScript::MoneyToString() {

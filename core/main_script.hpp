@@ -91,6 +91,9 @@ public:
     void VisotaRegulirovka2();
     void OpenGroup();
     Routine OpenGroupIE();
+    // A whole house finished (0 first, 1 second): its own moment in the scene, with a sound.
+    void HouseDoneVoid(int32_t house);
+    Routine HouseDoneIE();
     void StopAllBuild();
 
     // ----- levels -----
@@ -277,6 +280,11 @@ public:
     void ObuchClickVoid();
     // Start-up: the screen of the last step the stored counter has passed, without its banner.
     void ObuchRestore();
+    // Every frame: which one control may call for attention while the tutorial runs, the
+    // counts of the steps that take several actions, and the tap step's own panel.
+    void ObuchCues();
+    // The boost list's gift said on screen as it is paid: a banner and the coin collect burst.
+    void ObuchGiftShown(float coins);
 
     // ----- settings and haptics -----
     // One short vibration, if the player's setting allows it.

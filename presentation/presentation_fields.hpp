@@ -70,7 +70,23 @@
     X(NodeRef, PremAdsButton, {})                           \
     X(NodeRef, ObmenButton, {})                             \
     X(NodeRef, DoubleTimeButton, {})                        \
-    X(NodeRef, SpinButton, {})
+    X(NodeRef, SpinButton, {})                              \
+    /* view handles: the tutorial's cues (counts, the tap panel, holders that keep other */ \
+    /* controls quiet while the tutorial points at one) */                                 \
+    X(LabelRef, ObuchPanel1Count, {})                       \
+    X(LabelRef, ObuchPanel2Count, {})                       \
+    X(LabelRef, ObuchPanel5Count, {})                       \
+    X(NodeRef, ObuchPanelTap, {})                           \
+    X(LabelRef, ObuchPanelTapCount, {})                     \
+    X(NodeRef, ObmenButton_AnimatorCue, {})                 \
+    X(NodeRef, DoubleMoneButton_AnimatorCue, {})            \
+    X(NodeRef, LuchiTapButtonCue, {})                       \
+    X(NodeRef, UnlockTextEmptyCue, {})                      \
+    X(NodeRef, AdsPredlAnimatorCue, {})                     \
+    X(NodeRef, Lucji_Button_ObmenCue, {})                   \
+    X(NodeRef, Lucji2_Button_RuletkaCue, {})                \
+    X(NodeRef, Lucji3_Button_x2Cue, {})                     \
+    X(NodeRef, Lucji4_Button_AlmazPremCue, {})
 
 // The fields of this folder the content's "settings" may set: S(name) (none yet).
 #define TH_PRESENTATION_SETTINGS(S)

@@ -111,6 +111,7 @@ void MainScript::ObuchClickVoid() {
     default:
         break;
     }
+    ObuchCues();
 }
 
 void MainScript::ObuchRestore() {

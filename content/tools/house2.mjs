@@ -179,9 +179,11 @@ export function house2Groups() {
         slope('left', course(10), 5.3, 4.6, 2 * Z - 0.8, 12, K.slate2),
         slope('right', course(10), 5.3, 4.6, 2 * Z - 0.8, 12, K.slate2),
     ], { on: [15] });
+    // The upper slopes leave a flat top of x in [-3, 3], z in [-0.5, 0.5] at 17.37: the deck
+    // covers it with a small lip and the crest runs along it, both inside the roof's outline.
     add('Конёк', 'Roof ridge', 0, [
-        piece([0, course(10), 0], [mesh('deck', 'box', [0, 0.5, 0], [6.2, 0.2, 1.4], K.slate2)], 'roof top'),
-        piece([0, course(10), 0], [mesh('crest', 'box', [0, 0.66, 0], [6.4, 0.14, 0.14], K.metal)], 'ridge crest'),
+        piece([0, course(10), 0], [mesh('deck', 'box', [0, 0.53, 0], [6.1, 0.14, 1.1], K.slate2)], 'roof top'),
+        piece([0, course(10), 0], [mesh('crest', 'box', [0, 0.66, 0], [5.6, 0.12, 0.12], K.metal)], 'ridge crest'),
     ], { on: [16] });
     add('Дымовые трубы', 'Chimneys', 0, [-4, 4].map((x) => piece([x, course(10), 1.6], [
         mesh('stack', 'box', [0, 0.7, 0], [0.9, 2.0, 0.9], K.brick),
@@ -196,10 +198,13 @@ export function house2Groups() {
         ], `dormer ${face}`);
     };
     add('Слуховые окна', 'Dormer windows', 0, [dormer(-4.5, 'front'), dormer(0, 'front'), dormer(4.5, 'front'), dormer(-3, 'back'), dormer(3, 'back')], { on: [15] });
+    // The mansard's eaves run along x in [-8.3, 8.3] at z = +-5.29, height 15.37: each gutter
+    // hangs just under and outside one, as long as it, and the down pipes drop from its front ends.
+    const eave = 2 * X + 0.6, gutterZ = Z + 0.4;
     add('Водостоки', 'Gutters', 0, [
-        piece([0, course(8), -Z - 0.75], [mesh('gutter', 'cylinder', [0, 0.5, 0], [0.22, 2 * X + 1, 0.22], K.metal, { euler: [0, 0, 90] })], 'gutter front'),
-        piece([0, course(8), Z + 0.75], [mesh('gutter', 'cylinder', [0, 0.5, 0], [0.22, 2 * X + 1, 0.22], K.metal, { euler: [0, 0, 90] })], 'gutter back'),
-        ...[-1, 1].map((s) => mesh('P', 'cylinder', [s * (X + 0.4), course(4), -Z + 0.6], [0.16, 9, 0.16], K.metal, { comment: 'down pipe' })),
+        piece([0, course(8), -gutterZ], [mesh('gutter', 'cylinder', [0, 0.42, 0], [0.2, eave, 0.2], K.metal, { euler: [0, 0, 90] })], 'gutter front'),
+        piece([0, course(8), gutterZ], [mesh('gutter', 'cylinder', [0, 0.42, 0], [0.2, eave, 0.2], K.metal, { euler: [0, 0, 90] })], 'gutter back'),
+        ...[-1, 1].map((s) => mesh('P', 'cylinder', [s * (eave / 2 - 0.1), course(4), -gutterZ], [0.14, 8.9, 0.14], K.metal, { comment: 'down pipe' })),
     ], { on: [13] });
     add('Флюгер', 'Weather vane', 0, [
         piece([0, course(10), 0], [

@@ -119,11 +119,13 @@ export const bigButton = (bg) => `display:flex;align-items:center;justify-conten
 
 // ---------------------------------------------------------------- economy
 
-// First price 80, x1.5 per group up to group 14, so the tutorial's first 45 pieces are bought
-// within a couple of minutes of tapping; then x1.9, so the last groups of the first house cost
-// millions and take the income and the offline income of many sessions.
+// First price 100, x1.7 per group to the upper floor, so the start's 600 coins buy the first four
+// pieces and the tutorial ends within a first five-minute session; then x2.1 to the chimney, so
+// the fixed rewards of the first minutes (the free exchange, the tutorial's gift, a level-up, the
+// first ad offers) each buy a few pieces rather than whole floors; then x1.45, so the last groups
+// cost millions and take the income and the offline income of many sessions.
 export function groupPrice(i) {
-    const p = 80 * Math.pow(1.5, Math.min(i, 14)) * Math.pow(1.9, Math.max(i - 14, 0));
+    const p = 100 * Math.pow(1.7, Math.min(i, 6)) * Math.pow(2.1, Math.min(Math.max(i - 6, 0), 8)) * Math.pow(1.45, Math.max(i - 14, 0));
     return nice(p);
 }
 // Two significant digits, so prices read like prices.

@@ -19,6 +19,8 @@ export const RECIPES = {
   gem: [n('sine', 1760, 2637, 0, 0.12, 0.6), n('sine', 2637, 3520, 0.08, 0.18, 0.35)],
   pick: [noise(3200, 0, 0.04, 0.7, 3), n('triangle', 880, 440, 0, 0.06, 0.6)],
   pick2: [noise(2600, 0, 0.04, 0.7, 3), n('triangle', 784, 392, 0, 0.06, 0.6)],
+  // A finished house: a rising fanfare with a held chord.
+  fanfare: [...arp('triangle', [392, 523, 659, 784], 0.12, 0.18, 0.6), n('triangle', 1047, 1047, 0.5, 0.7, 0.6), n('sine', 784, 784, 0.5, 0.7, 0.3), n('sine', 1319, 1319, 0.5, 0.7, 0.2)],
   spin: Array.from({ length: 14 }, (_, i) => n('square', 900, 700, i * 0.03 * (1 + i * 0.12), 0.025, 0.18)),
 };
 

@@ -32,11 +32,14 @@ test('houses: boosts for coins and by video, the second house bought and switche
   }
 
   // Level 4 to 5 for coins; the button then offers a video.
-  assert.equal(await nodeText(page, 'BoostCost_Text_1_0'), '2.6K');
+  // The price is the content's (32 times the group's first price), shown in the group price format.
+  const price = await page.evaluate(() => window.__twoHouses.field('Build_1_Class_Box')[0].BoostCost);
+  assert.ok(price >= 1000 && price < 1000000, `boost price ${price}`);
+  assert.equal(await nodeText(page, 'BoostCost_Text_1_0'), `${(price / 1000).toFixed(1)}K`);
   const coins = await field(page, 'Money');
   await tap(page, 'BoostUpgradeButton_1_0');
   assert.equal(await boostLevel(page), 5);
-  assert.equal(await field(page, 'Money'), coins - 2600);
+  assert.equal(await field(page, 'Money'), coins - price);
   await until(page, () => !document.querySelector('[data-node="BoostFreePanel_1_0"]').closest('[hidden]'));
   await tap(page, 'BoostUpgradeButton_1_0');
   await until(page, () => !document.getElementById('ad-overlay').hidden);

@@ -1,0 +1,76 @@
+// The finished-house moment on the small first house (three groups): it comes with the last
+// piece of the house, whichever group that piece belongs to, says so in the player's language,
+// plays its sound and goes after a few seconds.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/test_game.hpp"
+
+namespace th {
+namespace {
+
+using test::TestGame;
+
+const std::string kContent = test::contentDir("small");
+
+TEST(HouseDone, TheLastPieceOfTheHouseCelebratesInAnyOrder) {
+    struct Row {
+        std::vector<int32_t> order;  // the groups, each built to its end in this order
+        const char* language;
+        const char* text;
+    };
+    const Row rows[] = {
+        {{0, 1, 2}, "en", "Your first house is built!"},
+        // The last group of the list is not the last to finish here.
+        {{2, 0, 1}, "en", "Your first house is built!"},
+        {{1, 2, 0}, "ru", "Первый дом построен!"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.language << " " << r.order[0] << r.order[1] << r.order[2]);
+        SystemInfo sys;
+        sys.language = r.language;
+        TestGame t(sys, kContent);
+        t.startPlaying();
+        MainScript& g = t.g();
+        g.ObuchClick = 50;  // the tutorial's level-up and steps stay out of the way
+        g.IntToLvlUp = 1000;
+        for (size_t k = 0; k < r.order.size(); ++k) {
+            auto& grp = g.Build_1_Class_Box[static_cast<size_t>(r.order[k])];
+            while (!grp.complete()) {
+                // Nothing is celebrated before the house's very last piece.
+                EXPECT_FALSE(t.active("HouseDonePanel"));
+                EXPECT_EQ(g.HouseDoneSound.plays(), 0u);
+                g.Money = 1e9f;
+                t.invoke("House_1_Build_Standart", r.order[k]);
+            }
+        }
+        EXPECT_TRUE(t.active("HouseDonePanel"));
+        EXPECT_EQ(t.text("HouseDoneText"), r.text);
+        EXPECT_EQ(g.HouseDoneSound.plays(), 1u);
+        t.advance(3.9);
+        EXPECT_TRUE(t.active("HouseDonePanel"));
+        t.advance(0.2);
+        EXPECT_FALSE(t.active("HouseDonePanel"));
+    }
+}
+
+TEST(HouseDone, SoundOffCelebratesQuietly) {
+    TestGame t({}, kContent);
+    t.startPlaying();
+    MainScript& g = t.g();
+    g.Zvuk = 0;
+    g.IntToLvlUp = 1000;
+    for (int32_t i = 0; i < 3; ++i)
+        while (!g.Build_1_Class_Box[static_cast<size_t>(i)].complete()) {
+            g.Money = 1e9f;
+            t.invoke("House_1_Build_Standart", i);
+        }
+    EXPECT_TRUE(t.active("HouseDonePanel"));
+    EXPECT_EQ(g.HouseDoneSound.plays(), 0u);
+}
+
+}  // namespace
+}  // namespace th
