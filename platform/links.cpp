@@ -16,10 +16,10 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 }  // namespace
 
 bool isWebAddress(std::string_view url) {
-    std::string_view rest;
-    if (startsWithNoCase(url, "https://")) rest = url.substr(8);
-    else if (startsWithNoCase(url, "http://")) rest = url.substr(7);
-    else return false;
+    // Only https: a plain http address would send the player to a page anyone on the network
+    // can read or replace.
+    if (!startsWithNoCase(url, "https://")) return false;
+    const std::string_view rest = url.substr(8);
     // A handler may read a space or a control character as the end of the address, or as
     // something else entirely; a real address escapes them.
     for (unsigned char c : url)

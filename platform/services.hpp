@@ -49,9 +49,9 @@ public:
     virtual void restart() = 0;
 };
 
-// Whether `url` may be handed to the system's link handler: an absolute http or https address
-// with a host and no spaces or control characters. Addresses come from content, which is data,
-// so anything else (javascript:, file:, intent:, a bare path) is refused.
+// Whether `url` may be handed to the system's link handler: an absolute https address with a
+// host and no spaces or control characters. Addresses come from content, which is data, so
+// anything else (http:, javascript:, file:, intent:, a bare path) is refused.
 bool isWebAddress(std::string_view url);
 
 // Counts what was asked, for hosts without the real facility and for tests.

@@ -1,8 +1,9 @@
 // A small static server for the built page (web/dist): the right content types (the browser
 // compiles the .wasm while it downloads only when it is served as application/wasm), the
 // brotli or gzip copy the build wrote beside a file when the browser accepts it (as is, with
-// Content-Encoding and Vary), no directory listings, nothing outside the folder, and no lock,
-// so several can run side by side.
+// Content-Encoding and Vary), the page's security headers (scripts/security.mjs) on every
+// answer, no directory listings, nothing outside the folder, and no lock, so several can run
+// side by side.
 //   node scripts/serve.mjs [--root DIR] [--host 127.0.0.1] [--port N]
 // Prints "serving http://HOST:PORT/" once it listens (port 0 picks a free one).
 import { createReadStream } from 'node:fs';
@@ -10,6 +11,7 @@ import { realpath, stat } from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { SECURITY_HEADERS } from './security.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -36,6 +38,19 @@ export function contentType(file) {
   return TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
 }
 
+// The regular file at `candidate` once every link on the way is followed, or null when there is
+// none or it lies outside root (links inside the folder may point anywhere).
+async function fileUnder(root, candidate) {
+  try {
+    const real = await realpath(candidate);
+    if (real !== root && !real.startsWith(root + path.sep)) return null;
+    const st = await stat(real);
+    return st.isFile() ? { file: real, size: st.size } : null;
+  } catch {
+    return null;
+  }
+}
+
 // The file under root that a request path names, or null when it names none (or lies outside).
 export async function resolveFile(root, urlPath) {
   let rel;
@@ -47,15 +62,7 @@ export async function resolveFile(root, urlPath) {
   if (rel.includes('\0')) return null;
   if (rel.endsWith('/')) rel += 'index.html';
   const candidate = path.resolve(root, `.${path.posix.normalize(`/${rel}`)}`);
-  try {
-    // Links inside the folder may point anywhere: serve only what really lies under it.
-    const real = await realpath(candidate);
-    if (real !== root && !real.startsWith(root + path.sep)) return null;
-    const st = await stat(real);
-    return st.isFile() ? { file: real, size: st.size } : null;
-  } catch {
-    return null;
-  }
+  return fileUnder(root, candidate);
 }
 
 // The encodings the request accepts, best first, from its Accept-Encoding header (q=0 refuses).
@@ -75,14 +82,12 @@ export function acceptedEncodings(header) {
 }
 
 // The pre-compressed copy of `found` to send for this request, or null to send the file itself.
-async function compressedCopy(found, header) {
+// A copy lies beside the file and is checked exactly as the file is: a link that leads out of
+// root is no copy.
+async function compressedCopy(root, found, header) {
   for (const e of acceptedEncodings(header)) {
-    try {
-      const st = await stat(found.file + e.suffix);
-      if (st.isFile()) return { file: found.file + e.suffix, size: st.size, encoding: e.name };
-    } catch {
-      /* no copy in this encoding */
-    }
+    const copy = await fileUnder(root, found.file + e.suffix);
+    if (copy) return { ...copy, encoding: e.name };
   }
   return null;
 }
@@ -90,7 +95,7 @@ async function compressedCopy(found, header) {
 export async function serve({ root, host = '127.0.0.1', port = 0 }) {
   const realRoot = await realpath(root);
   const server = http.createServer(async (req, res) => {
-    const headers = { 'X-Content-Type-Options': 'nosniff', 'Cache-Control': 'no-cache' };
+    const headers = { ...SECURITY_HEADERS, 'Cache-Control': 'no-cache' };
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { ...headers, Allow: 'GET, HEAD' }).end();
       return;
@@ -100,9 +105,8 @@ export async function serve({ root, host = '127.0.0.1', port = 0 }) {
       res.writeHead(404, { ...headers, 'Content-Type': 'text/plain; charset=utf-8' }).end('not found\n');
       return;
     }
-    // The copies lie beside the file, so they went through the same checks; the type is the
-    // original's, and caches keep one answer per encoding.
-    const packed = await compressedCopy(found, req.headers['accept-encoding']);
+    // The type is the original's, and caches keep one answer per encoding.
+    const packed = await compressedCopy(realRoot, found, req.headers['accept-encoding']);
     const send = packed ?? found;
     const encoded = packed ? { 'Content-Encoding': packed.encoding } : {};
     res.writeHead(200, {

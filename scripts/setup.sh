@@ -40,5 +40,6 @@ web="$repo/web"
 stamp="$web/node_modules/.package-lock.json"
 if [ ! -f "$stamp" ] || [ "$web/package-lock.json" -nt "$stamp" ]; then
   echo "setup: npm ci in web/"
-  (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)
+  # The tests drive Debian's Chromium: no package may fetch a browser of its own.
+  (cd "$web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 fi

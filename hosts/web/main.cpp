@@ -59,12 +59,12 @@ EM_JS(void, th_js_vibrate, (), {
     try { if (vibrate) vibrate(); } catch (e) {}
 });
 
-// A new tab that cannot reach back to the game (no opener, no referrer); only http(s) addresses,
+// A new tab that cannot reach back to the game (no opener, no referrer); only https addresses,
 // checked again here, because an address such as javascript: would run code instead of a page.
 EM_JS(void, th_js_open, (const char* url), {
     try {
         const u = new URL(UTF8ToString(url));
-        if (u.protocol !== 'https:' && u.protocol !== 'http:') return;
+        if (u.protocol !== 'https:') return;
         window.open(u.href, '_blank', 'noopener,noreferrer');
     } catch (e) {}
 });

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "construction/spawn_sc.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_game.hpp"
 
 namespace th {
 namespace {
 
+using test::TempDir;
 using test::TestGame;
 
 const std::string kContent = test::contentDir("small");
@@ -263,9 +265,9 @@ TEST(ConstructionSteps, GrowInEndsAtFullScale) {
 }
 
 // The small content with a second house of one cornice group whose pieces are named "bv", "lv"
-// and "rail", and a drop-in template that drops from 4 units; returns the directory it was
-// written to.
-std::string corniceContent() {
+// and "rail", and a drop-in template that drops from 4 units; returns the folder it was written
+// to, removed when the result goes.
+TempDir corniceContent() {
     Content c;
     std::string error;
     EXPECT_TRUE(readContent(kContent, c, error)) << error;
@@ -282,10 +284,9 @@ std::string corniceContent() {
     doc["groups"]["Build_2_Class_Box"] = nlohmann::json::array({group});
     doc["components"]["SpawnSC"] = {{"Yvisota", 4}};
 
-    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "th_cornice_content";
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "scene.json") << doc.dump();
-    return dir.string();
+    TempDir dir("th_cornice_content");
+    std::ofstream(dir.file("scene.json")) << doc.dump();
+    return dir;
 }
 
 TEST(ConstructionSteps, TheCorniceStepDropsNamedPiecesFromLower) {
@@ -295,7 +296,8 @@ TEST(ConstructionSteps, TheCorniceStepDropsNamedPiecesFromLower) {
         int minTicks;
     };
     constexpr Row kRows[] = {{"bv", 2, 10}, {"lv", 1, 5}, {"rail", 4, 20}};  // the template's height
-    TestGame t({}, corniceContent());
+    const TempDir content = corniceContent();
+    TestGame t({}, content.path().string());
     ASSERT_TRUE(t.app);
     t.startPlaying();
     MainScript& g = t.g();

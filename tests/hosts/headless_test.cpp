@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/temp_dir.hpp"
+
 namespace {
 
 struct HeadlessRun {
@@ -20,11 +22,11 @@ struct HeadlessRun {
 };
 
 HeadlessRun runHeadless(const std::string& script, const std::string& options = "") {
-    static int n = 0;
-    // CTest runs cases in parallel processes: the pid keeps their files apart.
-    std::string base = ::testing::TempDir() + "headless_" + std::to_string(getpid()) + "_" + std::to_string(++n);
-    { std::ofstream(base + ".in") << script; }
-    std::string cmd = std::string(TH_HEADLESS) + " " + options + " < " + base + ".in > " + base + ".out 2> " + base + ".err";
+    // The script and what the host printed, in a folder of this run's own that goes with it.
+    const th::test::TempDir dir("th_headless");
+    const std::string in = dir.file("script.in"), out = dir.file("script.out"), err = dir.file("script.err");
+    { std::ofstream(in) << script; }
+    std::string cmd = std::string(TH_HEADLESS) + " " + options + " < " + in + " > " + out + " 2> " + err;
     HeadlessRun r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -32,8 +34,8 @@ HeadlessRun runHeadless(const std::string& script, const std::string& options = 
         std::ifstream f(path);
         return std::string(std::istreambuf_iterator<char>(f), {});
     };
-    r.out = slurp(base + ".out");
-    r.err = slurp(base + ".err");
+    r.out = slurp(out);
+    r.err = slurp(err);
     return r;
 }
 
@@ -73,8 +75,8 @@ TEST(Headless, RunsAScriptEndToEnd) {
 }
 
 TEST(Headless, KillLosesWhatWasNotFlushedAndTheFileHoldsOnlyFlushes) {
-    std::string store = ::testing::TempDir() + "headless_store_" + std::to_string(getpid()) + ".json";
-    std::remove(store.c_str());
+    const th::test::TempDir dir("th_headless_store");
+    const std::string store = dir.file("save.json");
     HeadlessRun r = runHeadless(
         "set AgreementInt int 1\n"
         "start\n"
@@ -90,7 +92,6 @@ TEST(Headless, KillLosesWhatWasNotFlushedAndTheFileHoldsOnlyFlushes) {
     auto out = lines(r.out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0]["value"], 602);
-    std::remove(store.c_str());
 }
 
 TEST(Headless, AdCommandsPlayTheDemonstrationNetwork) {
@@ -196,7 +197,8 @@ TEST(Headless, ErrorsNameTheLine) {
 }
 
 TEST(Headless, AFailedSaveIsReportedAndAnUnsavedEndIsNotSuccess) {
-    const std::string base = ::testing::TempDir() + "headless_refused_" + std::to_string(getpid());
+    const th::test::TempDir dir("th_headless_refused");
+    const std::string base = dir.file("save");
     struct Case {
         const char* what;
         std::string path;
@@ -216,7 +218,6 @@ TEST(Headless, AFailedSaveIsReportedAndAnUnsavedEndIsNotSuccess) {
         EXPECT_NE(r.err.find(std::string("line 4: save failed: ") + c.path + " is " + c.kind), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("line 6: save failed"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("the progress of this run is not saved"), std::string::npos) << r.err;
-        std::remove(c.path.c_str());
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene_json.hpp"
+#include "support/temp_dir.hpp"
 
 namespace th {
 namespace {
@@ -121,8 +122,8 @@ TEST(Content, ErrorsNameTheFileNodeAndProblem) {
 
 TEST(Content, IncludedFilesAreNamedInTheirErrors) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / "th_content_include";
-    fs::create_directories(dir);
+    const th::test::TempDir folder("th_content_include");
+    const fs::path& dir = folder.path();
     auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
     write("good.json", R"({"nodes":[{"name":"G"}]})");
     write("bad.json", R"({"nodes":[{"name":"Typo","imgae":{}}]})");
@@ -150,7 +151,6 @@ TEST(Content, IncludedFilesAreNamedInTheirErrors) {
     std::string error;
     EXPECT_FALSE(readContent((dir / "nowhere").string(), content, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
-    fs::remove_all(dir);
 }
 
 TEST(Content, FloatsPrintAsTheirShortestRoundTrip) {

@@ -110,7 +110,9 @@ TEST(Links, OnlyWebAddressesReachTheSystemHandler) {
     };
     const Row rows[] = {
         {"https://example.com/two-houses/privacy", true},
-        {"http://example.com", true},
+        {"http://example.com", false},
+        {"HTTP://example.com/privacy", false},
+        {"https:example.com", false},
         {"HTTPS://EXAMPLE.COM/Policy?lang=ru#top", true},
         {"https://user@example.com:8443/x", true},
         {"javascript:alert(1)", false},

@@ -103,8 +103,23 @@ struct TestGame {
         EXPECT_TRUE(id.valid()) << "no node " << name;
         return id;
     }
-    const std::string& text(const std::string& name) { return scene().label(node(name))->text; }
-    bool active(const std::string& name) { return scene().activeInHierarchy(node(name)); }
+    // The node's label text; a missing node or a node without a label fails the test (and reads
+    // as empty) instead of crashing the suite.
+    const std::string& text(const std::string& name) {
+        static const std::string none;
+        const NodeId id = node(name);
+        if (!id.valid()) return none;
+        const LabelPart* label = scene().label(id);
+        if (!label) {
+            ADD_FAILURE() << "node " << name << " has no label";
+            return none;
+        }
+        return label->text;
+    }
+    bool active(const std::string& name) {
+        const NodeId id = node(name);
+        return id.valid() && scene().activeInHierarchy(id);
+    }
     void press(NodeId id, float x = 0, float y = 0) { pointer(id, PointerKind::Press, x, y); }
     void release(NodeId id, float x = 0, float y = 0) { pointer(id, PointerKind::Release, x, y); }
     void drag(NodeId id, float x, float y) { pointer(id, PointerKind::Drag, x, y); }

@@ -51,7 +51,8 @@ function blankElement(button, style, cls) {
   if (!blank) {
     const el = document.createElement(button ? 'button' : 'div');
     if (button) el.type = 'button';
-    if (style !== null) el.setAttribute('style', style);
+    // Through the CSSOM, which the page's security policy allows; a style attribute it refuses.
+    if (style !== null) el.style.cssText = style;
     if (cls) el.className = cls;
     blank = { el, transform: el.style.transform };
     blanks.set(key, blank);

@@ -70,7 +70,9 @@ test('ad offers: the offer button pops up every two minutes and its window plays
 }, { timeout: 150_000 });
 
 test('ad offers: an interstitial plays on a window close only once one is due (Russian phone)', async ({ openGame }) => {
-  const page = await start(openGame, { context: { locale: 'ru-RU' }, timescale: 10 });
+  // The first interstitial is due 90 s of play after the start: 18 s of real time at this speed,
+  // ample for the first close to come before it on a busy machine.
+  const page = await start(openGame, { context: { locale: 'ru-RU' }, timescale: 5 });
   const closeDoubleIncome = async () => {
     await page.locator('[data-node="x2Button"]').tap();
     await page.locator('[data-node="DoubleMoneyCloseButton"]').tap();
@@ -80,7 +82,7 @@ test('ad offers: an interstitial plays on a window close only once one is due (R
   await frames(page, 3);
   assert.equal(await adOnScreen(page), null, 'nothing due yet');
 
-  await until(page, () => window.__twoHouses.field('AdsReady') === 1, undefined, 30_000);
+  await until(page, () => window.__twoHouses.field('AdsReady') === 1, undefined, 60_000);
   await closeDoubleIncome();
   await until(page, () => !document.getElementById('ad-overlay').hidden);
   assert.equal(await adOnScreen(page), 'interstitial');

@@ -13,8 +13,8 @@ const adText = (page, part) => page.evaluate((p) => document.querySelector(`#ad-
 const field = (page, name) => page.evaluate((n) => window.__twoHouses.field(n), name);
 const levelUpOpen = (page) => page.evaluate(() => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active);
 
-async function openLevelUp(openGame, { platform = 'android', context = {} } = {}) {
-  const page = await openGame({ knobs: { timescale: 4 }, init: seeded(platform), context });
+async function openLevelUp(openGame, { platform = 'android', context = {}, timescale = 4 } = {}) {
+  const page = await openGame({ knobs: { timescale }, init: seeded(platform), context });
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
   await page.locator('[data-node="Buy_Button_1_0"]').tap();
   await until(page, () => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active);
@@ -40,13 +40,14 @@ test('ads: watching the demonstration video to the end doubles the level reward'
 });
 
 test('ads: closing the demonstration video early grants nothing (Russian phone)', async ({ openGame }) => {
-  const { page, reward } = await openLevelUp(openGame, { context: { locale: 'ru-RU' } });
+  // At real speed, and the texts read at once: the five-second video must still be playing when
+  // the close button is tapped, however busy the machine.
+  const { page, reward } = await openLevelUp(openGame, { context: { locale: 'ru-RU' }, timescale: 1 });
   await page.locator('[data-node="LvlUpX2Button"]').tap();
   await until(page, () => !document.getElementById('ad-overlay').hidden);
-  assert.equal(await adText(page, 'label'), 'Реклама');
-  assert.equal(await adText(page, 'title'), 'Демо-видео');
-  assert.equal(await adText(page, 'close'), 'Закрыть');
+  const texts = await page.evaluate(() => ['label', 'title', 'close'].map((p) => document.querySelector(`#ad-overlay [data-ad="${p}"]`).textContent));
   await page.locator('#ad-overlay [data-ad="close"]').tap();
+  assert.deepEqual(texts, ['Реклама', 'Демо-видео', 'Закрыть']);
   assert.equal(await overlayShown(page), false);
   assert.equal(await field(page, 'MoneyKoef'), reward);
   assert.equal(await levelUpOpen(page), true, 'the window stays for the plain reward');

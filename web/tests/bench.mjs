@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { PHONE } from './harness.mjs';
 import { serve } from '../../scripts/serve.mjs';
-import { fetchRaw } from './budget.test.mjs';
+import { fetchRaw } from './wire.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repoDir = path.resolve(here, '..', '..');

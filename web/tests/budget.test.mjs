@@ -1,49 +1,13 @@
 // The page on the wire: the server sends the build's pre-compressed copies with the right
 // headers, and everything the page loads, as a browser that takes brotli receives it, stays
 // within its budget. The figures are printed; ./bench prints them per file.
-import http from 'node:http';
 import zlib from 'node:zlib';
 import { test, assert } from './harness.mjs';
+import { fetchRaw, pageFiles, wireSizes } from './wire.mjs';
 
 // Bytes on the wire of the whole page (brotli, as served): raise it only for a reason, in the
 // commit that needs it.
 export const PAGE_BUDGET_BYTES = 190 * 1024;
-
-// One request with the given Accept-Encoding; the body exactly as it came over the wire.
-export const fetchRaw = (url, encoding) =>
-  new Promise((resolve, reject) => {
-    const headers = encoding === null ? {} : { 'accept-encoding': encoding };
-    http
-      .get(url, { headers }, (res) => {
-        const chunks = [];
-        res.on('data', (c) => chunks.push(c));
-        res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
-      })
-      .on('error', reject);
-  });
-
-// Every file the page loads until its first frame is drawn, as the browser asked for them.
-export async function pageFiles(openGame) {
-  const page = await openGame();
-  const urls = await page.evaluate(() => [
-    location.href,
-    ...performance.getEntriesByType('resource').map((e) => e.name),
-  ]);
-  const local = [...new Set(urls.filter((u) => u.startsWith(new URL('/', urls[0]).href)).map((u) => u.split('#')[0]))];
-  return local;
-}
-
-// [{ path, raw, br, gzip }]: each file's size and its bytes on the wire in each encoding.
-export async function wireSizes(urls) {
-  const rows = [];
-  for (const url of urls) {
-    const plain = await fetchRaw(url, null);
-    const br = await fetchRaw(url, 'gzip, deflate, br');
-    const gz = await fetchRaw(url, 'gzip');
-    rows.push({ path: new URL(url).pathname, raw: plain.body.length, br: br.body.length, gzip: gz.body.length });
-  }
-  return rows;
-}
 
 test('wire: pre-compressed copies with their headers, and the page within its budget', async ({ openGame, baseUrl }) => {
   const wasm = new URL('wasm/twohouses.wasm', baseUrl).href;

@@ -82,7 +82,8 @@ test('phone layout: touch targets of at least 44 px, captions and the page langu
 // flat colour, or nearly so.
 async function colours(page, png) {
   return page.evaluate(async (b64) => {
-    const blob = await (await fetch(`data:image/png;base64,${b64}`)).blob();
+    // Decoded here, not fetched as a data: address, which the page's policy refuses.
+    const blob = new Blob([Uint8Array.from(atob(b64), (c) => c.charCodeAt(0))], { type: 'image/png' });
     const bitmap = await createImageBitmap(blob);
     const ctx = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
     ctx.drawImage(bitmap, 0, 0);
@@ -130,7 +131,7 @@ test('both houses partly and fully built: the scene is drawn on a phone', async 
     await page.screenshot({ path: path.join(screens, `${name}.png`) });
     // The scene alone: the middle of the screen, between the top bar and the build list, is where
     // the house stands, partly under the tap button.
-    await page.addStyleTag({ content: '#ui { visibility: hidden !important }' });
+    await page.evaluate(() => document.getElementById('ui').style.setProperty('visibility', 'hidden', 'important'));
     const { width, height } = page.viewportSize();
     const box = { x: width * 0.2, y: height * 0.25, width: width * 0.6, height: height * 0.25 };
     shades[name] = await colours(page, await page.screenshot({ clip: box }));

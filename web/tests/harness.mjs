@@ -1,6 +1,6 @@
-// The browser tests' registry and helpers. A test file imports `test` and registers its cases;
-// the runner (run.mjs) imports every *.test.mjs in this folder and runs them one by one, each
-// with a fresh browser context.
+// The browser tests' helpers. A test file imports `test` and registers its cases; each becomes a
+// @playwright/test case (playwright.config.mjs runs them in parallel workers, run.mjs starts
+// it), with fresh browser contexts of its own that are closed when it ends, however it ends.
 //
 //   import { test, assert } from './harness.mjs';
 //   test('coins count up', async ({ openGame }) => {
@@ -9,8 +9,8 @@
 //   });
 //
 // Context of a test: { browser, baseUrl, openGame({query, context, init, page, knobs}),
-// newPhonePage(contextOptions), newTab(page) }. knobs are the page's test knobs, which only a
-// test runner can set: { timescale (capped at 100), manual (no frame loop; the test calls
+// newPhonePage(contextOptions), newTab(page), testInfo }. knobs are the page's test knobs, which
+// only a test runner can set: { timescale (capped at 100), manual (no frame loop; the test calls
 // step(n, dt)), clock ('YYYY-MM-DDTHH:MM:SS': game dates from a clock that moves with game time),
 // seed }.
 // In the page, window.__twoHouses has: ready, elsewhere (another tab runs the game), frames, gameTime (sum of the dt handed to the game),
@@ -19,14 +19,17 @@
 // element(name), sceneJson() (the whole scene as the game's JSON records), readChanges(ptr) (a
 // binary change message read into records), save {attempts, written, failures, error, persistence},
 // flush(), storeHash(), step(n, dt), renderer, api (the raw wasm calls).
+import { test as base } from '@playwright/test';
+
 export { default as assert } from 'node:assert/strict';
 
-export const registry = [];
-
-// options: { timeout } in ms (default 60 s).
-export function test(name, fn, options = {}) {
-  registry.push({ name, fn, timeout: options.timeout ?? 60_000 });
-}
+// The address of the page under test: the runner's own server (playwright.setup.mjs), or
+// BASE_URL for a server that is already running.
+const serverUrl = () => {
+  const url = process.env.TH_BASE_URL ?? process.env.BASE_URL;
+  if (!url) throw new Error('no page to test: run the browser tests through web/tests/run.mjs');
+  return url;
+};
 
 export const PHONE = {
   viewport: { width: 390, height: 844 },
@@ -37,6 +40,83 @@ export const PHONE = {
   userAgent:
     'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36',
 };
+
+// The last lines of a page's console and errors, shown with a failure.
+const LOG_LINES = 30;
+
+// The contexts and pages one test opened, and the helpers that open them.
+class Session {
+  constructor(browser, testInfo) {
+    this.browser = browser;
+    this.testInfo = testInfo;
+    this.contexts = [];
+    this.pages = [];
+  }
+
+  track(page) {
+    const log = [];
+    page.on('console', (m) => log.push(`console.${m.type()}: ${m.text()}`));
+    page.on('pageerror', (e) => log.push(`pageerror: ${e.stack ?? e}`));
+    this.pages.push({ page, log });
+    return page;
+  }
+
+  helpers() {
+    const newPhonePage = async (options = {}) => {
+      const context = await this.browser.newContext({ ...PHONE, ...options });
+      this.contexts.push(context);
+      return this.track(await context.newPage());
+    };
+    // Another tab beside `page`, sharing its storage.
+    const newTab = async (page) => this.track(await page.context().newPage());
+    // Opens the game in a fresh phone context (or in `page`) and waits until it runs, shows that
+    // another tab runs it, or failed visibly. knobs: the page's test knobs (timescale...).
+    const openGame = async ({ query = '', page = null, context = {}, init = null, knobs = null } = {}) => {
+      page ??= await newPhonePage(context);
+      if (knobs) await page.addInitScript((k) => (window.__twoHousesTest = k), knobs);
+      // init: a function run before the page's scripts, or [function, argument].
+      if (init) await (Array.isArray(init) ? page.addInitScript(init[0], init[1]) : page.addInitScript(init));
+      await page.goto(new URL(query ? `?${query}` : '', serverUrl()).href);
+      await page.waitForFunction(
+        () => window.__twoHouses?.ready || window.__twoHouses?.elsewhere || !document.getElementById('fatal')?.hidden,
+        null,
+        { timeout: 30_000 },
+      );
+      const fatalText = await page.evaluate(() => document.getElementById('fatal').textContent);
+      if (fatalText) throw new Error(`the game failed to start: ${fatalText}`);
+      return page;
+    };
+    return { browser: this.browser, baseUrl: serverUrl(), openGame, newPhonePage, newTab, testInfo: this.testInfo };
+  }
+
+  // Closing a context ends its trace and, for a failed test, keeps a screenshot of its pages.
+  async close() {
+    const failed = this.testInfo.status !== this.testInfo.expectedStatus;
+    if (failed) {
+      for (const [i, { log }] of this.pages.entries()) {
+        if (log.length) await this.testInfo.attach(`page ${i} log`, { body: log.slice(-LOG_LINES).join('\n'), contentType: 'text/plain' });
+      }
+    }
+    for (const c of this.contexts) await c.close().catch(() => {});
+  }
+}
+
+const pwTest = base.extend({
+  // Test-scoped, so its teardown closes the test's contexts even after a timeout.
+  session: async ({ browser }, use, testInfo) => {
+    const session = new Session(browser, testInfo);
+    await use(session);
+    await session.close();
+  },
+});
+
+// Registers a browser test. options: { timeout } in ms (default 60 s).
+export function test(name, fn, options = {}) {
+  pwTest(name, async ({ session }, testInfo) => {
+    testInfo.setTimeout(options.timeout ?? 60_000);
+    await fn(session.helpers());
+  });
+}
 
 // The text of the element of a scene node, or null when it has none.
 export async function nodeText(page, name) {

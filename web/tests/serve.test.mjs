@@ -1,10 +1,14 @@
 // ./play serves the built page with the right content types, and two can serve side by side.
 import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { serve } from '../../scripts/serve.mjs';
 import { test, assert } from './harness.mjs';
+import { fetchRaw } from './wire.mjs';
 
 const repoDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 
@@ -58,5 +62,44 @@ test('serve: two ./play servers on two ports, with the right content types', asy
     }
   } finally {
     for (const s of servers) if (s.child.exitCode === null) s.child.kill('SIGTERM');
+  }
+});
+
+// Links, followed for a file and its compressed copies alike: whatever leads out of the folder
+// is not served, whatever stays in it is.
+test('serve: a compressed copy is resolved like the file, so a link out of the folder is never sent', async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'th_serve_'));
+  const server = await (async () => {
+    const root = path.join(dir, 'dist');
+    mkdirSync(path.join(root, 'sub'), { recursive: true });
+    writeFileSync(path.join(dir, 'secret'), 'outside');
+    for (const [name, text] of [['in.txt', 'plain'], ['in.txt.gz', 'gzip copy'], ['two.txt', 'two'], ['real.br', 'brotli copy']])
+      writeFileSync(path.join(root, 'sub', name), text);
+    symlinkSync('../../secret', path.join(root, 'sub', 'in.txt.br')); // out of the folder
+    symlinkSync('../../secret', path.join(root, 'sub', 'out.txt'));
+    symlinkSync('real.br', path.join(root, 'sub', 'two.txt.br')); // inside it
+    return serve({ root });
+  })();
+  try {
+    const base = `http://127.0.0.1:${server.address().port}`;
+    const cases = [
+      // [path, Accept-Encoding, status, encoding, body]
+      ['/sub/in.txt', 'br', 200, undefined, 'plain'],
+      ['/sub/in.txt', 'br, gzip', 200, 'gzip', 'gzip copy'],
+      ['/sub/in.txt', null, 200, undefined, 'plain'],
+      ['/sub/out.txt', 'br', 404, undefined, 'not found\n'],
+      ['/sub/two.txt', 'br', 200, 'br', 'brotli copy'],
+    ];
+    for (const [p, accept, status, encoding, body] of cases) {
+      const res = await fetchRaw(base + p, accept);
+      const what = `${p} (${accept})`;
+      assert.equal(res.status, status, what);
+      assert.equal(res.headers['content-encoding'], encoding, what);
+      assert.equal(res.body.toString(), body, what);
+    }
+  } finally {
+    server.closeAllConnections?.();
+    server.close();
+    rmSync(dir, { recursive: true, force: true });
   }
 });
