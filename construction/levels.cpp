@@ -82,6 +82,9 @@ void MainScript::LvlUp() {
 }
 
 void MainScript::LvLUpMenuClose() {
+    // Pays only from the open window: a second press, or one after the x2 or x3 choice closed
+    // it, would pay the reward again.
+    if (!LvlUpMenuAnimator.getBool("Active")) return;
     OptimizeVoid();
     LvlUpMenuAnimator.setBool("Active", false);
     Money += MoneyKoef;
@@ -95,11 +98,14 @@ void MainScript::LvLUpMenuClose() {
 }
 
 void MainScript::LvlUpX2Void() {
+    if (!LvlUpMenuAnimator.getBool("Active")) return;
     AdsString = "LvlUpX2";
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::LvlUpX3Void() {
+    // Once the window has closed, a second press would take 5 more gems and triple again.
+    if (!LvlUpMenuAnimator.getBool("Active")) return;
     if (PremMoney < 5) {
         Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
         NehvatkaVoid();

@@ -73,6 +73,8 @@ void MainScript::DailyCheck() {
 }
 
 void MainScript::DailyRewardVoid(int32_t index) {
+    // Only the open calendar pays, once: a second press would pay the day again.
+    if (!DailyMenuReward.activeSelf()) return;
     DailyMenuReward.setActive(false);
     if (sound()) TapSound.play();
     switch (index) {

@@ -66,6 +66,7 @@ void MainScript::OpenPremMoneyPrizeMenu(const std::string& text) {
 }
 
 void MainScript::PremMoneyPrizeMenuClose() {
+    if (!PremMoneyPrizeMenuAnimator.getBool("Active")) return;
     PremMoneyPrizeMenuAnimator.setBool("Active", false);
     PremMoneyToString();
     ReopenRuletka();

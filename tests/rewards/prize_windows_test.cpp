@@ -50,7 +50,11 @@ TEST(PrizeWindows, APrizeOpenWhenTheGameWasKilledIsCreditedOnceAtTheNextStart) {
         std::function<void(TestGame&)> open;
     };
     const Way ways[] = {
-        {"a day's reward", [](TestGame& t) { t.invoke("DailyRewardVoid", 2); }},
+        {"a day's reward",
+         [](TestGame& t) {
+             t.g().DailyMenuReward.setActive(true);
+             t.invoke("DailyRewardVoid", 2);
+         }},
         {"a level-up tripled for gems",
          [](TestGame& t) {
              t.g().PremMoney = 5;
@@ -68,6 +72,8 @@ TEST(PrizeWindows, APrizeOpenWhenTheGameWasKilledIsCreditedOnceAtTheNextStart) {
         {"offline income doubled by an ad",
          [](TestGame& t) {
              t.g().Dohod = 2500;
+             t.g().OfflineDohodMenu.setActive(true);
+             t.g().OfflineDohodAnimator.setBool("Active", true);
              t.g().AdsString = "DoubleOfflineDohod";
              t.g().ADS_SC.RewardAdsShow();
              t.ads.finish();
