@@ -74,6 +74,8 @@ void MainScript::LvlUp() {
     s.setInt("MoneyObmenKoef_3", MoneyObmenKoef_3);
     MoneyObmenKoef_4 = raiseRate(MoneyObmenKoef_4, 1.0255f);
     s.setInt("MoneyObmenKoef_4", MoneyObmenKoef_4);
+    // The earned reward outlives a game ended with the window open.
+    KeepPendingCoins();
 
     flushStore();
 
@@ -91,6 +93,7 @@ void MainScript::LvLUpMenuClose() {
     store().setFloat("Money", Money);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
+    DropPendingCoins();
     flushStore();
     MoneyTakeAnimVoid();
     if (sound()) CoinsTakeSound.play();

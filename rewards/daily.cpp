@@ -96,6 +96,9 @@ void MainScript::DailyRewardVoid(int32_t index) {
             PremMoneyPrizeText.setText(rewards::gemPrizeText(*this, PremPrizeInt));
             rewards::addClamped(PremMoney, PremPrizeInt);
             store().setInt("PremMoney", PremMoney);
+            // Credited as the window opens: flushed now, or a game ended before the next flush
+            // loses gems the window showed as given.
+            flushStore();
             if (sound()) RewardSound.play();
             break;
         case 4:

@@ -159,6 +159,9 @@ Routine MainScript::RuletkaVoidIE() {
             RWM_Money.setActive(true);
             MoneyKoef = static_cast<float>(won.amount);
             RWM_MoneyPrizeText.setText(fmt::f0(MoneyKoef / 1000.0f) + "K");
+            // The spin was paid for: its coins outlive a game ended with the window open.
+            KeepPendingCoins();
+            flushStore();
             break;
         case WheelPrize::Gems:
             RWM_PremMoney.setActive(true);
@@ -209,6 +212,7 @@ void MainScript::RWM_MoneyTakeVoid() {
     store().setFloat("Money", Money);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
+    DropPendingCoins();
     flushStore();
     backToTheWheel(*this);
     MoneyTakeAnimVoid();

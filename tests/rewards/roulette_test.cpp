@@ -228,8 +228,9 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
         EXPECT_EQ(g.MoneyKoef, row.coins);
         EXPECT_EQ(g.PremPrizeInt, row.gems);
         EXPECT_EQ(g.DM_Koef, row.seconds);
-        // Only the double-income prize is followed by a flush; nothing is credited by the spin.
-        EXPECT_EQ(t.store.flushes(), flushes + (row.seconds ? 1 : 0));
+        // Nothing is credited by the spin; the double-income and coin prizes are followed by a
+        // flush (the coins are kept in the store until taken).
+        EXPECT_EQ(t.store.flushes(), flushes + (row.gems ? 0 : 1));
         takeWheelPrize(t);
     }
 
