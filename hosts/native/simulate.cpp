@@ -366,7 +366,7 @@ private:
         return house2 ? build(g.Build_2_Class_Box, 2, error) : true;
     }
 
-    // A button the player can press now: shown, enabled and interactable.
+    // A button the player can press now, by the game's own press rule (core/app.hpp).
     NodeId node(const std::string& name) {
         auto it = nodes_.find(name);
         if (it == nodes_.end()) it = nodes_.emplace(name, app_->resolveNode(name)).first;
@@ -375,10 +375,7 @@ private:
 
     bool pressable(const std::string& name) {
         const NodeId id = node(name);
-        if (!id.valid()) return false;
-        Scene& sc = app_->scene();
-        const ButtonPart* b = sc.button(id);
-        return b && b->interactable && b->enabled && sc.activeInHierarchy(id);
+        return id.valid() && app_->touch().canPress(app_->scene(), id);
     }
 
     bool press(const std::string& name, std::string& error) {

@@ -179,6 +179,7 @@ TEST(AdOffers, EachOfferGrantsItsBonusClosesTheWindowAndRestartsTheCycle) {
         if (k == 3) g.FillDropPredl();
         g.AdsRandom = k;
         g.AdsPredlBox[static_cast<size_t>(k)].setActive(true);
+        g.AdsPredlAnimator.setBool("Active", true);  // offered, as the cycle does
         a.tap("AdsPredlAnimator");
         const uint32_t rewardSounds = g.RewardSound.plays();
         const uint32_t coinSounds = g.CoinsTakeSound.plays();

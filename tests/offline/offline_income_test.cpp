@@ -209,6 +209,7 @@ TEST(OfflineIncome, LeavingThePhoneAndComingBack) {
 
     // Taken, then sent to the background for ten minutes: game time stands still meanwhile,
     // and the focus on return offers those ten minutes.
+    test::takeCalendar(later);  // the new date's calendar opened above it
     std::string error;
     ASSERT_TRUE(later.app->tap(later.node("OfflineDohodOtmenaButton"), error)) << error;
     later.advance(2);

@@ -203,7 +203,10 @@ TEST(PrizeWindows, EachWindowPaysWhatItShowsWhileOffersComeAndGo) {
                     store.kill();
                 } else {
                     test::tap(*t, w.takeButton);
-                    test::tap(*t, w.takeButton);  // a second tap before the window is gone
+                    // A second tap is refused, and the operation called again pays nothing.
+                    std::string why;
+                    EXPECT_FALSE(t->app->tap(t->node(w.takeButton), why));
+                    t->invoke(t->scene().button(t->node(w.takeButton))->click);
                     if (w.gems) EXPECT_EQ(g.PremMoney, prem + shownGems);
                     else EXPECT_EQ(g.Money, money + shownCoins);
                     continue;
