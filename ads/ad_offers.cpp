@@ -64,17 +64,19 @@ int32_t MainScript::ChooseAdsPredl() {
     return r;
 }
 
+// The amounts are the offer's own: a prize window open meanwhile keeps what it shows, and the
+// drop pays what its panel shows.
 void MainScript::FillDropPredl() {
-    PremPrizeInt = random().range(4, 7);
-    DropBoxTextAlmaz.setText(fmt::integer(PremPrizeInt));
+    DropPremInt = random().range(4, 7);
+    DropBoxTextAlmaz.setText(fmt::integer(DropPremInt));
     // Two minutes of tapping at one tap a second plus a minute of income.
-    MoneyKoef = TapCost * static_cast<float>(TapCostAdsInd) * 120.0f +
-                FixedMoney * static_cast<float>(FixedMoneyKoef) * 60.0f;
-    if (MoneyKoef < static_cast<float>(MoneyObmenKoef_1)) {
+    DropMoneyKoef = TapCost * static_cast<float>(TapCostAdsInd) * 120.0f +
+                    FixedMoney * static_cast<float>(FixedMoneyKoef) * 60.0f;
+    if (DropMoneyKoef < static_cast<float>(MoneyObmenKoef_1)) {
         const int64_t extra = random().range(15000, 21000);
-        MoneyKoef = static_cast<float>(static_cast<int64_t>(MoneyObmenKoef_1) + extra);
+        DropMoneyKoef = static_cast<float>(static_cast<int64_t>(MoneyObmenKoef_1) + extra);
     }
-    DropBoxTextMoney.setText(dropCoinText(MoneyKoef));
+    DropBoxTextMoney.setText(dropCoinText(DropMoneyKoef));
 }
 
 void MainScript::AdsPredlOpen() {
@@ -93,27 +95,33 @@ void MainScript::AdsPredlClose() {
     InterstitialRule();
 }
 
+// The offer's ad buttons ask for an ad only from the open window.
 void MainScript::Ads_AutoTapPredl() {
+    if (!AdsPredlMenuAnimator.getBool("Active")) return;
     AdsString = "Ads_AutoTapPredl";
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_TapX3Predl() {
+    if (!AdsPredlMenuAnimator.getBool("Active")) return;
     AdsString = "Ads_TapX3Predl";
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_3minDBPredl() {
+    if (!AdsPredlMenuAnimator.getBool("Active")) return;
     AdsString = "Ads_3minDBPredl";
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_DropPredl() {
+    if (!AdsPredlMenuAnimator.getBool("Active")) return;
     AdsString = "Ads_DropPredl";
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_SpinPrel() {
+    if (!AdsPredlMenuAnimator.getBool("Active")) return;
     AdsString = "Ads_SpinPrel";
     ADS_SC.RewardAdsShow();
 }

@@ -16,7 +16,10 @@
     X(std::vector<NodeRef>, AdsPredlBox, {})                \
     X(std::vector<NodeRef>, AdsPredlIconsBox, {})           \
     X(LabelRef, DropBoxTextAlmaz, {})                       \
-    X(LabelRef, DropBoxTextMoney, {})
+    X(LabelRef, DropBoxTextMoney, {})                       \
+    /* the drop offer's amounts, kept apart from the pending prizes until its ad is watched */ \
+    X(float, DropMoneyKoef, 0)                              \
+    X(int32_t, DropPremInt, 0)
 
 // The fields of this folder the content's "settings" may set: S(name) (none yet).
 #define TH_ADS_SETTINGS(S)

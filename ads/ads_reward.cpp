@@ -19,38 +19,50 @@ namespace {
 
 struct RewardTag {
     std::string_view tag;
-    void (*apply)(MainScript&);
+    // Grants the reward; false when the window that asked for it is no longer open (it was
+    // granted already, or closed meanwhile), and then nothing changes.
+    bool (*apply)(MainScript&);
     bool rewardSound;  // false where the effect's window plays its own sound, or none is wanted
 };
 
-void lvlUpX2(MainScript& m) {
+bool open(const AnimatorRef& window) { return window.getBool("Active"); }
+
+bool lvlUpX2(MainScript& m) {
+    if (!open(m.LvlUpMenuAnimator)) return false;
     m.MoneyKoef *= 2;
     m.LvlUpMenuAnimator.setBool("Active", false);
     m.OpenMoneyPrizeMenu();
+    return true;
 }
 
-void offlineDohodLimitAds(MainScript& m) {
+bool offlineDohodLimitAds(MainScript& m) {
     m.OfflineDohodLimit += 1.5f;
     m.store().setFloat("OfflineDohodLimit", m.OfflineDohodLimit);
     m.OfflineDohodToString();
+    return true;
 }
 
-void offlineTimeSecondsAds(MainScript& m) {
+bool offlineTimeSecondsAds(MainScript& m) {
     m.OfflineTimeSeconds = saturatingAdd(m.OfflineTimeSeconds, 90);
     m.store().setInt("OfflineTimeSeconds", m.OfflineTimeSeconds);
     m.OfflineTimeToString();
+    return true;
 }
 
 // The doubled offline income goes through the coin prize window, which pays it when closed.
-void doubleOfflineDohod(MainScript& m) {
+bool doubleOfflineDohod(MainScript& m) {
+    if (!open(m.OfflineDohodAnimator)) return false;
     m.store().setString("LastSession", dateTimeText(m.clock().now()));
     m.OfflineDohodAnimator.setBool("Active", false);
     m.OfflineDohodMenu.setActive(false);
     m.MoneyKoef = m.Dohod * 2;
     m.MoneyPrizeVoid();
+    return true;
 }
 
-void premAdsDay(MainScript& m) {
+bool premAdsDay(MainScript& m) {
+    // The day's limit holds for the reward too, not only for the request.
+    if (m.PremAdsInt > 4) return false;
     m.PremMoneyPrizeMenuAnimator.setBool("Active", true);
     m.PremPrizeInt = 4;
     m.PremMoneyPrizeText.setText(rewards::gemPrizeText(m, m.PremPrizeInt));
@@ -61,48 +73,64 @@ void premAdsDay(MainScript& m) {
     m.PremMoneyDayliText1.setText(fmt::integer(m.PremAdsInt) + " / 5");
     m.PremMoneyDayliText2.setText(fmt::integer(m.PremAdsInt) + " / 5");
     m.flushStore();
+    return true;
 }
 
-void doubleMoneyAds(MainScript& m) {
+bool doubleMoneyAds(MainScript& m) {
+    if (!open(m.DoubleMoneyMenuAnimator)) return false;
     m.DM_Koef = 60;
     m.DoubleMoneyMenuAnimator.setBool("Active", false);
     m.OpenDoubleMoneyPrizeMenu();
+    return true;
 }
 
-void boostBuildAds(MainScript& m) { m.boostBuildByAd(); }
+bool boostBuildAds(MainScript& m) {
+    m.boostBuildByAd();
+    return true;
+}
 
-void tapBoostAds(MainScript& m) { m.TapRewardTapBoostAds(); }
+bool tapBoostAds(MainScript& m) {
+    m.TapRewardTapBoostAds();
+    return true;
+}
 
-// ----- the bonuses of the ad offer: each closes the offer window and starts the next cycle
+// ----- the bonuses of the ad offer: each only from the open offer window, which it closes,
+// starting the next cycle
 
-void closeAdsPredl(MainScript& m) {
+bool closeAdsPredl(MainScript& m) {
+    if (!open(m.AdsPredlMenuAnimator)) return false;
     m.AdsPredlMenuAnimator.setBool("Active", false);
     m.StartAdsPredlog();
+    return true;
 }
 
-void adsAutoTapPredl(MainScript& m) {
-    closeAdsPredl(m);
+bool adsAutoTapPredl(MainScript& m) {
+    if (!closeAdsPredl(m)) return false;
     m.TapRewardAutoTap();
+    return true;
 }
 
-void adsTapX3Predl(MainScript& m) {
-    closeAdsPredl(m);
+bool adsTapX3Predl(MainScript& m) {
+    if (!closeAdsPredl(m)) return false;
     m.TapRewardTapX3();
+    return true;
 }
 
-void ads3minDBPredl(MainScript& m) {
+bool ads3minDBPredl(MainScript& m) {
+    if (!open(m.AdsPredlMenuAnimator)) return false;
     m.DM_Koef = 180;
     m.OpenDoubleMoneyPrizeMenu();
     closeAdsPredl(m);
+    return true;
 }
 
-// Pays what MoneyKoef and PremPrizeInt hold now: the amounts fixed when the offer was made,
-// unless another prize has been offered since.
-void adsDropPredl(MainScript& m) {
-    closeAdsPredl(m);
-    m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
+// Pays the drop's own amounts, fixed when the offer was made and shown on its panel; the
+// pending prizes of other windows are not touched.
+bool adsDropPredl(MainScript& m) {
+    if (m.AdsRandom != 3 || !closeAdsPredl(m)) return false;
+    m.PremMoney = saturatingAdd(m.PremMoney, m.DropPremInt);
     m.store().setInt("PremMoney", m.PremMoney);
-    m.Money += m.MoneyKoef;
+    m.Money += m.DropMoneyKoef;
     m.store().setFloat("Money", m.Money);
     m.MoneyVidZnKoef = (m.Money - m.MoneyVidZn) / m.fps;
     m.CostProverkaVoid();
@@ -114,12 +142,14 @@ void adsDropPredl(MainScript& m) {
     }
     m.flushStore();
     m.PremMoneyToString();
+    return true;
 }
 
-void adsSpinPrel(MainScript& m) {
-    closeAdsPredl(m);
+bool adsSpinPrel(MainScript& m) {
+    if (!closeAdsPredl(m)) return false;
     m.FreeSpin = saturatingAdd(m.FreeSpin, 3);
     m.store().setInt("FreeSpin", m.FreeSpin);
+    return true;
 }
 
 constexpr auto kRewardTags = std::to_array<RewardTag>({
@@ -148,8 +178,7 @@ constexpr auto kRewardTags = std::to_array<RewardTag>({
 void MainScript::AdsReward() {
     for (const RewardTag& r : kRewardTags) {
         if (AdsString != r.tag) continue;
-        r.apply(*this);
-        if (r.rewardSound && sound()) RewardSound.play();
+        if (r.apply(*this) && r.rewardSound && sound()) RewardSound.play();
         return;
     }
     // A tag that names no reward (or none at all) grants nothing.

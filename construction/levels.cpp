@@ -74,6 +74,8 @@ void MainScript::LvlUp() {
     s.setInt("MoneyObmenKoef_3", MoneyObmenKoef_3);
     MoneyObmenKoef_4 = raiseRate(MoneyObmenKoef_4, 1.0255f);
     s.setInt("MoneyObmenKoef_4", MoneyObmenKoef_4);
+    // The earned reward outlives a game ended with the window open.
+    KeepPendingCoins();
 
     flushStore();
 
@@ -82,12 +84,16 @@ void MainScript::LvlUp() {
 }
 
 void MainScript::LvLUpMenuClose() {
+    // Pays only from the open window: a second press, or one after the x2 or x3 choice closed
+    // it, would pay the reward again.
+    if (!LvlUpMenuAnimator.getBool("Active")) return;
     OptimizeVoid();
     LvlUpMenuAnimator.setBool("Active", false);
     Money += MoneyKoef;
     store().setFloat("Money", Money);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
+    DropPendingCoins();
     flushStore();
     MoneyTakeAnimVoid();
     if (sound()) CoinsTakeSound.play();
@@ -95,11 +101,14 @@ void MainScript::LvLUpMenuClose() {
 }
 
 void MainScript::LvlUpX2Void() {
+    if (!LvlUpMenuAnimator.getBool("Active")) return;
     AdsString = "LvlUpX2";
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::LvlUpX3Void() {
+    // Once the window has closed, a second press would take 5 more gems and triple again.
+    if (!LvlUpMenuAnimator.getBool("Active")) return;
     if (PremMoney < 5) {
         Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
         NehvatkaVoid();

@@ -25,6 +25,7 @@ std::unique_ptr<App> App::create(Content content, const Platform& platform, std:
     }
     std::unique_ptr<App> app(new App(std::move(content), platform));
     if (!buildScene(app->content_, app->scene_, error)) return nullptr;
+    if (!app->touch_.load(app->content_, app->scene_, error)) return nullptr;
     // A pack's node trees are in the scene now; only its sections are read later.
     std::string().swap(app->content_.packedNodes);
     if (!app->bind(error)) return nullptr;
@@ -127,8 +128,9 @@ bool App::tap(NodeId node, std::string& error) {
         error = "not a button";
         return false;
     }
-    if (!b->interactable || !b->enabled || !scene_.activeInHierarchy(node)) {
-        error = "button '" + scene_.name(node) + "' cannot be pressed now";
+    // A second tap inside one frame, after the first closed its window, is refused here too.
+    if (std::string why = whyNotPressable(node); !why.empty()) {
+        error = scene_.name(node) + " cannot be pressed now (" + why + ")";
         return false;
     }
     if (b->click.empty()) {

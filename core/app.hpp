@@ -17,6 +17,7 @@
 #include "platform/scene.hpp"
 #include "platform/services.hpp"
 #include "platform/store.hpp"
+#include "platform/touch.hpp"
 
 namespace th {
 
@@ -92,8 +93,13 @@ public:
     bool invoke(std::string_view operation, std::optional<int> arg, std::string& error);
     // Pointer event on a node, at screen pixels (x, y).
     bool pointer(NodeId node, PointerKind kind, float x, float y, std::string& error);
-    // Taps a button node: its bound operation, if it is interactable, enabled and shown.
+    // Taps a button node: its bound operation, if a player could press it now (touch()).
     bool tap(NodeId node, std::string& error);
+    // The one rule of what a player could press now, which the hosts, the simulator and the
+    // tests share and the page's backdrops agree with (platform/touch.hpp).
+    const TouchRule& touch() const { return touch_; }
+    // Empty when a player could press `node` now, else why not; `button`: a tap (else a hold).
+    std::string whyNotPressable(NodeId node, bool button = true) const { return touch_.whyNot(scene_, node, button); }
 
     Scene& scene() { return scene_; }
     MainScript& game() { return *game_; }
@@ -126,6 +132,7 @@ private:
     Content content_;
     Platform platform_;
     Scene scene_;
+    TouchRule touch_;
     Timeline timeline_;
     FrameDriver driver_;
     Random random_;

@@ -46,7 +46,9 @@ void MainScript::CheckOfflineIncome() {
 }
 
 void MainScript::OfflineDohodClose() {
-    MoneyKoef = Dohod;
+    // Pays only from the open window, once. MoneyKoef is left alone: a coin prize window open
+    // under this one pays what it shows.
+    if (!OfflineDohodAnimator.getBool("Active")) return;
     Money += Dohod;
     store().setFloat("Money", Money);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
@@ -60,6 +62,7 @@ void MainScript::OfflineDohodClose() {
 }
 
 void MainScript::DoubleOfflineDohodVoid() {
+    if (!OfflineDohodAnimator.getBool("Active")) return;
     AdsString = "DoubleOfflineDohod";
     ADS_SC.RewardAdsShow();
 }

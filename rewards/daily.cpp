@@ -74,6 +74,8 @@ void MainScript::DailyCheck() {
 }
 
 void MainScript::DailyRewardVoid(int32_t index) {
+    // Only the open calendar pays, once: a second press would pay the day again.
+    if (!DailyMenuReward.activeSelf()) return;
     DailyMenuReward.setActive(false);
     if (sound()) TapSound.play();
     switch (index) {
@@ -95,6 +97,9 @@ void MainScript::DailyRewardVoid(int32_t index) {
             PremMoneyPrizeText.setText(rewards::gemPrizeText(*this, PremPrizeInt));
             PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
             store().setInt("PremMoney", PremMoney);
+            // Credited as the window opens: flushed now, or a game ended before the next flush
+            // loses gems the window showed as given.
+            flushStore();
             if (sound()) RewardSound.play();
             break;
         case 4:

@@ -35,7 +35,9 @@ void MainScript::OpenDoubleMoneyPrizeMenu() {
 }
 
 void MainScript::DoubleMoneyFree() {
-    // Its button lies in FreeDMPanel, which shows only while the free offer is left.
+    // Its button lies in FreeDMPanel, which shows only while the free offer is left; a second
+    // press before the window is gone must not open a second prize.
+    if (FreeDM <= 0 || !DoubleMoneyMenuAnimator.getBool("Active")) return;
     FreeDM = 0;
     FreeDMPanel.setActive(false);
     store().setInt("FreeDM", FreeDM);
@@ -46,11 +48,14 @@ void MainScript::DoubleMoneyFree() {
 }
 
 void MainScript::DoubleMoneyVoidAds() {
+    if (!DoubleMoneyMenuAnimator.getBool("Active")) return;
     AdsString = "DoubleMoneyAds";
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::DoubleMoneyVoidPrem() {
+    // A second press after the window closed would take 5 more gems for the same prize.
+    if (!DoubleMoneyMenuAnimator.getBool("Active")) return;
     if (PremMoney < 5) {
         Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
         NehvatkaVoid();

@@ -46,6 +46,8 @@ constexpr std::array<GemDeal, 7> kGemDeals = {{
 // enough gems only the notice shows.
 void buyForGems(MainScript& m, int deal) {
     const GemDeal& d = kGemDeals.at(static_cast<size_t>(deal - 2));
+    // Only from its open window: a second press would spend the gems again.
+    if (!(m.*d.window).getBool("Active")) return;
     if (m.PremMoney < d.gems) {
         m.Nehvatka_Text.setText(m.text("Не хватает алмазов", "Not enough gems"));
         m.NehvatkaVoid();
@@ -111,7 +113,7 @@ void MainScript::ObmenMenuClose() {
 
 void MainScript::FreeObmenVoid() {
     // Its button shows only while the free deal is open; a call from elsewhere must not pay twice.
-    if (FreeObmen <= 0) return;
+    if (FreeObmen <= 0 || !ObmenMenuAnimator.getBool("Active")) return;
     FreeObmen = 0;
     store().setInt("FreeObmen", FreeObmen);
     FreeObmenPanel.setActive(false);
@@ -125,6 +127,7 @@ void MainScript::FreeObmenVoid() {
 }
 
 void MainScript::Obmen1() {
+    if (!ObmenMenuAnimator.getBool("Active")) return;
     MoneyKoef = static_cast<float>(MoneyObmenKoef_1);
     AdsString = "Obmen1";
     ADS_SC.RewardAdsShow();
@@ -139,9 +142,11 @@ void MainScript::Obmen7() { buyForGems(*this, 7); }
 void MainScript::Obmen8() { buyForGems(*this, 8); }
 
 // "Obmen1" watched: the amount was fixed when the deal was asked for.
-void exchangeAdDeal(MainScript& m) {
+bool exchangeAdDeal(MainScript& m) {
+    if (!m.ObmenMenuAnimator.getBool("Active")) return false;
     m.ObmenMenuAnimator.setBool("Active", false);
     m.OpenMoneyPrizeMenu();
+    return true;
 }
 
 }  // namespace th

@@ -1,6 +1,7 @@
 // The coin and gem prize windows. A coin prize is credited when its window closes; until then
 // it waits in MoneyKoef and, so that a game ended with the window open loses nothing the player
-// already earned or paid for, in the store as well.
+// already earned or paid for, in the store as well (also while the level-up window or the
+// wheel's coin face shows it).
 #include "core/display.hpp"
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
@@ -18,6 +19,10 @@ void MainScript::OpenMoneyPrizeMenu() {
     store().setFloat(kPendingPrize, MoneyKoef);
     flushStore();
 }
+
+void MainScript::KeepPendingCoins() { store().setFloat(kPendingPrize, MoneyKoef); }
+
+void MainScript::DropPendingCoins() { store().remove(kPendingPrize); }
 
 void MainScript::MoneyPrizeVoid() {
     OpenMoneyPrizeMenu();
@@ -66,6 +71,7 @@ void MainScript::OpenPremMoneyPrizeMenu(const std::string& text) {
 }
 
 void MainScript::PremMoneyPrizeMenuClose() {
+    if (!PremMoneyPrizeMenuAnimator.getBool("Active")) return;
     PremMoneyPrizeMenuAnimator.setBool("Active", false);
     PremMoneyToString();
     ReopenRuletka();

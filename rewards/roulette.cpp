@@ -32,6 +32,18 @@ constexpr std::array<WheelSector, SpinWheelSC::kSectors> kWheel = {{
 
 constexpr int32_t kGemSpinPrice = 5;
 
+// A spin starts only from the open wheel with none turning: two presses before the blocker
+// shows would spend twice, and the first spin's end would stop the second.
+bool canSpin(const MainScript& m) {
+    return m.RuletkaMenuAnimator.getBool("Active") && !m.Spin_UI_Blocker.activeSelf();
+}
+
+// A take pays only while the win window is open on its own face, so it pays once and never a
+// prize of another kind.
+bool winShows(const MainScript& m, const NodeRef& face) {
+    return m.RuletkaWinMenuAnimator.getBool("Active") && face.activeSelf();
+}
+
 // Every plain take ends on the wheel again, ready for the next spin.
 void backToTheWheel(MainScript& m) {
     m.RuletkaWinMenuAnimator.setBool("Active", false);
@@ -81,7 +93,7 @@ void MainScript::RuletkaClose() {
 void MainScript::FreeSpinVoid() {
     // Its button shows only while a free spin is left; a call from elsewhere must not spin for
     // nothing or drive the count below zero.
-    if (FreeSpin < 1) return;
+    if (FreeSpin < 1 || !canSpin(*this)) return;
     --FreeSpin;
     store().setInt("FreeSpin", FreeSpin);
     FreeSpinToString(false);
@@ -90,6 +102,7 @@ void MainScript::FreeSpinVoid() {
 }
 
 void MainScript::RuletkaForPrem() {
+    if (!canSpin(*this)) return;
     if (PremMoney >= kGemSpinPrice) {
         PremMoney -= kGemSpinPrice;
         store().setInt("PremMoney", PremMoney);
@@ -104,6 +117,7 @@ void MainScript::RuletkaForPrem() {
 }
 
 void MainScript::RuletkaForAds() {
+    if (!canSpin(*this)) return;
     AdsString = "RuletkaForAds";
     ADS_SC.RewardAdsShow();
 }
@@ -146,6 +160,9 @@ Routine MainScript::RuletkaVoidIE() {
             RWM_Money.setActive(true);
             MoneyKoef = static_cast<float>(won.amount);
             RWM_MoneyPrizeText.setText(fmt::f0(MoneyKoef / 1000.0f) + "K");
+            // The spin was paid for: its coins outlive a game ended with the window open.
+            KeepPendingCoins();
+            flushStore();
             break;
         case WheelPrize::Gems:
             RWM_PremMoney.setActive(true);
@@ -160,6 +177,7 @@ Routine MainScript::RuletkaVoidIE() {
 }
 
 void MainScript::RWM_PremMoneyTakeVoid() {
+    if (!winShows(*this, RWM_PremMoney)) return;
     PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
     store().setInt("PremMoney", PremMoney);
     flushStore();
@@ -173,6 +191,7 @@ void MainScript::RWM_PremMoneyTakeVoid() {
 }
 
 void MainScript::RWM_DoubleMoneyTakeVoid() {
+    if (!winShows(*this, RWM_DoubleMoney)) return;
     DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
     store().setInt("DoubleTime", DoubleTime);
     TimeDmPanel.setActive(true);
@@ -189,10 +208,12 @@ void MainScript::RWM_DoubleMoneyTakeVoid() {
 }
 
 void MainScript::RWM_MoneyTakeVoid() {
+    if (!winShows(*this, RWM_Money)) return;
     Money += MoneyKoef;
     store().setFloat("Money", Money);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
+    DropPendingCoins();
     flushStore();
     backToTheWheel(*this);
     MoneyTakeAnimVoid();
@@ -200,25 +221,33 @@ void MainScript::RWM_MoneyTakeVoid() {
 }
 
 void MainScript::RWM_Ads_PremMoneyTakeVoid() {
+    if (!winShows(*this, RWM_PremMoney)) return;
     AdsString = "RWM_Ads_PremMoneyTakeVoid";
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::RWM_Ads_DoubleMoneyTakeVoid() {
+    if (!winShows(*this, RWM_DoubleMoney)) return;
     AdsString = "RWM_Ads_DoubleMoneyTakeVoid";
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::RWM_Ads_MoneyTakeVoid() {
+    if (!winShows(*this, RWM_Money)) return;
     AdsString = "RWM_Ads_MoneyTakeVoid";
     ADS_SC.RewardAdsShow();
 }
 
 // ----- the effects of the wheel's reward tags, once their ads were watched -----
 
-void wheelAdSpin(MainScript& m) { m.RuletkaVoid(); }
+bool wheelAdSpin(MainScript& m) {
+    if (!canSpin(m)) return false;
+    m.RuletkaVoid();
+    return true;
+}
 
-void wheelAdTakeGems(MainScript& m) {
+bool wheelAdTakeGems(MainScript& m) {
+    if (!winShows(m, m.RWM_PremMoney)) return false;
     m.RuletkaWinMenuAnimator.setBool("Active", false);
     m.PremPrizeInt = saturatingAdd(m.PremPrizeInt, m.PremPrizeInt);
     const std::string shown = rewards::gemPrizeText(m, m.PremPrizeInt);
@@ -226,18 +255,23 @@ void wheelAdTakeGems(MainScript& m) {
     m.store().setInt("PremMoney", m.PremMoney);
     m.flushStore();
     m.OpenPremMoneyPrizeMenu(shown);
+    return true;
 }
 
-void wheelAdTakeDoubleIncome(MainScript& m) {
+bool wheelAdTakeDoubleIncome(MainScript& m) {
+    if (!winShows(m, m.RWM_DoubleMoney)) return false;
     m.RuletkaWinMenuAnimator.setBool("Active", false);
     m.DM_Koef = saturatingAdd(m.DM_Koef, m.DM_Koef);
     m.OpenDoubleMoneyPrizeMenu();
+    return true;
 }
 
-void wheelAdTakeCoins(MainScript& m) {
+bool wheelAdTakeCoins(MainScript& m) {
+    if (!winShows(m, m.RWM_Money)) return false;
     m.MoneyKoef *= 2;
     m.RuletkaWinMenuAnimator.setBool("Active", false);
     m.OpenMoneyPrizeMenu();
+    return true;
 }
 
 }  // namespace th

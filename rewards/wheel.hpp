@@ -24,11 +24,12 @@ std::string freeSpinText(int32_t n, bool russian);
 std::string exchangeRateText(int32_t rate, bool millionsOnly);
 
 // Effects of the reward tags "RuletkaForAds", "RWM_Ads_PremMoneyTakeVoid",
-// "RWM_Ads_DoubleMoneyTakeVoid", "RWM_Ads_MoneyTakeVoid" and "Obmen1".
-void wheelAdSpin(MainScript& m);
-void wheelAdTakeGems(MainScript& m);
-void wheelAdTakeDoubleIncome(MainScript& m);
-void wheelAdTakeCoins(MainScript& m);
-void exchangeAdDeal(MainScript& m);
+// "RWM_Ads_DoubleMoneyTakeVoid", "RWM_Ads_MoneyTakeVoid" and "Obmen1"; each grants only from
+// the window that asked for it, still open, and returns whether it did.
+bool wheelAdSpin(MainScript& m);
+bool wheelAdTakeGems(MainScript& m);
+bool wheelAdTakeDoubleIncome(MainScript& m);
+bool wheelAdTakeCoins(MainScript& m);
+bool exchangeAdDeal(MainScript& m);
 
 }  // namespace th

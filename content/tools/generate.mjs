@@ -231,6 +231,37 @@ function minimumTouchTargets(nodes) {
     }
 }
 
+// What takes a touch, for the game's press rule (the headless host, the simulator, the tests) and
+// the page alike: `shownWhile` names every node shown only while one of its animator's flags is
+// on (`render.window`); `modal` lists, in document order with their z-index, the layers that
+// take every touch outside them while shown: windows, the wheel's blocker, the loading screen.
+// Each gets the class `modal`, which makes its backdrop catch touches on the page.
+const modalClasses = ['window', 'blocker', 'splash'];
+function touchLayers(nodes) {
+    const shownWhile = {};
+    const modal = [];
+    const seen = new Set();
+    const visit = (n) => {
+        const r = n.render || {};
+        const cls = (r.class || '').split(' ').filter(Boolean);
+        const listed = r.window || cls.some((c) => modalClasses.includes(c));
+        if (listed) {
+            if (seen.has(n.name)) throw new Error(`touch layer ${n.name}: the name is not unique`);
+            seen.add(n.name);
+        }
+        if (r.window) shownWhile[n.name] = [r.window].flat();
+        if (cls.some((c) => modalClasses.includes(c))) {
+            const z = /z-index:\s*(-?\d+)/.exec(r.style || '');
+            if (!z) throw new Error(`touch layer ${n.name}: its style sets no z-index`);
+            modal.push({ node: n.name, z: Number(z[1]) });
+            if (!cls.includes('modal')) r.class = [...cls, 'modal'].join(' ');
+        }
+        for (const c of n.children || []) visit(c);
+    };
+    nodes.forEach(visit);
+    return { shownWhile, modal };
+}
+
 // Feature modules add the sounds they play; a sound the UI already has stays as it is.
 function oneSoundOfEachName(nodes) {
     const sounds = nodes.find((n) => n.name === 'Sounds');
@@ -278,6 +309,7 @@ function writeSet(dirName, groups1, groups2) {
     addLayoutContent(laidOut, ui.nodes);
     minimumTouchTargets(ui.nodes);
     oneSoundOfEachName(ui.nodes);
+    laidOut.touch = touchLayers(ui.nodes);
     write('scene.json', laidOut);
     write('ui.json', ui);
     const count = (gs) => `${gs.length} groups, ${gs.reduce((s, g) => s + g.pieces.length, 0)} pieces`;

@@ -257,6 +257,10 @@ private:
         }
         NodeId id = app_->resolveNode(w[1]);
         if (!id.valid()) return error = "unknown node '" + w[1] + "'", false;
+        // A hold starts only where a player could press; its release and drags always arrive.
+        if (kind == PointerKind::Press)
+            if (std::string why = app_->whyNotPressable(id, false); !why.empty())
+                return error = w[1] + " cannot be pressed now (" + why + ")", false;
         return app_->pointer(id, kind, x, y, error);
     }
 

@@ -142,21 +142,22 @@ TEST(AdOffers, TheDropIsFixedWhenOffered) {
         g.FixedMoney = c.income;
         g.FixedMoneyKoef = c.incomeFactor;
         g.FillDropPredl();
-        EXPECT_GE(g.PremPrizeInt, 4);
-        EXPECT_LE(g.PremPrizeInt, 6);
-        EXPECT_EQ(g.DropBoxTextAlmaz.text(), std::to_string(g.PremPrizeInt));
-        EXPECT_GE(g.MoneyKoef, c.coinsAtLeast);
-        EXPECT_LT(g.MoneyKoef, c.coinsBelow);
+        EXPECT_GE(g.DropPremInt, 4);
+        EXPECT_LE(g.DropPremInt, 6);
+        EXPECT_EQ(g.DropBoxTextAlmaz.text(), std::to_string(g.DropPremInt));
+        EXPECT_GE(g.DropMoneyKoef, c.coinsAtLeast);
+        EXPECT_LT(g.DropMoneyKoef, c.coinsBelow);
         EXPECT_EQ(g.DropBoxTextMoney.text().rfind(c.textPrefix, 0), 0u) << g.DropBoxTextMoney.text();
         EXPECT_NE(g.DropBoxTextMoney.text().back(), '0') << "always a letter";
 
         // The economy grows before the ad ends: the drop still pays what was offered.
-        const float coins = g.MoneyKoef;
-        const int32_t gems = g.PremPrizeInt;
+        const float coins = g.DropMoneyKoef;
+        const int32_t gems = g.DropPremInt;
         const float money = g.Money;
         const int32_t prem = g.PremMoney;
         g.TapCost *= 10;
         g.FixedMoney += 1000;
+        g.AdsRandom = 3;
         g.AdsPredlMenuAnimator.setBool("Active", true);
         g.AdsPredlBox[3].setActive(true);
         a.tap("AdsPredlWatch_3");
@@ -178,6 +179,7 @@ TEST(AdOffers, EachOfferGrantsItsBonusClosesTheWindowAndRestartsTheCycle) {
         if (k == 3) g.FillDropPredl();
         g.AdsRandom = k;
         g.AdsPredlBox[static_cast<size_t>(k)].setActive(true);
+        g.AdsPredlAnimator.setBool("Active", true);  // offered, as the cycle does
         a.tap("AdsPredlAnimator");
         const uint32_t rewardSounds = g.RewardSound.plays();
         const uint32_t coinSounds = g.CoinsTakeSound.plays();

@@ -140,8 +140,7 @@ TEST(AdsManager, AWatchedVideoPostponesADueInterstitialBeforeTheReward) {
         MainScript& g = a.g();
         g.AdsReady = due;
         a.tap("LvlUpX2Button");
-        // The doubled offline income's reward opens the coin prize window.
-        g.AdsString = "DoubleOfflineDohod";
+        // The doubled level-up reward opens the coin prize window.
         a.t.ads.finish();
         EXPECT_EQ(TH_RUNNING_OF(g.routines(), MainScript, AdsReady30secIE), due == 1);
         EXPECT_TRUE(g.MoneyPrizeMenuAnimator.getBool("Active"));

@@ -257,6 +257,7 @@ TEST(Houses, TheHouseOnScreenIsRestoredAtStartUpAndSwitchesBackCleanly) {
     EXPECT_FALSE(g.House_2_BuyButton.interactable());
     EXPECT_FALSE(again.active("House2Button"));
 
+    test::takeCalendar(again);
     std::string error;
     ASSERT_TRUE(again.app->tap(again.node("House1Button"), error)) << error;
     EXPECT_EQ(g.VibranDomInt, 0);

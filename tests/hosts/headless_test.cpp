@@ -160,9 +160,12 @@ TEST(Headless, TheWallClockKeepsExactTimeAtEveryFrameRate) {
     }
 }
 
+// A player past the tutorial, with consent given, after the loading screen: four lines.
+const std::string kPlaying = "set AgreementInt int 1\nset ObuchClick int 50\nstart\nadvance 6\n";
+
 TEST(Headless, ErrorsNameTheLine) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     };
     const Case cases[] = {
@@ -188,6 +191,17 @@ TEST(Headless, ErrorsNameTheLine) {
         {"start\nframes -5\n", "line 2: frames needs a non-negative integer"},
         {"start\nframes 99999999999999999999\n", "line 2: frames needs a non-negative integer"},
         {"start\nclock +1e300\n", "line 2: clock moves at most 3155760000 seconds"},
+        // Only what a player could press now: not inside a closed window, nor under an open one,
+        // the wheel's blocker or the loading screen.
+        {"start\ntap LvlUpCloseButton\n", "line 2: LvlUpCloseButton cannot be pressed now (its window LvlUpMenuAnimator is closed)"},
+        {"set AgreementInt int 1\nset ObuchClick int 50\nstart\ntap x2Button\n",
+         "line 4: x2Button cannot be pressed now (under the open LoadingMenu)"},
+        {kPlaying + "click RuletkaOpen\ntap x2Button\n", "line 6: x2Button cannot be pressed now (under the open RuletkaMenuAnimator)"},
+        {kPlaying + "click RuletkaOpen\npress Buy_Button_1_0\n", "line 6: Buy_Button_1_0 cannot be pressed now (under the open RuletkaMenuAnimator)"},
+        {kPlaying + "tap RuletkaButton\ntap FreeSpinButton\nadvance 1\ntap FreeSpinButton\n",
+         "line 8: FreeSpinButton cannot be pressed now (under the open Spin_UI_Blocker)"},
+        {kPlaying + "tap RuletkaButton\ntap FreeSpinButton\nadvance 5\ntap FreeSpinButton\n",
+         "line 8: FreeSpinButton cannot be pressed now (its window RuletkaMenuAnimator is closed)"},
     };
     for (const Case& c : cases) {
         HeadlessRun r = runHeadless(c.script);

@@ -94,6 +94,7 @@ TEST(OfflineIncome, TakingPaysOnceRollsTheBalanceAndSaves) {
     o.backAfter(7200);
     ASSERT_TRUE(o.open());
     const float money = g.Money;
+    const float pendingPrize = g.MoneyKoef;
     const auto flushes = o.t.store.flushes();
     const auto sounds = g.CoinsTakeSound.plays();
     o.t.clock.advance(30);  // the player reads the window for a while
@@ -101,7 +102,7 @@ TEST(OfflineIncome, TakingPaysOnceRollsTheBalanceAndSaves) {
 
     EXPECT_FALSE(o.open());
     EXPECT_EQ(g.Money, money + 3000);
-    EXPECT_EQ(g.MoneyKoef, 3000);
+    EXPECT_EQ(g.MoneyKoef, pendingPrize) << "a coin prize pending under the window keeps its amount";
     EXPECT_EQ(o.t.store.getFloat("Money"), g.Money);
     EXPECT_GT(g.MoneyVidZnKoef, 0) << "the balance display rolls up";
     EXPECT_EQ(o.t.store.getString("LastSession"), dateTimeText(o.t.clock.now()));
@@ -207,6 +208,7 @@ TEST(OfflineIncome, LeavingThePhoneAndComingBack) {
 
     // Taken, then sent to the background for ten minutes: game time stands still meanwhile,
     // and the focus on return offers those ten minutes.
+    test::takeCalendar(later);  // the new date's calendar opened above it
     std::string error;
     ASSERT_TRUE(later.app->tap(later.node("OfflineDohodOtmenaButton"), error)) << error;
     later.advance(2);

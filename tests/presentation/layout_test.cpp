@@ -142,7 +142,7 @@ TEST(Optimize, StartUpSwapsOnlyTheCompletedGroupsOfTheHouseOnScreen) {
     EXPECT_FALSE(g.OptimizeBool);
     EXPECT_TRUE(state(t, "House1/G2").off);
     EXPECT_FALSE(state(t, "House1/G2").on);
-    t.invoke("LvLUpMenuClose");
+    t.invoke("RuletkaClose");
     EXPECT_FALSE(state(t, "House1/G2").off);
     EXPECT_TRUE(state(t, "House1/G2").on);
     EXPECT_TRUE(g.Build_1_Class_Box[2].OptimizeBool);

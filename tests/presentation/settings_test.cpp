@@ -168,6 +168,7 @@ TEST(Settings, ARestartShowsTheSavedSettings) {
     TestGame t(store, {}, kContent);
     t.startPlaying();
     MainScript& g = t.g();
+    test::takeCalendar(t);
     tap(t, "SettingsButton");
     EXPECT_FALSE(looksOn(t, kToggles[0]));
     EXPECT_FALSE(looksOn(t, kToggles[1]));

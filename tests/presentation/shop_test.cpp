@@ -86,8 +86,13 @@ TEST(Links, EachButtonOpensItsSettingsAddressWhereThePlatformHasOne) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.button << " on platform " << static_cast<int>(row.platform));
         TestGame t(device(row.platform), kContent);
-        t.start();  // a first start: the consent panel is up
         MainScript& g = t.g();
+        if (std::string(row.button) == "AgreementPrivacyButton") {
+            t.start();  // a first start: the consent panel is up
+        } else {
+            t.startPlaying();  // the other two are in the settings window
+            tap(t, "SettingsButton");
+        }
         tap(t, row.button);
         if (!row.setting) {
             EXPECT_EQ(t.links.count, 0);

@@ -195,6 +195,7 @@ TEST(Tutorial, TheBoostPromptGivesItsGiftOnceAndLeadsBackToBuilding) {
     next.startPlaying();
     EXPECT_FALSE(next.active("ObuchPanel_3"));
     EXPECT_FALSE(next.active("BoostButton_Animator"));
+    test::takeCalendar(next);
     const float money = next.g().Money;
     tap(next, "BoostMenuButon");
     EXPECT_EQ(next.g().Money, money);

@@ -72,6 +72,7 @@ TEST(DoubleIncome, TheFreeOfferIsOncePerInstallation) {
         EXPECT_FALSE(g.DoubleMoneyMenuAnimator.getBool("Active"));
     }
     auto t = startOn(store, 0, true);
+    test::takeCalendar(*t);  // the first day's reward, which the second start offers
     test::tap(*t, "x2Button");
     EXPECT_FALSE(t->active("FreeDMPanel"));
 }

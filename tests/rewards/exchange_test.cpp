@@ -138,9 +138,10 @@ TEST(Exchange, GemDealsOfTheExchangeAndTheShop) {
             t.store.setInt("PremMoney", row.gems + w.spare);
             t.startPlaying();
             MainScript& g = t.g();
-            tap(t, "ObmenButton");
+            const bool exchange = std::string(row.window) == "ObmenMenuAnimator";
+            tap(t, exchange ? "ObmenButton" : "ShopButton");
             AnimatorRef window(t.scene(), t.node(row.window));
-            window.setBool("Active", true);
+            ASSERT_TRUE(window.getBool("Active"));
             const float money = g.Money;
             const uint32_t taps = g.TapSound.plays();
             g.MoneyKoef = 0;
@@ -154,7 +155,7 @@ TEST(Exchange, GemDealsOfTheExchangeAndTheShop) {
             EXPECT_EQ(g.Nehvatka_Text.text(), w.notice);
             EXPECT_EQ(g.TapSound.plays(), taps + (bought ? 0 : 1));
             EXPECT_EQ(window.getBool("Active"), !bought);
-            EXPECT_EQ(g.ObmenMenuAnimator.getBool("Active"), !bought);
+            EXPECT_EQ(g.ObmenMenuAnimator.getBool("Active"), exchange && !bought);
             EXPECT_EQ(g.MoneyKoef, bought ? row.coins : 0);
             if (bought) {
                 EXPECT_EQ(shortCoinText(g.MoneyKoef), row.shown);

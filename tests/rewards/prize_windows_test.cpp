@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "rewards/spin_wheel_sc.hpp"
 #include "rewards_support.hpp"
 
 namespace th {
@@ -50,7 +51,11 @@ TEST(PrizeWindows, APrizeOpenWhenTheGameWasKilledIsCreditedOnceAtTheNextStart) {
         std::function<void(TestGame&)> open;
     };
     const Way ways[] = {
-        {"a day's reward", [](TestGame& t) { t.invoke("DailyRewardVoid", 2); }},
+        {"a day's reward",
+         [](TestGame& t) {
+             t.g().DailyMenuReward.setActive(true);
+             t.invoke("DailyRewardVoid", 2);
+         }},
         {"a level-up tripled for gems",
          [](TestGame& t) {
              t.g().PremMoney = 5;
@@ -68,6 +73,8 @@ TEST(PrizeWindows, APrizeOpenWhenTheGameWasKilledIsCreditedOnceAtTheNextStart) {
         {"offline income doubled by an ad",
          [](TestGame& t) {
              t.g().Dohod = 2500;
+             t.g().OfflineDohodMenu.setActive(true);
+             t.g().OfflineDohodAnimator.setBool("Active", true);
              t.g().AdsString = "DoubleOfflineDohod";
              t.g().ADS_SC.RewardAdsShow();
              t.ads.finish();
@@ -102,13 +109,143 @@ TEST(PrizeWindows, AClosedPrizeIsNotCreditedAgainAfterAKill) {
     float money = 0;
     {
         auto t = startOn(store, 0, true);
+        t->g().DailyMenuReward.setActive(true);
         t->invoke("DailyRewardVoid", 0);
+        ASSERT_TRUE(t->g().MoneyPrizeMenuAnimator.getBool("Active"));
         t->invoke("MoneyPrizeMenuClose");
         money = t->g().Money;
         store.kill();
     }
     auto t = startOn(store, 0);
     EXPECT_EQ(t->g().Money, money);
+}
+
+// Runs the two-minute offer cycle until it has offered a drop, which fills the drop's amounts.
+void passADropOffer(TestGame& t) {
+    for (int i = 0; i < 40 && t.g().DropMoneyKoef == 0; ++i) t.advance(120);
+    ASSERT_GT(t.g().DropMoneyKoef, 0) << "the cycle offered no drop";
+}
+
+// The next spin of the open wheel, for a free spin, lands on `sector`.
+void spinTo(TestGame& t, int32_t sector) {
+    MainScript& g = t.g();
+    g.FreeSpin = 1;
+    g.RuletkaRandom = -1;
+    for (uint64_t seed = 1;; ++seed) {
+        Random r(seed);
+        if (r.range(0, SpinWheelSC::kSectors) != sector) continue;
+        g.random().seed(seed);
+        break;
+    }
+    test::tap(t, "RuletkaButton");
+    test::tap(t, "FreeSpinButton");
+    t.advance(4.5);
+    ASSERT_EQ(g.RuletkaRandom, sector);
+}
+
+// Whatever the offer cycle draws while a window is open (the drop once wrote the shared pending
+// amounts), the window pays what it shows, once, and a game killed with it open credits the
+// same at the next start.
+TEST(PrizeWindows, EachWindowPaysWhatItShowsWhileOffersComeAndGo) {
+    struct Way {
+        const char* name;
+        std::function<void(TestGame&)> open;
+        const char* shownLabel;
+        const char* takeButton;
+        bool gems;
+        bool keptByAKill;  // the wheel's gem face is lost with the game, as its seconds are
+    };
+    const Way ways[] = {
+        {"coin prize of a day",
+         [](TestGame& t) {
+             t.g().DailyMenuReward.setActive(true);
+             t.invoke("DailyRewardVoid", 5);
+         },
+         "MoneyPrizeText", "MoneyPrizeTakeButton", false, true},
+        {"gem prize of a day",
+         [](TestGame& t) {
+             t.g().DailyMenuReward.setActive(true);
+             t.invoke("DailyRewardVoid", 6);
+         },
+         "PremMoneyPrizeText", "PremMoneyPrizeTakeButton", true, true},
+        {"level-up",
+         [](TestGame& t) {
+             t.g().LvlUpInt = t.g().IntToLvlUp - 1;
+             t.g().LvlTap();
+         },
+         "LvlUpCost_Text", "LvlUpCloseButton", false, true},
+        {"wheel win, coins", [](TestGame& t) { spinTo(t, 1); }, "RWM_MoneyPrizeText", "RWM_MoneyTakeButton", false, true},
+        {"wheel win, gems", [](TestGame& t) { spinTo(t, 2); }, "RWM_PremMoneyPrize_Text", "RWM_PremMoneyTakeButton", true, false},
+    };
+    for (const Way& w : ways) {
+        for (bool kill : {false, true}) {
+            if (kill && !w.keptByAKill) continue;
+            SCOPED_TRACE(testing::Message() << w.name << (kill ? ", killed" : ", taken"));
+            KillableStore store;
+            float money = 0, shownCoins = 0;
+            int32_t prem = 0, shownGems = 0;
+            {
+                auto t = startOn(store, 0, true, test::phone());
+                t->fps = 5;  // minutes of offers; the routines run at their exact times anyway
+                MainScript& g = t->g();
+                g.FixedMoney = 0;  // no income: every coin counted comes from the window
+                money = g.Money;
+                prem = g.PremMoney;
+                w.open(*t);
+                // The amount each window shows: gems lead their text ("45 Gems Rewarded"), coins
+                // are the pending prize at opening, shown in the label checked below.
+                if (w.gems) shownGems = std::stoi(t->text(w.shownLabel));
+                else shownCoins = g.MoneyKoef;
+                const std::string shown = t->text(w.shownLabel);
+                passADropOffer(*t);
+                EXPECT_EQ(t->text(w.shownLabel), shown);
+                if (kill) {
+                    store.kill();
+                } else {
+                    test::tap(*t, w.takeButton);
+                    // A second tap is refused, and the operation called again pays nothing.
+                    std::string why;
+                    EXPECT_FALSE(t->app->tap(t->node(w.takeButton), why));
+                    t->invoke(t->scene().button(t->node(w.takeButton))->click);
+                    if (w.gems) EXPECT_EQ(g.PremMoney, prem + shownGems);
+                    else EXPECT_EQ(g.Money, money + shownCoins);
+                    continue;
+                }
+            }
+            auto t = startOn(store, 0);
+            if (w.gems) EXPECT_EQ(t->g().PremMoney, prem + shownGems);
+            else EXPECT_EQ(t->g().Money, money + shownCoins);
+        }
+    }
+}
+
+// The drop pays what its panel showed, even when a wheel prize and a level-up come between.
+TEST(PrizeWindows, TheDropPaysWhatItsPanelShows) {
+    KillableStore store;
+    auto t = startOn(store, 0, true, test::phone());
+    t->fps = 5;
+    MainScript& g = t->g();
+    for (int s = 0; s < 40 * 120 && !(g.AdsPredlAnimator.getBool("Active") && g.AdsRandom == 3); ++s) t->advance(1);
+    ASSERT_TRUE(g.AdsPredlAnimator.getBool("Active") && g.AdsRandom == 3) << "the cycle offered no drop";
+    const int32_t gems = std::stoi(g.DropBoxTextAlmaz.text());
+    const float coins = g.DropMoneyKoef;
+
+    spinTo(*t, 11);  // 6 gems, which the drop once paid instead of its own
+    test::tap(*t, "RWM_PremMoneyTakeButton");
+    test::tap(*t, "RuletkaCloseButton");
+    g.LvlUpInt = g.IntToLvlUp - 1;
+    g.LvlTap();
+    test::tap(*t, "LvlUpCloseButton");
+    if (t->ads.onScreen()) t->ads.finish();  // the interstitial the closes may have brought
+    ASSERT_TRUE(g.AdsPredlAnimator.getBool("Active")) << "still within the offer's 30 seconds";
+
+    const float money = g.Money;
+    const int32_t prem = g.PremMoney;
+    test::tap(*t, "AdsPredlAnimator");
+    test::tap(*t, "AdsPredlWatch_3");
+    ASSERT_TRUE(t->ads.finish());
+    EXPECT_EQ(g.PremMoney, prem + gems);
+    EXPECT_EQ(g.Money, money + coins);
 }
 
 }  // namespace

@@ -32,10 +32,19 @@ void drawNext(MainScript& g, int32_t sector) {
     FAIL() << "no seed draws sector " << sector;
 }
 
+// Takes the prize on the win window's face plainly, back to the wheel, as the player does.
+void takeWheelPrize(TestGame& t) {
+    MainScript& g = t.g();
+    if (g.RWM_Money.activeSelf()) g.RWM_MoneyTakeVoid();
+    else if (g.RWM_PremMoney.activeSelf()) g.RWM_PremMoneyTakeVoid();
+    else g.RWM_DoubleMoneyTakeVoid();
+    ASSERT_TRUE(g.RuletkaMenuAnimator.getBool("Active"));
+}
+
 // The wheel open, then a spin on `sector` (a free one) run to its end.
 void spinTo(TestGame& t, int32_t sector) {
     MainScript& g = t.g();
-    if (!g.RuletkaActiveBool) g.RuletkaOpen();
+    if (!g.RuletkaMenuAnimator.getBool("Active")) g.RuletkaOpen();
     g.FreeSpin = std::max(g.FreeSpin, 1);
     g.RuletkaRandom = -1;  // whatever came before does not block the sector
     drawNext(g, sector);
@@ -75,6 +84,7 @@ TEST(Roulette, FreeSpinLabelFollowsItsPluralRule) {
             tap(t, "FreeSpinButton");
             EXPECT_EQ(t.store.getInt("FreeSpin"), g.FreeSpin);
             t.advance(4.5);
+            takeWheelPrize(t);
         }
     }
     // The last free spin hides the button and leaves the label as it was.
@@ -159,7 +169,7 @@ TEST(Roulette, NoSectorComesTwiceInARowAlsoAfterARestart) {
         t.advance(4.5);
         EXPECT_NE(g.RuletkaRandom, last) << "spin " << i;
         last = g.RuletkaRandom;
-        g.RuletkaWinMenuAnimator.setBool("Active", false);
+        takeWheelPrize(t);
     }
 
     // The sector saved by an earlier run is excluded from the first spin of the next, even when
@@ -170,6 +180,7 @@ TEST(Roulette, NoSectorComesTwiceInARowAlsoAfterARestart) {
         if (savedBefore) saved.setInt("RuletkaRandom", 5);
         TestGame next(saved, phone(), kContent);
         next.start();
+        next.g().RuletkaOpen();
         drawNext(next.g(), 5);
         next.g().FreeSpinVoid();
         next.advance(4.5);
@@ -217,9 +228,10 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
         EXPECT_EQ(g.MoneyKoef, row.coins);
         EXPECT_EQ(g.PremPrizeInt, row.gems);
         EXPECT_EQ(g.DM_Koef, row.seconds);
-        // Only the double-income prize is followed by a flush; nothing is credited by the spin.
-        EXPECT_EQ(t.store.flushes(), flushes + (row.seconds ? 1 : 0));
-        g.RuletkaWinMenuAnimator.setBool("Active", false);
+        // Nothing is credited by the spin; the double-income and coin prizes are followed by a
+        // flush (the coins are kept in the store until taken).
+        EXPECT_EQ(t.store.flushes(), flushes + (row.gems ? 0 : 1));
+        takeWheelPrize(t);
     }
 
     // The Russian double-income face.

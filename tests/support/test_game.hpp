@@ -139,4 +139,14 @@ inline void tap(TestGame& t, const std::string& node) {
     EXPECT_TRUE(t.app->tap(t.node(node), error)) << error;
 }
 
+// A start on a new date opens the daily calendar over everything: takes today's reward and
+// closes its prize window, as a player does before anything else.
+inline void takeCalendar(TestGame& t) {
+    MainScript& g = t.g();
+    if (!g.DailyMenuReward.activeSelf()) return;
+    tap(t, "DailyPanelBox_Type_2_" + std::to_string(g.DayReward));
+    for (const char* take : {"MoneyPrizeTakeButton", "PremMoneyPrizeTakeButton", "DoubleMoneyPrizeTakeButton"})
+        if (t.app->whyNotPressable(t.node(take)).empty()) tap(t, take);
+}
+
 }  // namespace th::test

@@ -141,10 +141,7 @@ NodeId Player::node(const std::string& name) {
 
 bool Player::pressable(const std::string& name) {
     const NodeId id = node(name);
-    if (!id.valid()) return false;
-    Scene& sc = app_->scene();
-    const ButtonPart* b = sc.button(id);
-    return b && b->interactable && b->enabled && sc.activeInHierarchy(id);
+    return id.valid() && app_->touch().canPress(app_->scene(), id);
 }
 
 bool Player::press(const std::string& name, std::string& error) {
