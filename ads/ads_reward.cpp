@@ -149,7 +149,11 @@ constexpr auto kRewardTags = std::to_array<RewardTag>({
 void MainScript::AdsReward() {
     for (const RewardTag& r : kRewardTags) {
         if (AdsString != r.tag) continue;
+        const uint64_t flushes = store().flushes() + store().failedFlushes();
         r.apply(*this);
+        // The player has paid with their time: what the ad granted (or the prize it made owed)
+        // reaches storage now, not at some later flush a kill may never see.
+        if (store().flushes() + store().failedFlushes() == flushes) flushStore();
         if (r.rewardSound && sound()) RewardSound.play();
         return;
     }

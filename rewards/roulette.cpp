@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 #include "rewards/prize_texts.hpp"
 #include "rewards/wheel.hpp"
@@ -30,6 +31,16 @@ constexpr std::array<WheelSector, SpinWheelSC::kSectors> kWheel = {{
 }};
 
 constexpr int32_t kGemSpinPrice = 5;
+
+// The key under which a sector's prize is owed until it is taken.
+std::string_view pendingKey(WheelPrize prize) {
+    switch (prize) {
+        case WheelPrize::Coins: return saved::kPendingCoins;
+        case WheelPrize::Gems: return saved::kPendingGems;
+        case WheelPrize::DoubleIncome: break;
+    }
+    return saved::kPendingSeconds;
+}
 
 // Every plain take ends on the wheel again, ready for the next spin.
 void backToTheWheel(MainScript& m) {
@@ -117,6 +128,14 @@ Routine MainScript::RuletkaVoidIE() {
         while (rnd == RuletkaRandom) rnd = random().range(0, SpinWheelSC::kSectors);
     RuletkaRandom = rnd;
     store().setInt("RuletkaRandom", RuletkaRandom);
+    // The prize is owed from the moment the spin is paid for (a free spin, gems, an ad): both
+    // reach storage in this flush, and a start that finds the prize untaken credits it.
+    const WheelSector& owed = wheelSector(rnd);
+    if (owed.prize == WheelPrize::Coins)
+        store().setFloat(saved::kPendingCoins, static_cast<float>(owed.amount));
+    else
+        store().setInt(pendingKey(owed.prize), owed.amount);
+    flushStore();
     if (sound()) SpinSound.play();
     const std::string flag = "Prize" + std::to_string(rnd);
     SpinAnimator.setBool(flag, true);
@@ -161,6 +180,7 @@ Routine MainScript::RuletkaVoidIE() {
 void MainScript::RWM_PremMoneyTakeVoid() {
     PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
     store().setInt("PremMoney", PremMoney);
+    store().remove(saved::kPendingGems);
     flushStore();
     PremMoneyToString();
     backToTheWheel(*this);
@@ -174,6 +194,7 @@ void MainScript::RWM_PremMoneyTakeVoid() {
 void MainScript::RWM_DoubleMoneyTakeVoid() {
     DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
     store().setInt("DoubleTime", DoubleTime);
+    store().remove(saved::kPendingSeconds);
     TimeDmPanel.setActive(true);
     x2DmPanel.setActive(true);
     x1DmPanel.setActive(false);
@@ -190,6 +211,7 @@ void MainScript::RWM_DoubleMoneyTakeVoid() {
 void MainScript::RWM_MoneyTakeVoid() {
     Money += MoneyKoef;
     store().setFloat("Money", Money);
+    store().remove(saved::kPendingCoins);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
     flushStore();
@@ -223,6 +245,7 @@ void wheelAdTakeGems(MainScript& m) {
     const std::string shown = rewards::gemPrizeText(m, m.PremPrizeInt);
     m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
     m.store().setInt("PremMoney", m.PremMoney);
+    m.store().remove(saved::kPendingGems);
     m.flushStore();
     m.OpenPremMoneyPrizeMenu(shown);
 }

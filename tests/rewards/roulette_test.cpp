@@ -209,6 +209,7 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
         g.MoneyKoef = 0;
         g.PremPrizeInt = 0;
         g.DM_Koef = 0;
+        for (const char* owed : {"MoneyPrizePending", "PremPrizePending", "DoubleTimePending"}) t.store.remove(owed);
         const uint64_t flushes = t.store.flushes();
         spinTo(t, row.sector);
         for (const char* f : faces) EXPECT_EQ(t.active(f), std::string(f) == row.face) << f;
@@ -217,8 +218,12 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
         EXPECT_EQ(g.MoneyKoef, row.coins);
         EXPECT_EQ(g.PremPrizeInt, row.gems);
         EXPECT_EQ(g.DM_Koef, row.seconds);
-        // Only the double-income prize is followed by a flush; nothing is credited by the spin.
-        EXPECT_EQ(t.store.flushes(), flushes + (row.seconds ? 1 : 0));
+        // The spin saves the prize it owes at once, the double-income prize once more at its
+        // end; nothing is credited by the spin.
+        EXPECT_EQ(t.store.flushes(), flushes + (row.seconds ? 2 : 1));
+        EXPECT_EQ(t.store.has("MoneyPrizePending"), row.coins != 0);
+        EXPECT_EQ(t.store.has("PremPrizePending"), row.gems != 0);
+        EXPECT_EQ(t.store.has("DoubleTimePending"), row.seconds != 0);
         g.RuletkaWinMenuAnimator.setBool("Active", false);
     }
 
