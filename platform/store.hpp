@@ -103,7 +103,8 @@ private:
 // Native file store. Opening reads the snapshot if there is one; a damaged file is moved aside
 // to "<path>.damaged" (never overwritten) and the store starts empty, with `notice()` telling
 // why. A flush writes a uniquely named temporary file beside the target, syncs it and renames
-// it over the target, so the previous good snapshot survives any failure midway.
+// it over the target, so the previous good snapshot survives any failure midway. Opening removes
+// the temporaries ("<path>.tmp.PID.N") that killed processes left behind, and nothing else.
 //
 // Only a regular file is ever read, renamed or replaced. A path that is a symbolic link, a
 // directory, a FIFO, a device or a socket is refused, and so is a damaged save that could not be
