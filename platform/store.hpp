@@ -90,14 +90,19 @@ public:
     explicit CallbackStore(std::function<bool(const std::string&)> write) : write_(std::move(write)) {}
     void load(std::map<std::string, StoreValue, std::less<>> values) { values_ = std::move(values); }
     // Refuses every flush from now on, with `why` as the error: the host found a save it must
-    // not write over.
-    void guard(std::string why) { guard_ = std::move(why); }
+    // not write over. With `lift`, each flush first asks it whether writing may resume.
+    void guard(std::string why, std::function<bool()> lift = {}) {
+        guard_ = std::move(why);
+        lift_ = std::move(lift);
+    }
 
 protected:
     bool write(std::string& error) override;
+    bool liftGuard() override { return lift_ && lift_(); }
 
 private:
     std::function<bool(const std::string&)> write_;
+    std::function<bool()> lift_;
 };
 
 // Native file store. Opening reads the snapshot if there is one; a damaged file is moved aside

@@ -163,6 +163,20 @@ TEST(CallbackStore, HandsOverSnapshotAndCountsOnlySuccess) {
     EXPECT_FALSE(s.flush());
     EXPECT_EQ(s.lastError(), "an unreadable save is still stored");
     EXPECT_EQ(written, "");
+
+    // ... or until the host says its cause is gone, asked before each flush.
+    bool readable = false;
+    int asked = 0;
+    s.guard("storage could not be read", [&] { return ++asked, readable; });
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.guarded());
+    EXPECT_EQ(written, "");
+    readable = true;
+    EXPECT_TRUE(s.flush());
+    EXPECT_FALSE(s.guarded());
+    EXPECT_EQ(written, R"({"a":{"int":1}})");
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(asked, 2) << "asked only while guarded";
 }
 
 // Makes every write past `bytes` fail, as a full disk does (and, unlike a read-only folder, for

@@ -24,7 +24,7 @@ const state = (window.__twoHouses = {
   vibrations: 0, // short vibrations the device was asked for
   errors: [],
   // What reached the page's storage: write attempts, successes, failures and the last error.
-  save: { attempts: 0, written: 0, failures: 0, error: null, persistence: null },
+  save: { attempts: 0, written: 0, failures: 0, error: null, persistence: null, readError: null },
   // Milliseconds from the navigation to each step of the start (the measurement script reads them).
   startup: {},
 });
@@ -60,12 +60,15 @@ function timescale() {
   return Number.isFinite(v) && v > 0 ? Math.min(v, MAX_TIMESCALE) : 1;
 }
 
-// The save exactly as stored, or '' when there is none (or storage is refused).
+// The save exactly as stored, '' when there is none, or null when reading failed: a save that
+// may be there must not be taken for none and written over.
 function readSave() {
   try {
     return localStorage.getItem(SAVE_KEY) ?? '';
-  } catch {
-    return '';
+  } catch (e) {
+    state.save.readError = `${e?.name ?? 'Error'}: ${e?.message ?? e}`;
+    console.warn(`The saved game could not be read: ${state.save.readError}`);
+    return null;
   }
 }
 
@@ -129,6 +132,15 @@ async function main() {
       } catch {
         return false;
       }
+    },
+    // The read failed at start: the game asks again at each save and writes only once a read
+    // succeeds, after keeping aside the save it finds then.
+    thRetryRead() {
+      if (!writer) return false;
+      const text = readSave();
+      if (text === null) return false;
+      rawSave = text;
+      return text === '' || storage.thKeepDamaged();
     },
     thNotice: showNotice,
     thVibrate: () => {
@@ -252,14 +264,14 @@ async function main() {
   const dpr = window.devicePixelRatio || 1;
   const seed = Number.isInteger(knobs.seed) ? knobs.seed : Date.now() % 2147483647;
   // The save goes in with its length: NUL bytes are part of a text, not its end.
-  const saveBytes = new TextEncoder().encode(rawSave);
+  const saveBytes = new TextEncoder().encode(rawSave ?? '');
   const savePtr = mod._malloc(Math.max(1, saveBytes.length));
   mod.HEAPU8.set(saveBytes, savePtr);
   const packPtr = mod._malloc(Math.max(1, packBytes.length));
   mod.HEAPU8.set(packBytes, packPtr);
   const rc = api.init(
     savePtr,
-    saveBytes.length,
+    rawSave === null ? -1 : saveBytes.length,
     packPtr,
     packBytes.length,
     lang.slice(0, 2),
