@@ -188,7 +188,9 @@ TEST(KillProof, EveryPaidTransactionKeepsPriceAndRewardTogether) {
             if (r.price) {
                 const bool price = r.price(*before, *done, after, store);
                 EXPECT_EQ(price, reward) << "price " << price << ", reward " << reward;
-                if (flushedAfter) EXPECT_TRUE(price);
+                if (flushedAfter) {
+                    EXPECT_TRUE(price);
+                }
             } else {
                 EXPECT_TRUE(reward);
             }

@@ -154,8 +154,11 @@ TEST(SavedKeys, EverythingAPlayedGameWritesIsListedAndInRange) {
                                     : std::holds_alternative<float>(value) ? saved::KeyType::Float
                                                                             : saved::KeyType::String;
         EXPECT_EQ(static_cast<int>(type), static_cast<int>(k->type));
-        if (const auto* i = std::get_if<int32_t>(&value)) EXPECT_TRUE(saved::inRange(key, *i)) << *i;
-        if (const auto* f = std::get_if<float>(&value)) EXPECT_TRUE(saved::inRange(key, *f)) << *f;
+        if (const auto* i = std::get_if<int32_t>(&value)) {
+            EXPECT_TRUE(saved::inRange(key, *i)) << *i;
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            EXPECT_TRUE(saved::inRange(key, *f)) << *f;
+        }
     }
     EXPECT_EQ(t.g().Lvl, kIntMax);
     EXPECT_GT(t.g().Money, 1e38f);
