@@ -178,7 +178,12 @@ constexpr auto kRewardTags = std::to_array<RewardTag>({
 void MainScript::AdsReward() {
     for (const RewardTag& r : kRewardTags) {
         if (AdsString != r.tag) continue;
-        if (r.apply(*this) && r.rewardSound && sound()) RewardSound.play();
+        const uint64_t flushes = store().flushes() + store().failedFlushes();
+        const bool applied = r.apply(*this);
+        // The player has paid with their time: what the ad granted (or the prize it made owed)
+        // reaches storage now, not at some later flush a kill may never see.
+        if (store().flushes() + store().failedFlushes() == flushes) flushStore();
+        if (applied && r.rewardSound && sound()) RewardSound.play();
         return;
     }
     // A tag that names no reward (or none at all) grants nothing.

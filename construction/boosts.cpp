@@ -68,8 +68,12 @@ void MainScript::BoostMenu_1_Void() {
         BoostButton_Animator.setActive(false);
         ObuchPanel_5.setActive(true);
         ObuchPanel_3.setActive(false);
-        // The prompt's gift is paid once; the income tick saves the balance within a second.
-        if (!store().has("obuchDengi")) Money += kTutorialGift;
+        // The prompt's gift is paid once, and saved with the mark that it was paid: any flush
+        // from now on (a quit within the second) holds both.
+        if (!store().has("obuchDengi")) {
+            Money += kTutorialGift;
+            store().setFloat("Money", Money);
+        }
         store().setInt("obuchDengi", 1);
         MoneyToString();
         ChooseBarInt = 1;

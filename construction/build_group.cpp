@@ -54,7 +54,7 @@ void BuildGroup<House>::StartVoid() {
 
     // Values that index the pieces or the boost prices: out of range reads as absent.
     BuildIndex = saved::getIntIn(s, Keys::BuildIndex + idx, 0, 0, n);
-    if (const std::string key = Keys::Cost + idx; s.has(key)) Cost = s.getInt(key);
+    Cost = saved::getInt(s, Keys::Cost + idx, Cost);
     CostToString();
     FixedCost = saved::getFloat(s, Keys::FixedCost + idx, static_cast<float>(StartFixedCost));
 

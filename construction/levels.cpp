@@ -74,8 +74,8 @@ void MainScript::LvlUp() {
     s.setInt("MoneyObmenKoef_3", MoneyObmenKoef_3);
     MoneyObmenKoef_4 = raiseRate(MoneyObmenKoef_4, 1.0255f);
     s.setInt("MoneyObmenKoef_4", MoneyObmenKoef_4);
-    // The earned reward outlives a game ended with the window open.
-    KeepPendingCoins();
+    // The new level's reward is owed until its window pays it, in the same flush as the level.
+    s.setFloat(saved::kPendingCoins, MoneyKoef);
 
     flushStore();
 
@@ -91,9 +91,9 @@ void MainScript::LvLUpMenuClose() {
     LvlUpMenuAnimator.setBool("Active", false);
     Money += MoneyKoef;
     store().setFloat("Money", Money);
+    store().remove(saved::kPendingCoins);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
-    DropPendingCoins();
     flushStore();
     MoneyTakeAnimVoid();
     if (sound()) CoinsTakeSound.play();

@@ -122,8 +122,12 @@ public:
     // an object of every field.
     std::optional<std::string> field(std::string_view name) const;
     std::string allFields() const;
-    // Resolves a node by name, or by the name of a view-handle field of the controller.
+    // Resolves a node by name, by a path of names ("House1/G0": a uniquely named node, then
+    // children), or by the name of a view-handle field of the controller. Invalid, with `why`
+    // saying what is wrong (an ambiguous name lists the paths that tell its nodes apart), when
+    // nothing matches.
     NodeId resolveNode(std::string_view name) const;
+    NodeId resolveNode(std::string_view name, std::string& why) const;
 
 private:
     App(Content&& content, const Platform& platform);

@@ -3,6 +3,7 @@
 // and node lookup the hosts' queries share with it.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,6 +29,11 @@ template <class T>
 struct IsVector<std::vector<T>> : std::true_type {
     using Elem = T;
 };
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
 
 template <class T>
 struct IsUniquePtr : std::false_type {};

@@ -40,7 +40,7 @@ using DailyRewardArray = std::array<int32_t, 7>;
     X(int32_t, MoneyObmenKoef_2, 2000000)                   \
     X(int32_t, MoneyObmenKoef_3, 10100000)                  \
     X(int32_t, MoneyObmenKoef_4, 24300000)                  \
-    X(int32_t, FreeObmen, 0)                                \
+    X(int32_t, FreeObmen, 1)                                \
     X(int32_t, DayReward, 0)                                \
     X(DailyRewardArray, DailyRewardBox, {})                 \
     X(std::string, date, {})                                \
@@ -53,7 +53,7 @@ using DailyRewardArray = std::array<int32_t, 7>;
     X(float, Dohod, 0)                                      \
     X(int32_t, DoubleTime, 0)                               \
     X(int32_t, DM_Koef, 0)                                  \
-    X(int32_t, FreeDM, 0)                                   \
+    X(int32_t, FreeDM, 1)                                   \
     X(int32_t, FreeSpin, 0)                                 \
     X(int32_t, RuletkaRandom, 0)                            \
     X(bool, RuletkaActiveBool, false)                       \

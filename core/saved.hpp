@@ -1,6 +1,6 @@
 #pragma once
-// Reading saved keys: the stored value when the key is present, else the default; and counting
-// up a saved counter.
+// The saved keys and the values the game can produce for each, reading them (the stored value
+// when the key is present and in its range, else the default) and counting up a saved counter.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,20 +10,131 @@
 
 namespace th::saved {
 
-inline int32_t getInt(const Store& s, std::string_view key, int32_t def) { return s.has(key) ? s.getInt(key) : def; }
-// A NaN or infinite value is read as absent: one would make every price affordable (NaN compares
-// false, infinity covers anything) and show as "NaN" or "Infinity" from then on.
+// Amounts the player has earned or paid for but not yet received, each present exactly while
+// it is owed: a start that finds one credits it, so a game killed before the reward reached its
+// balance loses nothing. Each is written in the same flush as the price it was bought with.
+inline constexpr std::string_view kPendingCoins = "MoneyPrizePending";    // float: coin prize window, level-up, wheel coins
+inline constexpr std::string_view kPendingSeconds = "DoubleTimePending";  // int: double-income prize window, wheel seconds
+inline constexpr std::string_view kPendingGems = "PremPrizePending";      // int: the wheel's gems not yet taken
+
+enum class KeyType { Int, Float, String };
+
+// One saved key, or with `perGroup` a family: the base name followed by a group's (or a day's)
+// index in decimal digits. A number outside [lo, hi] is no value the game can write there (an
+// edited or damaged save), so it is read as absent. Strings carry no range.
+struct SavedKey {
+    std::string_view key;
+    KeyType type;
+    double lo;
+    double hi;
+    bool perGroup = false;
+};
+
+inline constexpr double kIntMax = std::numeric_limits<int32_t>::max();
+inline constexpr double kIntMin = std::numeric_limits<int32_t>::min();
+inline constexpr double kFloatMax = std::numeric_limits<float>::max();
+
+// Every key the game writes. The upper ends are the types' own wherever play can keep growing a
+// value (balances, prices, levels, counters held at the int's top), so no reachable value falls out.
+inline constexpr SavedKey kSavedKeys[] = {
+    {"Money", KeyType::Float, 0, kFloatMax},
+    {"FixedMoney", KeyType::Float, 0, kFloatMax},
+    {"TapCost", KeyType::Float, 0, kFloatMax},
+    {"CostTapBoost", KeyType::Int, 0, kIntMax},
+    {"PremMoney", KeyType::Int, 0, kIntMax},
+    {"PremAdsInt", KeyType::Int, 0, 5},  // five gem ads a day
+    {"MoneyObmenKoef_1", KeyType::Int, 0, kIntMax},
+    {"MoneyObmenKoef_2", KeyType::Int, 0, kIntMax},
+    {"MoneyObmenKoef_3", KeyType::Int, 0, kIntMax},
+    {"MoneyObmenKoef_4", KeyType::Int, 0, kIntMax},
+    {"Lvl", KeyType::Int, 1, kIntMax},
+    {"LvlUpInt", KeyType::Int, 0, kIntMax},
+    {"IntToLvlUp", KeyType::Int, 1, kIntMax},
+    {"date", KeyType::String, 0, 0},
+    {"DayReward", KeyType::Int, 0, 6},
+    {"DayRewardGet_", KeyType::Int, 0, 1, true},
+    {"OfflineTimeSeconds", KeyType::Int, 0, kIntMax},
+    {"OfflineBoostTimeCost", KeyType::Int, 0, kIntMax},
+    {"OfflineDohodLimit", KeyType::Float, 0, kFloatMax},
+    {"OfflineBoostDohodCost", KeyType::Int, 0, kIntMax},
+    {"FreeSpin", KeyType::Int, 0, kIntMax},
+    {"Zvuk", KeyType::Int, 0, 1},
+    {"Music", KeyType::Int, 0, 1},
+    {"Vibr", KeyType::Int, 0, 1},
+    {"ObuchClick", KeyType::Int, 0, 50},  // 50: the tutorial is finished
+    {"obuchDengi", KeyType::Int, kIntMin, kIntMax},  // only its presence counts
+    {"FreeObmen", KeyType::Int, 0, 1},
+    {"FreeDM", KeyType::Int, 0, 1},
+    {"DoubleTime", KeyType::Int, 0, kIntMax},
+    {"AdsRandom", KeyType::Int, 0, kIntMax},
+    {"RuletkaRandom", KeyType::Int, 0, 11},  // the wheel's twelve sectors
+    {"BdfAdR", KeyType::Int, kIntMin, kIntMax},  // only its presence counts, 0 too
+    {"VibranDomInt", KeyType::Int, 0, 1},        // it indexes the two houses
+    {"Visota_Y_New", KeyType::Float, -kFloatMax, kFloatMax},
+    {"Visota_Y_New2", KeyType::Float, -kFloatMax, kFloatMax},
+    {"LastSession", KeyType::String, 0, 0},
+    {"zDADTF", KeyType::Int, 0, kIntMax},
+    {"AgreementInt", KeyType::Int, 0, 1},
+    {kPendingCoins, KeyType::Float, 0, kFloatMax},
+    {kPendingSeconds, KeyType::Int, 0, kIntMax},
+    {kPendingGems, KeyType::Int, 0, kIntMax},
+    // The building groups of both houses; the pieces a group has bound its BuildIndex further.
+    {"BuildIndex", KeyType::Int, 0, kIntMax, true},
+    {"Cost", KeyType::Int, 0, kIntMax, true},
+    {"FixedCost", KeyType::Float, 0, kFloatMax, true},
+    {"BoostInt", KeyType::Int, 0, 10, true},
+    {"BuildIndex_2", KeyType::Int, 0, kIntMax, true},
+    {"Cost_2", KeyType::Int, 0, kIntMax, true},
+    {"FixedCost_2", KeyType::Float, 0, kFloatMax, true},
+    {"BoostInt_2", KeyType::Int, 0, 10, true},
+};
+
+// The entry of a key, or nullptr for a key the game never writes.
+constexpr const SavedKey* find(std::string_view key) {
+    for (const SavedKey& k : kSavedKeys) {
+        if (!k.perGroup) {
+            if (k.key == key) return &k;
+            continue;
+        }
+        if (key.size() <= k.key.size() || key.substr(0, k.key.size()) != k.key) continue;
+        bool digits = true;
+        for (char c : key.substr(k.key.size())) digits = digits && c >= '0' && c <= '9';
+        if (digits) return &k;
+    }
+    return nullptr;
+}
+
+// True when `v` is a value the game can have written under `key` (any value of a key not listed).
+constexpr bool inRange(std::string_view key, double v) {
+    const SavedKey* k = find(key);
+    return !k || (v >= k->lo && v <= k->hi);
+}
+
+inline int32_t getInt(const Store& s, std::string_view key, int32_t def) {
+    if (!s.has(key)) return def;
+    const int32_t v = s.getInt(key);
+    return inRange(key, v) ? v : def;
+}
+// A NaN or infinite value is read as absent too: one would make every price affordable (NaN
+// compares false, infinity covers anything) and show as "NaN" or "Infinity" from then on.
 inline float getFloat(const Store& s, std::string_view key, float def) {
     if (!s.has(key)) return def;
-    float v = s.getFloat(key);
-    return std::isfinite(v) ? v : def;
+    const float v = s.getFloat(key);
+    return std::isfinite(v) && inRange(key, v) ? v : def;
 }
-// For values that index arrays: one outside [lo, hi] is read as absent, so a damaged or edited
-// save cannot index out of bounds.
+// For values whose bounds the content sets (the pieces of a group): one outside [lo, hi], or
+// outside the key's own range, is read as absent, so a damaged or edited save cannot index out
+// of bounds.
 inline int32_t getIntIn(const Store& s, std::string_view key, int32_t def, int32_t lo, int32_t hi) {
-    if (!s.has(key)) return def;
-    int32_t v = s.getInt(key);
+    const int32_t v = getInt(s, key, def);
     return v < lo || v > hi ? def : v;
+}
+
+// Reads and removes a pending amount (0 when none, or when it is out of range).
+inline int32_t takeInt(Store& s, std::string_view key) {
+    const int32_t v = getInt(s, key, 0);
+    s.remove(key);
+    return v;
 }
 
 // One more, held at the int's maximum: a saved counter at its limit (an edited save, or years of

@@ -3,6 +3,7 @@
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
 #include "platform/formats.hpp"
+#include "rewards/prize_texts.hpp"
 
 namespace th {
 
@@ -46,6 +47,11 @@ void MainScript::Loading() {
     TapCostToString();
 
     PremMoney = saved::getInt(s, "PremMoney", 0);
+    // Gems won on the wheel and not taken when the last run ended.
+    if (s.has(saved::kPendingGems)) {
+        rewards::addClamped(PremMoney, saved::takeInt(s, saved::kPendingGems));
+        s.setInt("PremMoney", PremMoney);
+    }
     PremMoneyToString();
 
     PremAdsInt = saved::getInt(s, "PremAdsInt", 0);
@@ -81,6 +87,11 @@ void MainScript::Loading() {
     Vibr = saved::getInt(s, "Vibr", 1);
     SettingsToggles();
 
+    // Read before the tutorial is restored: its steps show the pointers at the free exchange and
+    // the free double income only while those are left.
+    FreeObmen = saved::getInt(s, "FreeObmen", 1);
+    FreeDM = saved::getInt(s, "FreeDM", 1);
+
     ObuchClick = saved::getInt(s, "ObuchClick", 0);
     if (ObuchClick == 50) {
         StartAdsPredlog();
@@ -91,10 +102,12 @@ void MainScript::Loading() {
         ObuchRestore();
     }
 
-    FreeObmen = saved::getInt(s, "FreeObmen", 1);
-    FreeDM = saved::getInt(s, "FreeDM", 1);
-
     DoubleTime = saved::getInt(s, "DoubleTime", 0);
+    // Seconds a prize window or the wheel still owed when the last run ended.
+    if (s.has(saved::kPendingSeconds)) {
+        rewards::addClamped(DoubleTime, saved::takeInt(s, saved::kPendingSeconds));
+        s.setInt("DoubleTime", DoubleTime);
+    }
     if (DoubleTime != 0) {
         TimeDmPanel.setActive(true);
         FixedMoneyKoef = 2;
@@ -108,7 +121,7 @@ void MainScript::Loading() {
     RuletkaRandom = saved::getInt(s, "RuletkaRandom", RuletkaRandom);
 
     if (s.has("BdfAdR")) {
-        BdfAdR = s.getInt("BdfAdR");
+        BdfAdR = saved::getInt(s, "BdfAdR", 0);
         // While the tutorial's stand-in holds the place, the tab comes back with the selectors.
         House_2_BuyButton.setActive(!House2LockedTab.activeSelf());
         if (House_Button_Box.size() > 1) {
@@ -118,8 +131,8 @@ void MainScript::Loading() {
     }
 
     // A house index outside the two houses would index past the house arrays: such a save is
-    // read as the first house.
-    VibranDomInt = saved::getIntIn(s, "VibranDomInt", 0, 0, 1);
+    // read as the first house (its range in core/saved.hpp).
+    VibranDomInt = saved::getInt(s, "VibranDomInt", 0);
     Visota_Y_New = saved::getFloat(s, "Visota_Y_New", Visota_Y_New);
     Visota_Y_New2 = saved::getFloat(s, "Visota_Y_New2", Visota_Y_New2);
 

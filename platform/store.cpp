@@ -1,5 +1,6 @@
 #include "platform/store.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 
 #ifndef __EMSCRIPTEN__
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -300,9 +303,47 @@ int createTemporary(const std::string& path, std::string& tmp) {
     return -1;
 }
 
+// The process id in a temporary's name "<save>.tmp.PID.N", or 0 when the name is not exactly that.
+pid_t temporaryOwner(std::string_view name, std::string_view save) {
+    const std::string prefix = std::string(save) + ".tmp.";
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
+    std::string_view rest = name.substr(prefix.size());
+    const size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) return 0;
+    auto digits = [](std::string_view d) {
+        return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view pid = rest.substr(0, dot), serial = rest.substr(dot + 1);
+    if (!digits(pid) || !digits(serial) || pid.size() > 9) return 0;
+    return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+// Removes the temporary files that flushes of this save left behind when their process was
+// killed midway: only regular files of ours, named exactly as a flush names them, whose process
+// is gone. A link, another name, another user's file or a live process's file stays.
+void removeStaleTemporaries(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string save = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string dir = directoryOf(path);
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    const int dfd = ::dirfd(d);
+    while (const dirent* e = ::readdir(d)) {
+        const pid_t pid = temporaryOwner(e->d_name, save);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask about
+        struct stat st;
+        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        ::unlinkat(dfd, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
 }  // namespace
 
 FileStore::FileStore(std::string path) : path_(std::move(path)) {
+    removeStaleTemporaries(path_);
     // Without blocking, so a FIFO cannot hang the start, and without following a link.
     int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {

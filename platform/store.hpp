@@ -90,20 +90,26 @@ public:
     explicit CallbackStore(std::function<bool(const std::string&)> write) : write_(std::move(write)) {}
     void load(std::map<std::string, StoreValue, std::less<>> values) { values_ = std::move(values); }
     // Refuses every flush from now on, with `why` as the error: the host found a save it must
-    // not write over.
-    void guard(std::string why) { guard_ = std::move(why); }
+    // not write over. With `lift`, each flush first asks it whether writing may resume.
+    void guard(std::string why, std::function<bool()> lift = {}) {
+        guard_ = std::move(why);
+        lift_ = std::move(lift);
+    }
 
 protected:
     bool write(std::string& error) override;
+    bool liftGuard() override { return lift_ && lift_(); }
 
 private:
     std::function<bool(const std::string&)> write_;
+    std::function<bool()> lift_;
 };
 
 // Native file store. Opening reads the snapshot if there is one; a damaged file is moved aside
 // to "<path>.damaged" (never overwritten) and the store starts empty, with `notice()` telling
 // why. A flush writes a uniquely named temporary file beside the target, syncs it and renames
-// it over the target, so the previous good snapshot survives any failure midway.
+// it over the target, so the previous good snapshot survives any failure midway. Opening removes
+// the temporaries ("<path>.tmp.PID.N") that killed processes left behind, and nothing else.
 //
 // Only a regular file is ever read, renamed or replaced. A path that is a symbolic link, a
 // directory, a FIFO, a device or a socket is refused, and so is a damaged save that could not be

@@ -54,7 +54,7 @@ void MainScript::DailyCheck() {
         }
     }
     for (int32_t d = 0; d < kDays; ++d) {
-        DailyRewardBox[static_cast<size_t>(d)] = s.getInt(dayKey(d));
+        DailyRewardBox[static_cast<size_t>(d)] = saved::getInt(s, dayKey(d), 0);
         if (DailyRewardBox[static_cast<size_t>(d)] == 1) showDay(DailyPanelBox_Type_3, d);
     }
     const auto today = static_cast<size_t>(DayReward);
@@ -88,6 +88,8 @@ void MainScript::DailyRewardVoid(int32_t index) {
         case 1:
             FreeSpin = saturatingAdd(FreeSpin, 3);
             store().setInt("FreeSpin", FreeSpin);
+            // The day's mark may be on storage already (a pause since the calendar opened).
+            flushStore();
             if (sound()) RewardSound.play();
             break;
         case 3:

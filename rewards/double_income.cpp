@@ -1,6 +1,7 @@
 // Double income: the window with its free, ad and gem offers, the prize window that adds the
 // seconds, and the timer text. The income tick counts the seconds down.
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 #include "platform/math.hpp"
 #include "rewards/prize_texts.hpp"
@@ -32,6 +33,10 @@ Routine MainScript::StrelkaDoubleMenuIE() {
 void MainScript::OpenDoubleMoneyPrizeMenu() {
     DoubleMoneyPrizeMenuAnimator.setBool("Active", true);
     DoubleMoneyPrizeText.setText(rewards::doubleIncomeText(*this, DM_Koef));
+    // The seconds are owed from now on: they reach storage in the flush that saves what bought
+    // them (gems, the free offer, a day's mark), so a kill before the close loses neither.
+    store().setInt(saved::kPendingSeconds, DM_Koef);
+    flushStore();
 }
 
 void MainScript::DoubleMoneyFree() {
@@ -65,9 +70,8 @@ void MainScript::DoubleMoneyVoidPrem() {
     DoubleMoneyMenuAnimator.setBool("Active", false);
     PremMoney -= 5;
     store().setInt("PremMoney", PremMoney);
-    flushStore();
     PremMoneyToString();
-    OpenDoubleMoneyPrizeMenu();
+    OpenDoubleMoneyPrizeMenu();  // flushes the gems spent with the seconds they bought
     if (sound()) RewardSound.play();
 }
 
@@ -84,6 +88,7 @@ void MainScript::DoubleMoneyPrizeMenuClose() {
     DoubleMoneyPrizeMenuAnimator.setBool("Active", false);
     DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
     store().setInt("DoubleTime", DoubleTime);
+    store().remove(saved::kPendingSeconds);
     TimeDmPanel.setActive(true);
     x2DmPanel.setActive(true);
     x1DmPanel.setActive(false);

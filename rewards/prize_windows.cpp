@@ -9,8 +9,9 @@
 namespace th {
 
 namespace {
-// Present exactly while a coin prize window is open: the amount it will credit.
-constexpr const char* kPendingPrize = "MoneyPrizePending";
+// Present exactly while coins are owed (a coin prize window or the level-up window is open, a
+// wheel's coins are not taken yet): the amount the next start credits.
+constexpr std::string_view kPendingPrize = saved::kPendingCoins;
 }  // namespace
 
 void MainScript::OpenMoneyPrizeMenu() {

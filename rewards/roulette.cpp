@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 #include "platform/math.hpp"
 #include "rewards/prize_texts.hpp"
@@ -42,6 +43,16 @@ bool canSpin(const MainScript& m) {
 // prize of another kind.
 bool winShows(const MainScript& m, const NodeRef& face) {
     return m.RuletkaWinMenuAnimator.getBool("Active") && face.activeSelf();
+}
+
+// The key under which a sector's prize is owed until it is taken.
+std::string_view pendingKey(WheelPrize prize) {
+    switch (prize) {
+        case WheelPrize::Coins: return saved::kPendingCoins;
+        case WheelPrize::Gems: return saved::kPendingGems;
+        case WheelPrize::DoubleIncome: break;
+    }
+    return saved::kPendingSeconds;
 }
 
 // Every plain take ends on the wheel again, ready for the next spin.
@@ -132,6 +143,14 @@ Routine MainScript::RuletkaVoidIE() {
         while (rnd == RuletkaRandom) rnd = random().range(0, SpinWheelSC::kSectors);
     RuletkaRandom = rnd;
     store().setInt("RuletkaRandom", RuletkaRandom);
+    // The prize is owed from the moment the spin is paid for (a free spin, gems, an ad): both
+    // reach storage in this flush, and a start that finds the prize untaken credits it.
+    const WheelSector& owed = wheelSector(rnd);
+    if (owed.prize == WheelPrize::Coins)
+        store().setFloat(saved::kPendingCoins, static_cast<float>(owed.amount));
+    else
+        store().setInt(pendingKey(owed.prize), owed.amount);
+    flushStore();
     if (sound()) SpinSound.play();
     const std::string flag = "Prize" + std::to_string(rnd);
     SpinAnimator.setBool(flag, true);
@@ -160,9 +179,6 @@ Routine MainScript::RuletkaVoidIE() {
             RWM_Money.setActive(true);
             MoneyKoef = static_cast<float>(won.amount);
             RWM_MoneyPrizeText.setText(fmt::f0(MoneyKoef / 1000.0f) + "K");
-            // The spin was paid for: its coins outlive a game ended with the window open.
-            KeepPendingCoins();
-            flushStore();
             break;
         case WheelPrize::Gems:
             RWM_PremMoney.setActive(true);
@@ -180,6 +196,7 @@ void MainScript::RWM_PremMoneyTakeVoid() {
     if (!winShows(*this, RWM_PremMoney)) return;
     PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
     store().setInt("PremMoney", PremMoney);
+    store().remove(saved::kPendingGems);
     flushStore();
     PremMoneyToString();
     backToTheWheel(*this);
@@ -194,6 +211,7 @@ void MainScript::RWM_DoubleMoneyTakeVoid() {
     if (!winShows(*this, RWM_DoubleMoney)) return;
     DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
     store().setInt("DoubleTime", DoubleTime);
+    store().remove(saved::kPendingSeconds);
     TimeDmPanel.setActive(true);
     x2DmPanel.setActive(true);
     x1DmPanel.setActive(false);
@@ -211,9 +229,9 @@ void MainScript::RWM_MoneyTakeVoid() {
     if (!winShows(*this, RWM_Money)) return;
     Money += MoneyKoef;
     store().setFloat("Money", Money);
+    store().remove(saved::kPendingCoins);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
-    DropPendingCoins();
     flushStore();
     backToTheWheel(*this);
     MoneyTakeAnimVoid();
@@ -253,6 +271,7 @@ bool wheelAdTakeGems(MainScript& m) {
     const std::string shown = rewards::gemPrizeText(m, m.PremPrizeInt);
     m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
     m.store().setInt("PremMoney", m.PremMoney);
+    m.store().remove(saved::kPendingGems);
     m.flushStore();
     m.OpenPremMoneyPrizeMenu(shown);
     return true;

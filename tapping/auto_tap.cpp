@@ -1,5 +1,8 @@
 // The automatic tapper (eight taps a second from a saved stock of seconds) and the one-minute
 // tripled tap, both shown in the shared timer label in place of the tap control.
+#include <cstdint>
+#include <limits>
+
 #include "core/main_script.hpp"
 #include "platform/formats.hpp"
 
@@ -94,7 +97,9 @@ Routine MainScript::TapBoostAdsIE() {
 }
 
 void MainScript::TapRewardAutoTap() {
-    zDADTF += 60;
+    // Saved at once, not only as the tapper counts down: the ad's flush must hold the minute.
+    if (zDADTF <= std::numeric_limits<int32_t>::max() - 60) zDADTF += 60;
+    store().setInt("zDADTF", zDADTF);
     // A tapper already running takes the new seconds into its stock; a second one beside it
     // would tap twice as fast and hand the controls back while the first still taps.
     if (!TH_RUNNING(routines_, AutoTap)) TH_START(routines_, AutoTap);

@@ -255,8 +255,8 @@ private:
             x = static_cast<float>(dx);
             y = static_cast<float>(dy);
         }
-        NodeId id = app_->resolveNode(w[1]);
-        if (!id.valid()) return error = "unknown node '" + w[1] + "'", false;
+        NodeId id = app_->resolveNode(w[1], error);
+        if (!id.valid()) return false;
         // A hold starts only where a player could press; its release and drags always arrive.
         if (kind == PointerKind::Press)
             if (std::string why = app_->whyNotPressable(id, false); !why.empty())
@@ -371,8 +371,8 @@ private:
         }
         if (c == "tap") {
             if (!arity(2, "tap NODE") || !needRun(error)) return false;
-            NodeId id = app_->resolveNode(w[1]);
-            if (!id.valid()) return error = "unknown node '" + w[1] + "'", false;
+            NodeId id = app_->resolveNode(w[1], error);
+            if (!id.valid()) return false;
             return app_->tap(id, error);
         }
         if (c == "press") return pointer(w, PointerKind::Press, error);
@@ -428,8 +428,8 @@ private:
         }
         if (c == "get") {
             if (!arity(2, "get NODE") || !needRun(error)) return false;
-            NodeId id = app_->resolveNode(w[1]);
-            if (!id.valid()) return error = "unknown node '" + w[1] + "'", false;
+            NodeId id = app_->resolveNode(w[1], error);
+            if (!id.valid()) return false;
             print(nodeState(app_->scene(), id));
             return true;
         }

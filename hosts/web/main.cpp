@@ -6,8 +6,8 @@
 // event that arrives after its node was removed cannot reach a newer node in the same slot.
 //
 // Saves go out through hooks the page passes to the module factory: thWriteSave(text) -> bool,
-// thKeepDamaged() -> bool, thNotice(text); progress texts through thCopy, thDownload, thGiven,
-// thChooseFile, thKeepAside and thRestart (web/src/transfer.js).
+// thKeepDamaged() -> bool, thRetryRead() -> bool, thNotice(text); progress texts through thCopy,
+// thDownload, thGiven, thChooseFile, thKeepAside and thRestart (web/src/transfer.js).
 // Status returns: 0 = done, 1 = failed, 2 = the node is gone (removed, or its slot reused);
 // th_error() says why. Returned strings stay valid until the next call that returns a string.
 #include <emscripten/emscripten.h>
@@ -46,6 +46,13 @@ EM_JS(int, th_js_save, (const char* text, int length), {
 EM_JS(int, th_js_keep_damaged, (), {
     const keep = Module['thKeepDamaged'];
     try { return keep && keep() ? 1 : 0; } catch (e) { return 0; }
+});
+
+// The save could not be read at start: asks the page to read it again, keeping aside a save it
+// finds then. Returns 1 when the game may write from now on.
+EM_JS(int, th_js_retry_read, (), {
+    const retry = Module['thRetryRead'];
+    try { return retry && retry() ? 1 : 0; } catch (e) { return 0; }
 });
 
 EM_JS(void, th_js_notice, (const char* text), {
@@ -286,7 +293,8 @@ th::PlatformKind platformKind(std::string_view name) {
 extern "C" {
 
 // The save arrives with its length: a save is any text, NUL bytes included, and one that cannot be
-// read is kept aside like any damaged save rather than taken for no save. The content is the pack
+// read is kept aside like any damaged save rather than taken for no save; a length of -1 says the
+// page could not read its storage at all. The content is the pack
 // the build wrote (platform/content_pack.hpp), as the page fetched it.
 EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const char* pack, int packLength,
                                  const char* language, const char* platform, int screenW, int screenH, int seed) {
@@ -306,7 +314,12 @@ EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const cha
     });
     std::string lang = language ? language : "";
     std::string save = saveText && saveLength > 0 ? std::string(saveText, static_cast<size_t>(saveLength)) : "";
-    if (!save.empty()) {
+    if (saveLength < 0) {
+        // Reading the page's storage failed: the save may be there, so it is not taken for none.
+        // The game starts from the defaults, says so, and writes nothing until a read succeeds.
+        h->store->guard("the saved game could not be read from the browser's storage",
+                        [] { return th_js_retry_read() != 0; });
+    } else if (!save.empty()) {
         std::string why;
         if (auto values = th::parseSnapshot(save, why)) {
             h->store->load(std::move(*values));

@@ -109,7 +109,7 @@ TEST(Saving, SavedCountersAtTheirLimitStayThereThroughABuild) {
     const Row rows[] = {
         {"Lvl", &MainScript::Lvl, 49},  // the build levels up
         {"LvlUpInt", &MainScript::LvlUpInt, kMax},
-        {"ObuchClick", &MainScript::ObuchClick, 0},
+        // (A saved "ObuchClick" past the tutorial's 50 is no longer kept: it reads as absent.)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.key);

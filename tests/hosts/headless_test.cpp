@@ -261,3 +261,63 @@ TEST(Headless, LongRunHashIsTheSameAtEveryExactFrameRate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's example, run as it stands: every query line's comment shows (some of) the JSON
+// it prints, so the figures in the documentation cannot drift from the game.
+TEST(Headless, TheReadmeExamplePrintsWhatItShows) {
+    std::ifstream f(std::string(TH_SOURCE_DIR) + "/README.md");
+    const std::string readme(std::istreambuf_iterator<char>(f), {});
+    const std::string open = "./headless <<'END'\n";
+    const size_t from = readme.find(open);
+    ASSERT_NE(from, std::string::npos) << "the README lost its headless example";
+    const size_t to = readme.find("\nEND\n", from);
+    ASSERT_NE(to, std::string::npos);
+    const std::string script = readme.substr(from + open.size(), to - from - open.size() + 1);
+
+    std::vector<nlohmann::json> expected;
+    for (size_t at = 0; at < script.size();) {
+        const size_t nl = script.find('\n', at);
+        const std::string line = script.substr(at, nl - at);
+        at = nl + 1;
+        const size_t hash = line.find("# {");
+        if (hash == std::string::npos) continue;
+        std::string shown = line.substr(hash + 2);
+        // "..." stands for members the example leaves out.
+        for (size_t dots; (dots = shown.find("...,")) != std::string::npos;) shown.erase(dots, 4);
+        expected.push_back(nlohmann::json::parse(shown));
+    }
+    ASSERT_FALSE(expected.empty());
+
+    HeadlessRun r = runHeadless(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<nlohmann::json> printed = lines(r.out);
+    ASSERT_EQ(printed.size(), expected.size()) << r.out;
+    for (size_t i = 0; i < expected.size(); ++i)
+        for (const auto& [member, value] : expected[i].items())
+            EXPECT_EQ(printed[i].value(member, nlohmann::json()), value) << "line " << i << ": " << printed[i].dump();
+}
+
+TEST(Headless, RepeatedNodeNamesAreNamedByPath) {
+    HeadlessRun r = runHeadless("set AgreementInt int 1\nset ObuchClick int 50\nstart\nget House2/G0\nget G0\n");
+    EXPECT_EQ(r.status, 1);
+    ASSERT_EQ(lines(r.out).size(), 1u) << r.out;
+    EXPECT_EQ(lines(r.out)[0]["node"], "G0");
+    EXPECT_NE(r.err.find("line 5: node name 'G0' is ambiguous: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("name one by its path (House1/G0, House2/G0"), std::string::npos) << r.err;
+
+    // A floating tap label is spawned: the field names it by the path that reaches it.
+    r = runHeadless("set AgreementInt int 1\nset ObuchClick int 50\nstart\nadvance 6\nfield TapText\nclick TapVoid\nfield TapText\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_TRUE(out[0]["value"].is_null());
+    ASSERT_TRUE(out[1]["value"].is_string()) << out[1].dump();
+    const std::string path = out[1]["value"];
+    r = runHeadless("set AgreementInt int 1\nset ObuchClick int 50\nstart\nadvance 6\nclick TapVoid\nget " + path + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.out)[0]["text"], "100");
+}
+
+}  // namespace

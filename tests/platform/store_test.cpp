@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace th {
@@ -162,6 +163,20 @@ TEST(CallbackStore, HandsOverSnapshotAndCountsOnlySuccess) {
     EXPECT_FALSE(s.flush());
     EXPECT_EQ(s.lastError(), "an unreadable save is still stored");
     EXPECT_EQ(written, "");
+
+    // ... or until the host says its cause is gone, asked before each flush.
+    bool readable = false;
+    int asked = 0;
+    s.guard("storage could not be read", [&] { return ++asked, readable; });
+    EXPECT_FALSE(s.flush());
+    EXPECT_TRUE(s.guarded());
+    EXPECT_EQ(written, "");
+    readable = true;
+    EXPECT_TRUE(s.flush());
+    EXPECT_FALSE(s.guarded());
+    EXPECT_EQ(written, R"({"a":{"int":1}})");
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(asked, 2) << "asked only while guarded";
 }
 
 // Makes every write past `bytes` fail, as a full disk does (and, unlike a read-only folder, for
@@ -434,6 +449,55 @@ TEST_F(FileStoreTest, AFileFarLargerThanASaveIsKeptAsideUnread) {
     EXPECT_FALSE(s.guarded());
     EXPECT_NE(s.notice().find("larger than any save"), std::string::npos) << s.notice();
     EXPECT_EQ(std::filesystem::file_size(path_ + ".damaged"), 17u << 20);
+}
+
+}  // namespace
+}  // namespace th
+
+namespace th {
+namespace {
+
+// The id of a process that has ended.
+pid_t deadProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(FileStoreTest, OpeningRemovesTheTemporariesOfKilledFlushesAndNothingElse) {
+    const std::string dead = std::to_string(deadProcess());
+    const std::string self = std::to_string(::getpid()), parent = std::to_string(::getppid());
+    write(path_, "{\"Money\":{\"float\":5}}");
+    write(dir_ / "target", "kept");
+    const std::vector<std::string> stale = {"save.json.tmp." + dead + ".0", "save.json.tmp." + dead + ".17"};
+    std::vector<std::string> kept = {
+        "save.json", "target",
+        "save.json.tmp." + self + ".0",    // this process's own
+        "save.json.tmp." + parent + ".1",  // a live process's
+        "other.json.tmp." + dead + ".0",   // another save's
+        "save.json.tmp." + dead,           // not the exact pattern
+        "save.json.tmp." + dead + ".x",
+        "save.json.tmp." + dead + ".",
+        "save.json.tmp.0.1",               // no process has id 0
+        "save.json.tmpx." + dead + ".0",
+        "xsave.json.tmp." + dead + ".0",
+    };
+    for (const auto& n : stale) write(dir_ / n, "{}");
+    for (const auto& n : kept)
+        if (!std::filesystem::exists(dir_ / n)) write(dir_ / n, "{}");
+    const std::string link = "save.json.tmp." + dead + ".2", folder = "save.json.tmp." + dead + ".3";
+    std::filesystem::create_symlink(dir_ / "target", dir_ / link);
+    std::filesystem::create_directory(dir_ / folder);
+    kept.push_back(link);
+    kept.push_back(folder);
+
+    FileStore s(path_);
+    EXPECT_EQ(s.getFloat("Money"), 5.0f);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(listing(), kept);
+    EXPECT_EQ(read((dir_ / "target").string()), "kept") << "a link's target is left alone";
 }
 
 }  // namespace

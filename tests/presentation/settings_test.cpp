@@ -118,14 +118,14 @@ TEST(Settings, TheMusicKeepsPlayingAndItsVolumeFollowsTheSetting) {
 }
 
 // Stored values other than 0 and 1 are never written by the game; a damaged or edited save
-// may hold them.
+// may hold them, and they read as absent: on, the settings' default.
 TEST(Settings, StoredValuesCountAsOnOnlyWhenExactlyOne) {
     struct Case {
         int32_t stored;
         bool on;           // sounds play, vibrations happen, the toggles look on
         bool musicAudible; // start-up mutes the music only for 0
     };
-    const Case cases[] = {{1, true, true}, {0, false, false}, {2, false, true}, {-1, false, true}};
+    const Case cases[] = {{1, true, true}, {0, false, false}, {2, true, true}, {-1, true, true}};
     for (const Case& c : cases) {
         TestGame t({}, kContent);
         for (const Toggle& k : kToggles) t.store.setInt(k.key, c.stored);

@@ -91,6 +91,34 @@ TEST(Tutorial, ARestartComesBackToTheLastSavedStep) {
     }
 }
 
+// The pointers at the free exchange and the free double income show exactly while those are
+// left, after a restart too (the free offers are read before the tutorial is restored).
+TEST(Tutorial, ARestartShowsTheFreeOffersPointersOnlyWhileTheyAreLeft) {
+    struct Row {
+        int32_t step;
+        const char* freeKey;  // nullptr: the key is absent (one free offer is left)
+        int32_t freeLeft;
+        const char* pointer;
+        bool shown;
+    };
+    const Row rows[] = {
+        {14, nullptr, 0, "ObmenButton_Animator", true},
+        {14, "FreeObmen", 1, "ObmenButton_Animator", true},
+        {14, "FreeObmen", 0, "ObmenButton_Animator", false},
+        {30, nullptr, 0, "ObmenButton_Animator", true},
+        {38, nullptr, 0, "DoubleMoneButton_Animator", true},
+        {38, "FreeDM", 0, "DoubleMoneButton_Animator", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "step " << r.step << ", " << (r.freeKey ? r.freeKey : "no key") << " " << r.freeLeft);
+        TestGame t({}, kContent);
+        t.store.setInt("ObuchClick", r.step);
+        if (r.freeKey) t.store.setInt(r.freeKey, r.freeLeft);
+        t.startPlaying();
+        EXPECT_EQ(t.active(r.pointer), r.shown);
+    }
+}
+
 TEST(Tutorial, AFreshGamesFirstBuildsAndTapsAdvanceIt) {
     TestGame t({}, kContent);
     t.startPlaying();

@@ -220,6 +220,7 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
         g.MoneyKoef = 0;
         g.PremPrizeInt = 0;
         g.DM_Koef = 0;
+        for (const char* owed : {"MoneyPrizePending", "PremPrizePending", "DoubleTimePending"}) t.store.remove(owed);
         const uint64_t flushes = t.store.flushes();
         spinTo(t, row.sector);
         for (const char* f : faces) EXPECT_EQ(t.active(f), std::string(f) == row.face) << f;
@@ -228,9 +229,12 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
         EXPECT_EQ(g.MoneyKoef, row.coins);
         EXPECT_EQ(g.PremPrizeInt, row.gems);
         EXPECT_EQ(g.DM_Koef, row.seconds);
-        // Nothing is credited by the spin; the double-income and coin prizes are followed by a
-        // flush (the coins are kept in the store until taken).
-        EXPECT_EQ(t.store.flushes(), flushes + (row.gems ? 0 : 1));
+        // The spin saves the prize it owes at once, the double-income prize once more at its
+        // end; nothing is credited by the spin.
+        EXPECT_EQ(t.store.flushes(), flushes + (row.seconds ? 2 : 1));
+        EXPECT_EQ(t.store.has("MoneyPrizePending"), row.coins != 0);
+        EXPECT_EQ(t.store.has("PremPrizePending"), row.gems != 0);
+        EXPECT_EQ(t.store.has("DoubleTimePending"), row.seconds != 0);
         takeWheelPrize(t);
     }
 

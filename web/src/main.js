@@ -79,14 +79,14 @@ function startGame(mod, api, rawSave, packBytes, lang) {
   const dpr = window.devicePixelRatio || 1;
   const seed = Number.isInteger(knobs.seed) ? knobs.seed : Date.now() % 2147483647;
   // The save goes in with its length: NUL bytes are part of a text, not its end.
-  const saveBytes = new TextEncoder().encode(rawSave);
+  const saveBytes = new TextEncoder().encode(rawSave ?? '');
   const savePtr = mod._malloc(Math.max(1, saveBytes.length));
   mod.HEAPU8.set(saveBytes, savePtr);
   const packPtr = mod._malloc(Math.max(1, packBytes.length));
   mod.HEAPU8.set(packBytes, packPtr);
   const rc = api.init(
     savePtr,
-    saveBytes.length,
+    rawSave === null ? -1 : saveBytes.length,
     packPtr,
     packBytes.length,
     lang.slice(0, 2),
@@ -118,6 +118,7 @@ async function main() {
   const storage = {
     thWriteSave: (text) => save.thWriteSave(text),
     thKeepDamaged: () => save.thKeepDamaged(),
+    thRetryRead: () => save.thRetryRead(),
     thNotice: showNotice,
     thVibrate: () => {
       if (vibrateShort()) state.vibrations++;

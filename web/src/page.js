@@ -16,7 +16,7 @@ export const state = (window.__twoHouses = {
   vibrations: 0, // short vibrations the device was asked for
   errors: [],
   // What reached the page's storage: write attempts, successes, failures and the last error.
-  save: { attempts: 0, written: 0, failures: 0, error: null, persistence: null },
+  save: { attempts: 0, written: 0, failures: 0, error: null, persistence: null, readError: null },
   // Milliseconds from the navigation to each step of the start (the measurement script reads them).
   startup: {},
 });

@@ -4,12 +4,15 @@ import { state } from './page.js';
 
 export const SAVE_KEY = 'twohouses.save';
 
-// The save exactly as stored, or '' when there is none (or storage is refused).
+// The save exactly as stored, '' when there is none, or null when reading failed: a save that
+// may be there must not be taken for none and written over.
 export function readSave() {
   try {
     return localStorage.getItem(SAVE_KEY) ?? '';
-  } catch {
-    return '';
+  } catch (e) {
+    state.save.readError = `${e?.name ?? 'Error'}: ${e?.message ?? e}`;
+    console.warn(`The saved game could not be read: ${state.save.readError}`);
+    return null;
   }
 }
 
@@ -60,6 +63,15 @@ export function saveHooks() {
         console.warn(`The game could not be saved: ${state.save.error}`);
         return false;
       }
+    },
+    // The read failed at start: the game asks again at each save and writes only once a read
+    // succeeds, after keeping aside the save it finds then.
+    thRetryRead() {
+      if (!writer) return false;
+      const text = readSave();
+      if (text === null) return false;
+      rawSave = text;
+      return text === '' || this.thKeepDamaged();
     },
     // The unreadable save, exactly as read, under a key of its own (never over an earlier one).
     thKeepDamaged() {

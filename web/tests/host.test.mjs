@@ -180,3 +180,54 @@ test('host: game dates follow game time to the second at any frame rate', async 
     assert.deepEqual(save.LastSession, { string: '1/1/2026 12:00:08 PM' }, `at ${fps} fps`);
   }
 });
+
+test('host: a save that cannot be read is not taken for no save nor written over until a read succeeds', async ({ openGame }) => {
+  const old = JSON.stringify({ Money: { float: 12345 }, PremMoney: { int: 7 }, Lvl: { int: 2 }, AgreementInt: { int: 1 } });
+  const init = ([key, text]) => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem(key, text);
+    }
+    // Reading throws (writing works) until the test lets it through.
+    window.__readsFail = true;
+    const getItem = Storage.prototype.getItem;
+    Storage.prototype.getItem = function (k) {
+      if (window.__readsFail && this === window.localStorage) throw new DOMException('The operation is insecure.', 'SecurityError');
+      return getItem.call(this, k);
+    };
+  };
+  const stored = (page, suffix = '') =>
+    page.evaluate((k) => {
+      window.__readsFail = false;
+      const v = localStorage.getItem(k);
+      window.__readsFail = true;
+      return v;
+    }, SAVE + suffix);
+  for (const lang of ['en-US', 'ru-RU']) {
+    const page = await openGame({ init: [init, [SAVE, old]], context: { locale: lang } });
+    // Russian devices are not asked for consent.
+    if (await page.evaluate(() => !!document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent))
+      await page.tap('[data-node="AgreementYesButton"]');
+    assert.equal(await nodeText(page, 'Money_Text'), '600', 'a new game from the defaults');
+    assert.equal(await nodeText(page, 'SaveFailed_Text'),
+      lang === 'en-US'
+        ? 'Your saved game could not be read. A new game started; it will not be saved over the old one.'
+        : 'Сохранение не удалось прочитать. Начата новая игра; она не будет записана поверх старой.');
+    await hideAndShow(page);
+    assert.equal(await page.evaluate(() => window.__twoHouses.flush()), false);
+    assert.equal(await page.evaluate(() => window.__twoHouses.save.attempts), 0, 'the page was asked to write');
+    assert.equal(await stored(page), old, 'the old save was written over');
+
+    // Reading works again: the next save keeps the old one aside, then writes the new game.
+    await page.evaluate(() => (window.__readsFail = false));
+    await hideAndShow(page);
+    assert.equal(await page.evaluate((k) => localStorage.getItem(`${k}.damaged`), SAVE), old);
+    const written = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE));
+    assert.ok(written.date, 'the new game was written');
+    assert.notDeepEqual(written.Money, { float: 12345 });
+    assert.equal(await page.evaluate(() => window.__twoHouses.field('Money')), 600);
+    assert.equal((await page.evaluate(() => window.__twoHouses.get('SaveFailedPanel'))).active, false,
+      'the notice stays after saving works again');
+    await page.close();
+  }
+});

@@ -1,0 +1,168 @@
+// The saved keys' table: which stored values the game reads back, and that everything a played
+// game writes is listed there, of its type and inside its range.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "core/saved.hpp"
+#include "support/test_game.hpp"
+
+namespace th {
+namespace {
+
+using test::TestGame;
+
+constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
+TEST(SavedKeys, FamiliesAreFoundByTheirBaseAndDigitsOnly) {
+    struct Case {
+        const char* key;
+        const char* entry;  // nullptr: not a saved key
+    };
+    const Case cases[] = {
+        {"Cost5", "Cost"},           {"Cost_25", "Cost_2"},         {"CostTapBoost", "CostTapBoost"},
+        {"BuildIndex_20", "BuildIndex_2"}, {"BuildIndex25", "BuildIndex"}, {"DayRewardGet_3", "DayRewardGet_"},
+        {"FixedCost0", "FixedCost"}, {"FixedMoney", "FixedMoney"},  {"Cost", nullptr},
+        {"Cost5x", nullptr},         {"Money2", nullptr},           {"Unknown", nullptr},
+    };
+    for (const Case& c : cases) {
+        const saved::SavedKey* k = saved::find(c.key);
+        if (!c.entry) {
+            EXPECT_EQ(k, nullptr) << c.key;
+        } else {
+            ASSERT_NE(k, nullptr) << c.key;
+            EXPECT_EQ(k->key, c.entry) << c.key;
+        }
+    }
+}
+
+// Values no play can write are read as absent; the ends of every range are kept.
+TEST(SavedKeys, AValueOutsideItsRangeReadsAsAbsent) {
+    struct Case {
+        const char* key;
+        double stored;
+        bool isFloat;
+        std::function<double(MainScript&)> read;
+        double expected;
+    };
+    auto money = [](MainScript& g) { return g.Money; };
+    auto gems = [](MainScript& g) { return g.PremMoney; };
+    auto lvl = [](MainScript& g) { return g.Lvl; };
+    const Case cases[] = {
+        {"Money", -3.4e38, true, money, 600},
+        {"Money", -1, true, money, 600},
+        {"Money", kFloatMax, true, money, kFloatMax},
+        {"Money", 0, true, money, 0},
+        {"TapCost", -1e30, true, [](MainScript& g) { return g.TapCost; }, 100},
+        {"FixedMoney", -5, true, [](MainScript& g) { return g.FixedMoney; }, 1},
+        {"PremMoney", -1, false, gems, 0},
+        {"PremMoney", kIntMax, false, gems, kIntMax},
+        {"Lvl", -3, false, lvl, 1},
+        {"Lvl", 0, false, lvl, 1},
+        {"Lvl", kIntMax, false, lvl, kIntMax},
+        {"FreeSpin", -2, false, [](MainScript& g) { return g.FreeSpin; }, 3},
+        {"DoubleTime", -10, false, [](MainScript& g) { return g.DoubleTime; }, 0},
+        {"OfflineTimeSeconds", -1, false, [](MainScript& g) { return g.OfflineTimeSeconds; }, 600},
+        {"OfflineDohodLimit", -0.5, true, [](MainScript& g) { return g.OfflineDohodLimit; }, 10},
+        {"IntToLvlUp", 0, false, [](MainScript& g) { return g.IntToLvlUp; }, 50},
+        {"PremAdsInt", 6, false, [](MainScript& g) { return g.PremAdsInt; }, 0},
+        {"Cost0", -5, false, [](MainScript& g) { return g.Build_1_Class_Box[0].Cost; }, 100},
+        {"BoostInt0", 11, false, [](MainScript& g) { return g.Build_1_Class_Box[0].BoostInt; }, 0},
+        {"FreeObmen", 7, false, [](MainScript& g) { return g.FreeObmen; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        TestGame t({}, test::contentDir("small"));
+        if (c.isFloat)
+            t.store.setFloat(c.key, static_cast<float>(c.stored));
+        else
+            t.store.setInt(c.key, static_cast<int32_t>(c.stored));
+        t.startPastTutorial();
+        EXPECT_EQ(c.read(t.g()), c.expected);
+    }
+    // What the player sees of such a save: the defaults, not a negative balance nor "-1" gems.
+    TestGame t({}, test::contentDir("small"));
+    t.store.setFloat("Money", -3.4e38f);
+    t.store.setInt("PremMoney", -1);
+    t.startPastTutorial();
+    EXPECT_EQ(t.text("PremMoneyText"), "0");
+    t.invoke("House_1_Build_Standart", 0);
+    EXPECT_EQ(t.g().Build_1_Class_Box[0].BuildIndex, 1) << "the 600 coins buy the first piece";
+}
+
+// A long, busy game from balances near their tops: every key it writes is in the table, with
+// the table's type, and inside its range.
+TEST(SavedKeys, EverythingAPlayedGameWritesIsListedAndInRange) {
+    TestGame t(test::phone(), test::contentDir("game"));
+    t.store.setFloat("Money", 3.0e38f);
+    t.store.setInt("PremMoney", kIntMax - 100);
+    t.store.setInt("Lvl", kIntMax - 1);
+    t.store.setString("date", "12/22/2026");
+    t.store.setInt("DayReward", 3);
+    t.startPastTutorial();
+    auto op = [&](const char* name, std::optional<int> arg = std::nullopt) {
+        std::string error;
+        t.app->invoke(name, arg, error);
+    };
+    auto ad = [&](const char* tag) {
+        t.g().AdsString = tag;
+        t.g().ADS_SC.RewardAdsShow();
+        if (t.ads.onScreen()) t.ads.finish();
+    };
+    op("DailyRewardVoid", 4);
+    op("DoubleMoneyPrizeMenuClose");
+    for (size_t i = 0; i < t.g().Build_1_Class_Box.size(); ++i) {
+        NodeId button = t.node("Buy_Button_1_" + std::to_string(i));
+        t.press(button);
+        t.advance(8);
+        t.release(button);
+        if (t.g().LvlUpMenuAnimator.getBool("Active")) op("LvLUpMenuClose");
+    }
+    op("BoostVoid_Build_0", 0);
+    op("TapBoostVoid");
+    op("OfflineDohodBoostVoid");
+    op("OfflineTimeBoostVoid");
+    op("ZvukPerekl");
+    op("VibrPerekl");
+    op("RuletkaOpen");
+    op("FreeSpinVoid");
+    t.advance(5);
+    op("RWM_PremMoneyTakeVoid");
+    op("RWM_MoneyTakeVoid");
+    op("RWM_DoubleMoneyTakeVoid");
+    op("ObmenMenuOpen");
+    op("FreeObmenVoid");
+    op("MoneyPrizeMenuClose");
+    op("DoubleMoneyMenuOpen");
+    op("DoubleMoneyFree");
+    op("DoubleMoneyPrizeMenuClose");
+    for (const char* tag : {"PremAdsDay", "OfflineDohodLimitAds", "OfflineTimeSecondsAds", "TapBoostAds", "Ads_AutoTapPredl"})
+        ad(tag);
+    op("Buy_2_House_ForMoney");
+    op("House_2_Build_Standart", 0);
+    t.advance(150);  // income, double income and the tapper count on
+    t.app->quit();
+
+    ASSERT_GT(t.store.values().size(), 100u);
+    for (const auto& [key, value] : t.store.values()) {
+        SCOPED_TRACE(key);
+        const saved::SavedKey* k = saved::find(key);
+        ASSERT_NE(k, nullptr) << "a key missing from the table";
+        const saved::KeyType type = std::holds_alternative<int32_t>(value) ? saved::KeyType::Int
+                                    : std::holds_alternative<float>(value) ? saved::KeyType::Float
+                                                                            : saved::KeyType::String;
+        EXPECT_EQ(static_cast<int>(type), static_cast<int>(k->type));
+        if (const auto* i = std::get_if<int32_t>(&value)) {
+            EXPECT_TRUE(saved::inRange(key, *i)) << *i;
+        } else if (const auto* f = std::get_if<float>(&value)) {
+            EXPECT_TRUE(saved::inRange(key, *f)) << *f;
+        }
+    }
+    EXPECT_EQ(t.g().Lvl, kIntMax);
+    EXPECT_GT(t.g().Money, 1e38f);
+}
+
+}  // namespace
+}  // namespace th
