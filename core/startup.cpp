@@ -3,7 +3,7 @@
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
 #include "platform/formats.hpp"
-#include "rewards/prize_texts.hpp"
+#include "platform/math.hpp"
 
 namespace th {
 
@@ -49,7 +49,7 @@ void MainScript::Loading() {
     PremMoney = saved::getInt(s, "PremMoney", 0);
     // Gems won on the wheel and not taken when the last run ended.
     if (s.has(saved::kPendingGems)) {
-        rewards::addClamped(PremMoney, saved::takeInt(s, saved::kPendingGems));
+        PremMoney = saturatingAdd(PremMoney, saved::takeInt(s, saved::kPendingGems));
         s.setInt("PremMoney", PremMoney);
     }
     PremMoneyToString();
@@ -105,7 +105,7 @@ void MainScript::Loading() {
     DoubleTime = saved::getInt(s, "DoubleTime", 0);
     // Seconds a prize window or the wheel still owed when the last run ended.
     if (s.has(saved::kPendingSeconds)) {
-        rewards::addClamped(DoubleTime, saved::takeInt(s, saved::kPendingSeconds));
+        DoubleTime = saturatingAdd(DoubleTime, saved::takeInt(s, saved::kPendingSeconds));
         s.setInt("DoubleTime", DoubleTime);
     }
     if (DoubleTime != 0) {
