@@ -55,9 +55,10 @@ test('offline: ten minutes away, the window shows the time and the amount, and t
   await assertFitsThePhone(page);
 
   const before = await field(page, 'Money');
+  const pending = await field(page, 'MoneyKoef');
   await page.locator('[data-node="OfflineDohodOtmenaButton"]').tap();
   assert.equal(await windowOpen(page), false);
-  assert.equal(await field(page, 'MoneyKoef'), 6000);
+  assert.equal(await field(page, 'MoneyKoef'), pending, 'a coin prize pending under the window keeps its amount');
   assert.ok((await field(page, 'Money')) >= before + 6000);
   assert.deepEqual(await page.evaluate(() => window.__twoHouses.errors), []);
 });

@@ -1,6 +1,6 @@
 // The settings window on a phone: the toggles switch what the page's audio layer and the
 // device's vibration are asked for, their keys reach the save, and a reload shows them again.
-import { test, assert, until, playing } from './harness.mjs';
+import { test, assert, until, playing, shown } from './harness.mjs';
 
 const SAVE = 'twohouses.save';
 
@@ -112,6 +112,11 @@ test('settings: sound and music toggles silence the page and come back, saved ac
   await page.waitForFunction(() => window.__twoHouses?.ready && Array.isArray(window.__audio));
   await playing(page);
   assert.equal(await melodyVolume(page), 0);
+  // The second start of the first day offers day 0 of the calendar, which covers the screen.
+  if (await shown(page, 'DailyMenuReward')) {
+    await page.locator('[data-node="DailyPanelBox_Type_2_0"]').tap();
+    await page.locator('[data-node="MoneyPrizeTakeButton"]').tap();
+  }
   await page.locator('[data-node="SettingsButton"]').tap();
   for (const name of ['ZvukOn_Button', 'MusicOn_Button', 'VibrOn_Button']) assert.equal(await visible(page, name), true, name);
   heard = await audioSince(page, 0);
