@@ -31,7 +31,7 @@ function tapControl() {
                 image: { sprite: 'autotap_idle' },
                 render: {
                     sprites: {
-                        autotap_idle: 'background:radial-gradient(circle at 36% 30%,#c8f7c5 0,#4caf50 55%,#2e7d32 100%)',
+                        autotap_idle: 'background:radial-gradient(circle at 36% 30%,#c8f7c5 0,#2e7d32 55%,#2e7d32 100%)',
                         autotap_press: 'background:radial-gradient(circle at 36% 30%,#e6ffe3 0,#66d36b 55%,#388e3c 100%);scale:0.92',
                     },
                 },
@@ -69,7 +69,7 @@ function tapBoostRow(title) {
             label('FixTapCost_Text', 'Current income is 100', 34, 'opacity:0.8'),
         ]),
         label('BoostStrelka', '▶', 64, 'position:absolute;right:34%;top:50%;margin-top:-0.6em;color:#ff6b00', { active: false, cls: 'label hint bounce-x' }),
-        button('TapBoostButton', 'flex:0 0 30%;display:flex;flex-direction:column;align-items:center;gap:0.5vmin;padding:1.6% 0;border-radius:2.5vmin;background:#ff9f1c;color:#fff;font-weight:700', [
+        button('TapBoostButton', 'flex:0 0 30%;display:flex;flex-direction:column;align-items:center;gap:0.5vmin;padding:1.6% 0;border-radius:2.5vmin;background:#a85400;color:#fff;font-weight:700', [
             label('UpgradeTextBox1', 'Upgrade', 36, ''),
             ui('TapBoostCostPanel', 'display:flex;align-items:center;gap:6%', [coinIcon('TapBoostCostIcon'), label('TapCost_Text', '2.0K', 59, '')]),
             ui('TapBoostFreePanel', 'display:flex;align-items:center;gap:4%', [label('TapBoostFreeText', '▶', 59, '')], { active: false }),

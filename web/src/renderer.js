@@ -11,6 +11,7 @@
 import { Node, bake, join, structureStamp, unitShape } from './gl/scene.js';
 import { GLRenderer, VERTEX_LOOKS, parseColor, toLinear } from './gl/draw.js';
 import { Sounds } from './sounds.js';
+import { Access } from './a11y.js';
 
 const REF_W = 1080;
 const REF_H = 1920;
@@ -97,6 +98,7 @@ export class Renderer {
     this.root = { id: null, children: [], el: ui, obj: null, active: true, root: true };
     this.time = 0; // game time seen by the renderer (sum of the frames' dt)
     this.sounds = new Sounds();
+    this.access = new Access(ui);
     this.cameraEntry = null;
     this.viewEntry = null;
     this.viewRect = '';
@@ -528,6 +530,7 @@ export class Renderer {
       });
     }
     if (render.pointer) this.bindPointer(entry, el);
+    this.access.decorate(el, render);
     entry.el = el;
   }
 
