@@ -14,7 +14,8 @@ function hint(name, ru, en, style) {
     return ui(name, style, labelPair(`${name}Text`, ru, en, 42), { active: false, cls: 'hint tap-hint' });
 }
 
-// ---- the tap control, bottom right of the 3D view
+// ---- the tap control, in the 3D view's top right corner: above the house, which the camera
+// frames in the middle of the view, so the button hides none of it
 function tapControl() {
     const fill = 'position:absolute;inset:0;border-radius:50%';
     const animated = ui('TapAnimator', 'position:absolute;inset:0', [
@@ -44,7 +45,7 @@ function tapControl() {
         ], { active: false, click: 'TapVoid', cls: 'tap button tap-bonus' }),
     ], { animator: { Active: false }, cls: 'tap-animator' });
 
-    return ui('TapControl', 'position:absolute;right:6%;bottom:26%;width:32vmin;height:32vmin;z-index:4', [
+    return ui('TapControl', 'position:absolute;right:2.5%;top:2.5%;width:24vmin;height:24vmin;z-index:4', [
         animated,
         ui('TimerTap', 'position:absolute;left:50%;top:calc(100% + 2.5vmin);transform:translateX(-50%);padding:0.6vmin 2.5vmin;border-radius:2vmin;background:rgba(24,34,58,0.85);white-space:nowrap', [
             label('TimerTapText', '00:00:00', 44, 'font-weight:800;font-variant-numeric:tabular-nums;color:#fff'),
