@@ -378,9 +378,9 @@ async function main() {
     if (ev.persisted && quit) location.reload();
   });
 
-  // A phone app, not a page: no context menu, no pinch or double-tap zoom.
+  // A phone app, not a page: no context menu or double-tap zoom (a pinch may zoom, where it does
+  // not start on a hold control).
   document.addEventListener('contextmenu', (ev) => ev.preventDefault());
-  document.addEventListener('gesturestart', (ev) => ev.preventDefault());
   document.addEventListener('dblclick', (ev) => ev.preventDefault(), { passive: false });
   const unlock = () => renderer.unlockAudio();
   window.addEventListener('pointerdown', unlock, { capture: true });
