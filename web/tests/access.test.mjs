@@ -122,3 +122,36 @@ test('with less motion asked for, no decoration moves; the melody off schedules 
   await page.evaluate(() => window.__twoHouses.renderer.setPaused(false));
   await until(page, () => window.__twoHouses.renderer.sounds.running());
 });
+
+test('with a notch and a home bar, the top bar and every window keep clear of them', async ({ newPhonePage, openGame }) => {
+  const screens = [
+    [{}, { top: 47, bottom: 34, left: 0, right: 0 }],
+    [{ viewport: { width: 844, height: 390 } }, { top: 0, bottom: 21, left: 47, right: 47 }],
+  ];
+  for (const [context, insets] of screens) {
+    const page = await newPhonePage(context);
+    const cdp = await page.context().newCDPSession(page);
+    try {
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    } catch {
+      console.log('  (this Chromium cannot pose insets: skipped)');
+      return;
+    }
+    await openGame({ page, knobs: { timescale: 8 }, init: PAST_TUTORIAL });
+    await playing(page);
+    const inside = (names) => page.evaluate(({ names, insets }) => names.map((n) => {
+      const r = document.querySelector(`[data-node="${n}"]`).getBoundingClientRect();
+      const ok = r.top >= insets.top - 0.5 && r.bottom <= innerHeight - insets.bottom + 0.5 && r.left >= insets.left - 0.5 && r.right <= innerWidth - insets.right + 0.5;
+      return ok ? null : `${n} ${Math.round(r.left)},${Math.round(r.top)}..${Math.round(r.right)},${Math.round(r.bottom)}`;
+    }).filter(Boolean), { names, insets });
+    const size = JSON.stringify(context.viewport ?? 'phone');
+    assert.deepEqual(await inside(['Money_Text', 'SettingsButton']), [], size);
+    for (const [open, card, close] of [['SettingsOpen', 'SettingsWindow', 'SettingsClose'], ['RuletkaOpen', 'RuletkaWindow', 'RuletkaClose']]) {
+      await page.evaluate((op) => window.__twoHouses.invoke(op), open);
+      await page.waitForTimeout(400);
+      assert.deepEqual(await inside([card]), [], `${size} ${card}`);
+      await page.evaluate((op) => window.__twoHouses.invoke(op), close);
+    }
+    await page.close();
+  }
+});
