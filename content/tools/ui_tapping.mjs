@@ -50,8 +50,9 @@ function tapControl() {
         ui('TimerTap', 'position:absolute;left:50%;top:calc(100% + 2.5vmin);transform:translateX(-50%);padding:0.6vmin 2.5vmin;border-radius:2vmin;background:rgba(24,34,58,0.85);white-space:nowrap', [
             label('TimerTapText', '00:00:00', 44, 'font-weight:800;font-variant-numeric:tabular-nums;color:#fff'),
         ], { active: false, cls: 'tap-timer' }),
-        // Floating labels are spawned here; they move in scene units from this point.
-        ui('TapSpot1', 'position:absolute;left:50%;top:18%;width:0;height:0;z-index:6', [], {
+        // Floating labels are spawned here, low on the button, so they rise over it before the top bar
+        // covers them; they move in scene units from this point.
+        ui('TapSpot1', 'position:absolute;left:50%;top:80%;width:0;height:0;z-index:6', [], {
             transform: { position: [0, 0, 0] }, render: { ui: true },
         }),
         label('TapButton_Animator', '▶', 80, 'position:absolute;right:calc(100% + 1vmin);top:38%;color:#ffd23f;text-shadow:0 0 1.5vmin rgba(0,0,0,0.6)', {
