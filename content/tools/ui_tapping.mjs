@@ -45,7 +45,7 @@ function tapControl() {
         ], { active: false, click: 'TapVoid', cls: 'tap button tap-bonus' }),
     ], { animator: { Active: false }, cls: 'tap-animator' });
 
-    return ui('TapControl', 'position:absolute;right:2.5%;top:2.5%;width:24vmin;height:24vmin;z-index:4', [
+    return ui('TapControl', 'position:absolute;right:2.5%;top:2.5%;width:min(26vmin,13.5vh);height:min(26vmin,13.5vh);z-index:4', [
         animated,
         ui('TimerTap', 'position:absolute;left:50%;top:calc(100% + 2.5vmin);transform:translateX(-50%);padding:0.6vmin 2.5vmin;border-radius:2vmin;background:rgba(24,34,58,0.85);white-space:nowrap', [
             label('TimerTapText', '00:00:00', 44, 'font-weight:800;font-variant-numeric:tabular-nums;color:#fff'),
