@@ -23,6 +23,7 @@ import { addSettingsContent } from './ui_settings.mjs';
 import { addAdsContent } from './ui_ads.mjs';
 import { addShopContent } from './ui_shop.mjs';
 import { addTutorial } from './ui_tutorial.mjs';
+import { addAccessContent } from './ui_a11y.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
 
@@ -307,6 +308,7 @@ function writeSet(dirName, groups1, groups2) {
     const laidOut = JSON.parse(readFileSync(join(dir, 'scene.json'), 'utf8'));
     // Last: the layout gives rects to the nodes it moves, whichever module made them.
     addLayoutContent(laidOut, ui.nodes);
+    addAccessContent(ui.nodes);
     minimumTouchTargets(ui.nodes);
     oneSoundOfEachName(ui.nodes);
     laidOut.touch = touchLayers(ui.nodes);

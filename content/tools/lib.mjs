@@ -101,9 +101,9 @@ export const C = {
     panel: 'rgba(24,34,58,0.82)',
     cream: '#f6f0e4',
     ink: '#3a2f25',
-    green: '#4caf50',
-    orange: '#ff9f1c',
-    blue: '#2f80ed',
+    green: '#2e7d32',
+    orange: '#a85400',
+    blue: '#1c5fc4',
     gem: '#38c6f4',
 };
 export const coinIcon = (name) => ui(name, '', [], { cls: 'icon icon-coin' });

@@ -85,8 +85,8 @@ export function buildRow(h, i, g, groups, economyOf) {
 
 // One look serves the press and a price out of reach: the button sinks in.
 const BUILD_SPRITES = {
-    build_on: 'background:linear-gradient(180deg,#62c466,#43a047);box-shadow:0 1vmin 0 #2e7d32;transform:none',
-    build_off: 'background:linear-gradient(180deg,#2c6e30,#3a8a3e);box-shadow:inset 0 1vmin 1.8vmin rgba(0,0,0,0.45);transform:translateY(1vmin);filter:saturate(0.8) brightness(0.92)',
+    build_on: 'background:linear-gradient(180deg,#2e7d32,#276c2b);box-shadow:0 1vmin 0 #1b5e20;transform:none',
+    build_off: 'background:linear-gradient(180deg,#1f5123,#2a6a2e);box-shadow:inset 0 1vmin 1.8vmin rgba(0,0,0,0.45);transform:translateY(1vmin);filter:saturate(0.8) brightness(0.92)',
 };
 
 export function boostRow(h, i, g, e) {
@@ -112,7 +112,7 @@ export function boostRow(h, i, g, e) {
 function sharedBoostRows() {
     const one = (panel, buttonName, ru, en, textName) => ui(panel, '', [
         caption(`${panel}Title`, ru, en, 42, 'flex:1 1 auto;font-weight:700'),
-        tapButton(buttonName, 'background:#ff9f1c', [label(textName, 'Upgrade', 44, '')], { cls: 'boost-button' }),
+        tapButton(buttonName, 'background:#a85400', [label(textName, 'Upgrade', 44, '')], { cls: 'boost-button' }),
     ], { cls: 'boost-row shared' });
     return [
         one('TapBoostPanel', 'TapBoostButton', 'Монет за касание', 'Coins per tap', 'UpgradeTextBox1'),
@@ -126,7 +126,7 @@ function sharedBoostRows() {
 export function uiTree(houses) {
     pairs = [];
     const [first, second] = houses;
-    const freeLine = freePair(1, 'font-size:0.8em;opacity:0.9');
+    const freeLine = freePair(1, 'font-size:0.8em');
 
     const topBar = ui('HightPanel', 'flex:0 0 auto;display:flex;align-items:center;justify-content:space-between;gap:2%;padding:calc(env(safe-area-inset-top) + 1.5%) 3% 1.5%;background:rgba(24,34,58,0.82);color:#fff;font-weight:700;z-index:5', [
         // The amounts keep their width, late-game ones too; the level panel's slider gives way.
@@ -136,8 +136,8 @@ export function uiTree(houses) {
             // the rate and the x2 badge it would not fit a phone's bar, and the rate would break.
             ui('IncomeLine', 'position:relative;display:flex;align-items:center;gap:2vmin;opacity:0.9', [
                 label('FixedMoney_Text', '1 / sec', 38, 'color:#b9f6ca;white-space:nowrap'),
-                ui('x1DmPanel', 'padding:0 1.2vmin;border-radius:1vmin;background:#546e7a', [label('x1Text', 'x1', 32, '')]),
-                ui('x2DmPanel', 'padding:0 1.2vmin;border-radius:1vmin;background:#ff9f1c', [label('x2Text', 'x2', 32, '')], { active: false }),
+                ui('x1DmPanel', 'padding:0 1.2vmin;border-radius:1vmin;background:#546e7a', [label('x1Text', 'x1', 34, '')]),
+                ui('x2DmPanel', 'padding:0 1.2vmin;border-radius:1vmin;background:#a85400', [label('x2Text', 'x2', 34, '')], { active: false }),
                 ui('TimeDmPanel', 'position:absolute;left:15vmin;top:calc(100% + 1.5vmin);padding:0.3vmin 1.5vmin;border-radius:1vmin;background:rgba(24,34,58,0.82);white-space:nowrap', [label('DoubleTimeText', '00:00:00', 32, '')], { active: false }),
             ]),
         ]),
@@ -168,11 +168,11 @@ export function uiTree(houses) {
         ray(rayName), inner, ...extra,
     ]);
     const leftButtons = ui('LeftButtonBox', 'position:absolute;left:3%;top:5%;display:flex;flex-direction:column;gap:4vmin;z-index:3', [
-        menuButton('ObmenButton', 'Lucji_Button_Obmen', icon('ObmenButtonIcon', 'exchange', 'width:65%;height:65%'), '#8e5cf0'),
-        menuButton('RuletkaButton', 'Lucji2_Button_Ruletka', icon('RuletkaButtonIcon', 'wheel', 'width:70%;height:70%'), '#f2545b'),
-        menuButton('x2Button', 'Lucji3_Button_x2', label('x2ButtonText', 'x2', 46, ''), '#ff9f1c'),
-        menuButton('AlmazPremButton', 'Lucji4_Button_AlmazPrem', icon('AlmazPremButtonIcon', 'gem', 'width:62%;height:62%'), '#1fa2d6', [
-            label('PremMoneyDayliText1', '0 / 5', 28, 'position:absolute;bottom:-3.5vmin;white-space:nowrap;text-shadow:0 0 1vmin #000'),
+        menuButton('ObmenButton', 'Lucji_Button_Obmen', icon('ObmenButtonIcon', 'exchange', 'width:65%;height:65%'), '#6a3cc9'),
+        menuButton('RuletkaButton', 'Lucji2_Button_Ruletka', icon('RuletkaButtonIcon', 'wheel', 'width:70%;height:70%'), '#c62828'),
+        menuButton('x2Button', 'Lucji3_Button_x2', label('x2ButtonText', 'x2', 46, ''), '#a85400'),
+        menuButton('AlmazPremButton', 'Lucji4_Button_AlmazPrem', icon('AlmazPremButtonIcon', 'gem', 'width:62%;height:62%'), '#0a6ca8', [
+            label('PremMoneyDayliText1', '0 / 5', 34, 'position:absolute;bottom:-4.5vmin;padding:0 1.2vmin;border-radius:1.2vmin;background:rgba(24,34,58,0.88);white-space:nowrap'),
         ]),
     ]);
 
@@ -221,20 +221,20 @@ export function uiTree(houses) {
 
     const lvlUp = ui('LvlUpMenuAnimator', windowBack, [
         ui('LvlUpWindow', windowCard, [
-            caption('LvlUpTitle', 'Новый уровень!', 'Level up!', 64, 'font-weight:800;color:#ff9f1c'),
+            caption('LvlUpTitle', 'Новый уровень!', 'Level up!', 64, 'font-weight:800;color:#a85400'),
             caption('LvlUpCaption', 'Ваша награда', 'Your reward', 40, ''),
             ui('LvlUpReward', 'display:flex;align-items:center;gap:2vmin', [coinIcon('LvlUpCoinIcon'), label('LvlUpCost_Text', '0', 60, 'font-weight:800')]),
-            tapButton('LvlUpX2Button', bigButton('#4caf50'), [
+            tapButton('LvlUpX2Button', bigButton('#2e7d32'), [
                 label('LvlUpX2Text', 'x2', 46, ''), icon('LvlUpX2Play', 'play', 'width:5vmin;height:5vmin'), ...freeLine,
             ], { click: 'LvlUpX2Void' }),
-            tapButton('LvlUpX3Button', bigButton('#1fa2d6'), [
+            tapButton('LvlUpX3Button', bigButton('#0a6ca8'), [
                 caption('LvlUpX3Text', 'x3 за 5', 'x3 for 5', 46, ''), gemIcon('LvlUpX3Gem'),
             ], { click: 'LvlUpX3Void' }),
-            windowButton('LvlUpCloseButton', 'Забрать', 'Take', 44, '#8d8d8d', { click: 'LvLUpMenuClose' }),
+            windowButton('LvlUpCloseButton', 'Забрать', 'Take', 44, '#616161', { click: 'LvLUpMenuClose' }),
         ]),
     ], { animator: { Active: false }, render: { window: 'Active' }, cls: 'window' });
 
-    const toggle = (name, kind, ru, en) => windowButton(name, ru, en, 44, '#4caf50', { before: [icon(`${name}Icon`, kind, 'width:6vmin;height:6vmin')] });
+    const toggle = (name, kind, ru, en) => windowButton(name, ru, en, 44, '#2e7d32', { before: [icon(`${name}Icon`, kind, 'width:6vmin;height:6vmin')] });
     const settings = ui('SettingsAnimator', windowBack, [
         ui('SettingsWindow', windowCard, [
             caption('SettingsTitle', 'Настройки', 'Settings', 60, 'font-weight:800'),
@@ -243,7 +243,7 @@ export function uiTree(houses) {
             toggle('VibrationToggle', 'vibration', 'Вибрация: вкл.', 'Vibration: on'),
             windowButton('PrivacyPolicyButton', 'Политика конфиденциальности', 'Privacy policy', 40, '#546e7a'),
             windowButton('WithdrawConsentButton', 'Отозвать согласие', 'Withdraw consent', 40, '#c0392b', { click: 'AgreementNo' }),
-            windowButton('SettingsCloseButton', 'Закрыть', 'Close', 44, '#8d8d8d'),
+            windowButton('SettingsCloseButton', 'Закрыть', 'Close', 44, '#616161'),
         ]),
     ], { animator: { Active: false }, render: { window: 'Active' }, cls: 'window' });
 
@@ -252,8 +252,8 @@ export function uiTree(houses) {
     const adsMenu = ui('AdsPredlMenu', windowBack, [
         ui('AdsPredlWindow', windowCard, [
             caption('AdsPredlTitle', 'Подарок для вас', 'A gift for you', 52, 'font-weight:800'),
-            windowButton('AdsPredlYesButton', 'Смотреть', 'Watch', 44, '#4caf50', { before: [icon('AdsPredlPlay', 'play', 'width:5vmin;height:5vmin')] }),
-            tapButton('AdsOtmenaButton', bigButton('#8d8d8d'), [label('AdsOtmenaText', 'NO, THANKS', 40, '')]),
+            windowButton('AdsPredlYesButton', 'Смотреть', 'Watch', 44, '#2e7d32', { before: [icon('AdsPredlPlay', 'play', 'width:5vmin;height:5vmin')] }),
+            tapButton('AdsOtmenaButton', bigButton('#616161'), [label('AdsOtmenaText', 'NO, THANKS', 40, '')]),
         ]),
     ], { active: false, cls: 'window' });
     const shop = ui('ShopMenu', windowBack, [
@@ -285,10 +285,10 @@ export function uiTree(houses) {
                 '«Два дома» — бесплатная игра. В ней можно по желанию смотреть видеорекламу ради бонусов, а при закрытии некоторых окон показывается реклама. Для показа рекламы наш рекламный партнёр может использовать рекламный идентификатор устройства. Согласие можно отозвать в любой момент в настройках.',
                 'Two Houses is free. It can show optional video ads that you choose to watch for bonuses, and an ad when you close some windows. To show ads, our ad partner may use your device\'s advertising identifier. You can withdraw this consent at any time in Settings.',
                 38, 'text-align:center;line-height:1.35'),
-            tapButton('AgreementPrivacyButton', 'display:flex;align-items:center;justify-content:center;padding:0 4vmin;color:#2f80ed;text-decoration:underline', [
+            tapButton('AgreementPrivacyButton', 'display:flex;align-items:center;justify-content:center;padding:0 4vmin;color:#1c5fc4;text-decoration:underline', [
                 caption('AgreementPrivacyCaption', 'Политика конфиденциальности', 'Privacy policy', 38),
             ]),
-            windowButton('AgreementYesButton', 'Принять', 'Accept', 48, '#4caf50', { click: 'AgreementYes' }),
+            windowButton('AgreementYesButton', 'Принять', 'Accept', 48, '#2e7d32', { click: 'AgreementYes' }),
         ]),
     ], { active: false, cls: 'window' });
 

@@ -56,7 +56,7 @@ export function addAdsContent(scene, uiNodes) {
         picture(`AdsPredlPicture_${k}`, o),
         ...pair(`AdsPredlText_${k}_`, o.en, o.ru, 44, 'text-align:center;font-weight:700'),
         ...(k === 3 ? [amounts] : []),
-        button(`AdsPredlWatch_${k}`, bigButton('#4caf50'), [
+        button(`AdsPredlWatch_${k}`, bigButton('#2e7d32'), [
             icon(`AdsPredlPlay_${k}`, 'play', 'width:5vmin;height:5vmin'),
             ...pair(`AdsPredlWatchText_${k}_`, 'Watch', 'Смотреть', 44),
         ], { click: o.op, cls: 'tap button' }),

@@ -73,8 +73,8 @@ function offerPanel(caption) {
         caption('House2BuyText', 'Дом побольше: больше групп и больше дохода. Покупается один раз.',
             'A bigger house: more groups, more income. Bought once.', 38, 'line-height:1.3'),
         box('House2BuyChoices', 'width:100%;display:flex;gap:4%', [
-            buy('House2BuyMoneyButton', 'Buy_2_House_ForMoney', coinIcon('House2BuyCoinIcon'), '40.0M', '#ff9f1c'),
-            buy('House2BuyGemsButton', 'Buy_2_House_ForGems', gemIcon('House2BuyGemIcon'), '85', '#1fa2d6'),
+            buy('House2BuyMoneyButton', 'Buy_2_House_ForMoney', coinIcon('House2BuyCoinIcon'), '40.0M', '#a85400'),
+            buy('House2BuyGemsButton', 'Buy_2_House_ForGems', gemIcon('House2BuyGemIcon'), '85', '#0a6ca8'),
         ]),
     ], { active: false, cls: 'house2-offer' });
 }
@@ -98,7 +98,7 @@ function tutorialHints(ui, caption) {
     add('ViewArea', panel('ObuchPanel_5', 'Улучшите доход за нажатие три раза', 'Upgrade the coins per tap three times'));
     const tapRow = find(ui, 'TapBoostPanel');
     if (tapRow) appendStyle(tapRow.node, 'position:relative');
-    add('TapBoostPanel', label('BoostStrelka', '◀', 64, 'position:absolute;right:-1%;top:50%;transform:translateY(-50%);color:#ff9f1c;pointer-events:none', { active: false, cls: 'label hint bounce-x' }));
+    add('TapBoostPanel', label('BoostStrelka', '◀', 64, 'position:absolute;right:-1%;top:50%;transform:translateY(-50%);color:#a85400;pointer-events:none', { active: false, cls: 'label hint bounce-x' }));
 }
 
 function addUi(ui, scene) {

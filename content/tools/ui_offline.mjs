@@ -33,9 +33,9 @@ export function offlineWindow(h, freeX2) {
             h.label('OfflineIncomeText', '0', 96, 'font-weight:900'),
             ...offlineArrays.CoinsOfflineDohod.map((n) => h.ui(n, '', [h.coinIcon(`${n}Icon`)], { active: false, cls: 'offline-coin' })),
         ], { cls: 'offline-income-line' }),
-        h.button('OfflineDohodX2Button', h.bigButton('#4caf50'), [h.label('OfflineDohodX2Text', 'x2 ▶', 44, ''), ...freeX2],
+        h.button('OfflineDohodX2Button', h.bigButton('#2e7d32'), [h.label('OfflineDohodX2Text', 'x2 ▶', 44, ''), ...freeX2],
             { click: 'DoubleOfflineDohodVoid', cls: 'button offline-action' }),
-        h.button('OfflineDohodOtmenaButton', h.bigButton('#8d8d8d'), [h.label('OfflineDohodOtmenaText', 'NO, THANKS', 40, '')],
+        h.button('OfflineDohodOtmenaButton', h.bigButton('#616161'), [h.label('OfflineDohodOtmenaText', 'NO, THANKS', 40, '')],
             { click: 'OfflineDohodClose', cls: 'button offline-action' }),
     ]);
     const back = h.ui('OfflineDohodAnimator', h.windowBack, [card], {

@@ -39,7 +39,7 @@ export function addShopContent(uiNodes, scene) {
     // The store page of the running platform, beside the privacy policy in the settings.
     const settings = must(uiNodes, 'SettingsWindow');
     const at = settings.children.findIndex((n) => n.name === 'PrivacyPolicyButton');
-    const rate = button('RateButton', bigButton('#ff9f1c'), [
+    const rate = button('RateButton', bigButton('#a85400'), [
         caption(pairs, 'RateButtonCaption', 'Оценить игру', 'Rate the game', 40),
     ], { click: 'OpenAppURL' });
     settings.children.splice(at < 0 ? settings.children.length : at, 0, rate);

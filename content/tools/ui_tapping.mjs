@@ -14,7 +14,8 @@ function hint(name, ru, en, style) {
     return ui(name, style, labelPair(`${name}Text`, ru, en, 42), { active: false, cls: 'hint tap-hint' });
 }
 
-// ---- the tap control, bottom right of the 3D view
+// ---- the tap control, in the 3D view's top right corner: above the house, which the camera
+// frames in the middle of the view, so the button hides none of it
 function tapControl() {
     const fill = 'position:absolute;inset:0;border-radius:50%';
     const animated = ui('TapAnimator', 'position:absolute;inset:0', [
@@ -31,7 +32,7 @@ function tapControl() {
                 image: { sprite: 'autotap_idle' },
                 render: {
                     sprites: {
-                        autotap_idle: 'background:radial-gradient(circle at 36% 30%,#c8f7c5 0,#4caf50 55%,#2e7d32 100%)',
+                        autotap_idle: 'background:radial-gradient(circle at 36% 30%,#c8f7c5 0,#2e7d32 55%,#2e7d32 100%)',
                         autotap_press: 'background:radial-gradient(circle at 36% 30%,#e6ffe3 0,#66d36b 55%,#388e3c 100%);scale:0.92',
                     },
                 },
@@ -44,13 +45,14 @@ function tapControl() {
         ], { active: false, click: 'TapVoid', cls: 'tap button tap-bonus' }),
     ], { animator: { Active: false }, cls: 'tap-animator' });
 
-    return ui('TapControl', 'position:absolute;right:6%;bottom:26%;width:32vmin;height:32vmin;z-index:4', [
+    return ui('TapControl', 'position:absolute;right:2.5%;top:2.5%;width:min(26vmin,13.5vh);height:min(26vmin,13.5vh);z-index:4', [
         animated,
         ui('TimerTap', 'position:absolute;left:50%;top:calc(100% + 2.5vmin);transform:translateX(-50%);padding:0.6vmin 2.5vmin;border-radius:2vmin;background:rgba(24,34,58,0.85);white-space:nowrap', [
             label('TimerTapText', '00:00:00', 44, 'font-weight:800;font-variant-numeric:tabular-nums;color:#fff'),
         ], { active: false, cls: 'tap-timer' }),
-        // Floating labels are spawned here; they move in scene units from this point.
-        ui('TapSpot1', 'position:absolute;left:50%;top:18%;width:0;height:0;z-index:6', [], {
+        // Floating labels are spawned here, low on the button, so they rise over it before the top bar
+        // covers them; they move in scene units from this point.
+        ui('TapSpot1', 'position:absolute;left:50%;top:80%;width:0;height:0;z-index:6', [], {
             transform: { position: [0, 0, 0] }, render: { ui: true },
         }),
         label('TapButton_Animator', '▶', 80, 'position:absolute;right:calc(100% + 1vmin);top:38%;color:#ffd23f;text-shadow:0 0 1.5vmin rgba(0,0,0,0.6)', {
@@ -69,7 +71,7 @@ function tapBoostRow(title) {
             label('FixTapCost_Text', 'Current income is 100', 34, 'opacity:0.8'),
         ]),
         label('BoostStrelka', '▶', 64, 'position:absolute;right:34%;top:50%;margin-top:-0.6em;color:#ff6b00', { active: false, cls: 'label hint bounce-x' }),
-        button('TapBoostButton', 'flex:0 0 30%;display:flex;flex-direction:column;align-items:center;gap:0.5vmin;padding:1.6% 0;border-radius:2.5vmin;background:#ff9f1c;color:#fff;font-weight:700', [
+        button('TapBoostButton', 'flex:0 0 30%;display:flex;flex-direction:column;align-items:center;gap:0.5vmin;padding:1.6% 0;border-radius:2.5vmin;background:#a85400;color:#fff;font-weight:700', [
             label('UpgradeTextBox1', 'Upgrade', 36, ''),
             ui('TapBoostCostPanel', 'display:flex;align-items:center;gap:6%', [coinIcon('TapBoostCostIcon'), label('TapCost_Text', '2.0K', 59, '')]),
             ui('TapBoostFreePanel', 'display:flex;align-items:center;gap:4%', [label('TapBoostFreeText', '▶', 59, '')], { active: false }),

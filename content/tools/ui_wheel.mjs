@@ -45,7 +45,7 @@ function wheelDisc() {
     const stops = SECTORS.map(([kind], k) => `${SECTOR_COLOURS[kind]} ${k * step}deg ${(k + 1) * step}deg`).join(',');
     const slices = SECTORS.map(([kind, text], k) =>
         ui(`SpinSector${k}`, `--turn:${k * step}deg`, [
-            kind === 'coin' ? coinIcon(`SpinSectorIcon${k}`) : kind === 'gem' ? gemIcon(`SpinSectorIcon${k}`) : label(`SpinSectorX2_${k}`, 'x2', 30, 'font-weight:900'),
+            kind === 'coin' ? coinIcon(`SpinSectorIcon${k}`) : kind === 'gem' ? gemIcon(`SpinSectorIcon${k}`) : label(`SpinSectorX2_${k}`, 'x2', 34, 'font-weight:900'),
             label(`SpinSectorText${k}`, text, 36, 'font-weight:800'),
         ], { cls: 'wheel-sector' }));
     return ui('SpinWheel', `background:conic-gradient(from ${-step / 2}deg,${stops})`, slices, {
@@ -61,21 +61,21 @@ function rouletteWindow(pairs) {
         ui('SpinHub', '', [], { cls: 'wheel-hub' }),
     ], { animator: flags, cls: 'wheel' });
     const spins = ui('SpinButtons', 'display:flex;flex-direction:column;align-items:stretch;gap:2vmin;width:100%', [
-        button('FreeSpinButton', bigButton('#4caf50'), [
+        button('FreeSpinButton', bigButton('#2e7d32'), [
             label('FreeSpinText', '', 44, ''),
-            ...captions(pairs, 'FreeSpinCaption', 'бесплатно', 'free', 32, 'opacity:0.9'),
+            ...captions(pairs, 'FreeSpinCaption', 'бесплатно', 'free', 36, ''),
         ], { click: 'FreeSpinVoid' }),
-        button('RuletkaForPremButton', bigButton('#1fa2d6'), [
+        button('RuletkaForPremButton', bigButton('#0a6ca8'), [
             ...captions(pairs, 'RuletkaForPremCaption', 'Крутить за 5', 'Spin for 5', 44),
             gemIcon('RuletkaForPremGem'),
         ], { click: 'RuletkaForPrem' }),
-        button('RuletkaForAdsButton', bigButton('#8e5cf0'), [
+        button('RuletkaForAdsButton', bigButton('#6a3cc9'), [
             ...captions(pairs, 'RuletkaForAdsCaption', '▶ Крутить', '▶ Spin', 44),
         ], { click: 'RuletkaForAds' }),
     ]);
     return windowNode('RuletkaMenuAnimator', card('RuletkaWindow', [
         rays('RuletkaLuchi'),
-        ...captions(pairs, 'RuletkaTitle', 'Колесо призов', 'Prize wheel', 60, 'font-weight:800;color:#f2545b'),
+        ...captions(pairs, 'RuletkaTitle', 'Колесо призов', 'Prize wheel', 60, 'font-weight:800;color:#c62828'),
         wheel,
         spins,
         button('RuletkaCloseButton', '', [label('RuletkaCloseX', '✕', 48, '')], { click: 'RuletkaClose', cls: 'button window-close' }),
@@ -84,15 +84,15 @@ function rouletteWindow(pairs) {
 
 function winWindow(pairs) {
     const takes = (face, plain, ad) => ui(`${face}Takes`, 'display:flex;flex-direction:column;align-items:stretch;gap:2vmin;width:100%', [
-        button(`${face}AdsTakeButton`, bigButton('#4caf50'), [label(`${face}AdsTakeCaption`, 'x2 ▶', 46, '')], { click: ad }),
-        button(`${face}TakeButton`, bigButton('#8d8d8d'), [...captions(pairs, `${face}TakeCaption`, 'Забрать', 'Take', 44)], { click: plain }),
+        button(`${face}AdsTakeButton`, bigButton('#2e7d32'), [label(`${face}AdsTakeCaption`, 'x2 ▶', 46, '')], { click: ad }),
+        button(`${face}TakeButton`, bigButton('#616161'), [...captions(pairs, `${face}TakeCaption`, 'Забрать', 'Take', 44)], { click: plain }),
     ]);
     const face = (name, prize, takeOps) => ui(name, 'display:flex;flex-direction:column;align-items:center;gap:2.6vmin;width:100%', [prize, takes(name, ...takeOps)], { active: false });
     return windowNode('RuletkaWinMenuAnimator', card('RuletkaWinWindow', [
         rays('RuletkaWinLuchi'),
-        ...captions(pairs, 'RuletkaWinTitle', 'Выигрыш!', 'You won!', 64, 'font-weight:900;color:#ff9f1c'),
+        ...captions(pairs, 'RuletkaWinTitle', 'Выигрыш!', 'You won!', 64, 'font-weight:900;color:#a85400'),
         face('RWM_DoubleMoney', ui('RWM_DoubleMoneyPrize', 'display:flex;align-items:center;gap:2vmin', [
-            label('RWM_DoubleMoneyBadge', 'x2', 60, 'padding:0 2vmin;border-radius:2vmin;background:#ff9f1c;color:#fff;font-weight:900'),
+            label('RWM_DoubleMoneyBadge', 'x2', 60, 'padding:0 2vmin;border-radius:2vmin;background:#a85400;color:#fff;font-weight:900'),
             label('RWM_DoubleMoneyPrize_Text', '', 56, 'font-weight:800;text-align:center;white-space:pre-line'),
         ]), ['RWM_DoubleMoneyTakeVoid', 'RWM_Ads_DoubleMoneyTakeVoid']),
         face('RWM_Money', ui('RWM_MoneyPrize', 'display:flex;align-items:center;gap:2vmin', [
@@ -109,7 +109,7 @@ function winWindow(pairs) {
 function deal(name, click, priceChildren, amountLabel, extra = {}) {
     return button(name, 'display:flex;align-items:center;justify-content:space-between;gap:2vmin;width:100%;min-height:44px;padding:2vmin 3vmin;border-radius:3vmin;background:#fff4de;color:#3a2f25;box-shadow:0 0.6vmin 0 rgba(0,0,0,0.15)', [
         ui(`${name}Amount`, 'display:flex;align-items:center;gap:1.5vmin;font-weight:800', [coinIcon(`${name}Coin`), amountLabel]),
-        ui(`${name}Price`, 'display:flex;align-items:center;gap:1.2vmin;padding:1vmin 2.5vmin;border-radius:2vmin;background:#2f80ed;color:#fff;font-weight:700', priceChildren),
+        ui(`${name}Price`, 'display:flex;align-items:center;gap:1.2vmin;padding:1vmin 2.5vmin;border-radius:2vmin;background:#1c5fc4;color:#fff;font-weight:700', priceChildren),
     ], { click, cls: 'button exchange-deal', ...extra });
 }
 const gemPrice = (name, gems) => [label(`${name}PriceText`, String(gems), 40, ''), gemIcon(`${name}PriceGem`)];
@@ -120,7 +120,7 @@ function exchangeWindow(pairs) {
         label('StrelkaObmen', '◀', 64, '', { cls: 'label exchange-arrow' }),
     ], { active: false });
     return windowNode('ObmenMenuAnimator', card('ObmenWindow', [
-        ...captions(pairs, 'ObmenTitle', 'Обмен', 'Exchange', 60, 'font-weight:800;color:#8e5cf0'),
+        ...captions(pairs, 'ObmenTitle', 'Обмен', 'Exchange', 60, 'font-weight:800;color:#6a3cc9'),
         ...captions(pairs, 'ObmenCaption', 'Алмазы на монеты', 'Gems for coins', 38, 'opacity:0.8'),
         free,
         deal('Obmen1Button', 'Obmen1', [label('Obmen1PriceText', '▶', 40, '')], label('MoneyObmen_1_Text', '205.0K', 48, '')),

@@ -4,6 +4,7 @@
 // hints come from the content (`render`): see content/README.md.
 import { ancestorsActive, container, flagList } from './tree.js';
 import { bindClick, bindPointer } from './input.js';
+import { Access } from './a11y.js';
 
 const REF_W = 1080;
 const REF_H = 1920;
@@ -69,6 +70,7 @@ export class DomMirror {
     this.nodes = nodes;
     this.input = input;
     this.view = view;
+    this.access = new Access(ui);
     this.time = 0; // game time seen by the renderer (sum of the frames' dt)
     this.progress = new Set(); // entries with a loading bar
     this.scrolls = new Set(); // entries with a scroll view
@@ -166,6 +168,7 @@ export class DomMirror {
     if (render.view3d) this.view.watchView(entry, el);
     if (r.button) bindClick(entry, el, this.input);
     if (render.pointer) bindPointer(entry, el, this.input);
+    this.access.decorate(el, render);
     entry.el = el;
   }
 

@@ -68,11 +68,10 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
   };
 }
 
-// A phone app, not a page: no context menu, no pinch or double-tap zoom; any touch or key
-// unlocks audio.
+// A phone app, not a page: no context menu or double-tap zoom (a pinch may zoom, where it does
+// not start on a hold control); any touch or key unlocks audio.
 export function phoneGestures(renderer) {
   document.addEventListener('contextmenu', (ev) => ev.preventDefault());
-  document.addEventListener('gesturestart', (ev) => ev.preventDefault());
   document.addEventListener('dblclick', (ev) => ev.preventDefault(), { passive: false });
   const unlock = () => renderer.unlockAudio();
   window.addEventListener('pointerdown', unlock, { capture: true });

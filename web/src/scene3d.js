@@ -164,7 +164,14 @@ export class SceneMirror {
       height: `${box.height}px`,
     });
     if (this.gl) this.gl.setSize(Math.max(1, box.width), Math.max(1, box.height));
-    for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) if (cam) cam.aspect = box.width / Math.max(1, box.height);
+    // The page's style may shift the picture in its box (--view-shift-x / -y, fractions of it).
+    const style = el ? getComputedStyle(el) : null;
+    const shift = style ? [parseFloat(style.getPropertyValue('--view-shift-x')) || 0, parseFloat(style.getPropertyValue('--view-shift-y')) || 0] : null;
+    for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) {
+      if (!cam) continue;
+      cam.aspect = box.width / Math.max(1, box.height);
+      cam.shift = shift && (shift[0] || shift[1]) ? shift : null;
+    }
   }
 
   // --- drawing ---

@@ -83,7 +83,8 @@ export class Sounds {
         return;
       }
     }
-    if (this.ctx.state === 'suspended' && !this.paused) {
+    // Suspended, or interrupted by the system (a call, another app's audio): a touch resumes it.
+    if (this.ctx.state !== 'running' && !this.paused) {
       this.ctx.resume().then(() => this.startWaitingLoops(), () => {});
     } else {
       this.startWaitingLoops();
@@ -98,7 +99,7 @@ export class Sounds {
     this.paused = paused;
     if (!this.ctx) return;
     if (paused) this.ctx.suspend().catch(() => {});
-    else this.ctx.resume().catch(() => {});
+    else this.ctx.resume().then(() => this.startWaitingLoops(), () => {});
   }
 
   update(id, { clip, volume, loop, started }) {
@@ -109,6 +110,11 @@ export class Sounds {
     }
     Object.assign(s, { clip, volume, loop });
     if (s.gain && this.ctx) s.gain.gain.setTargetAtTime(LOOP_GAIN * Math.min(1, volume), this.ctx.currentTime, 0.05);
+    // A silent loop schedules no notes: it stops, and starts again when it is given a volume.
+    if (loop && !started) {
+      if (!(volume > 0)) this.stopLoop(s);
+      else if (s.playing && s.audible && !s.timer) this.startLoop(s);
+    }
     if (!started) return;
     if (loop) {
       s.playing = true; // a play restarts the loop
@@ -204,7 +210,7 @@ export class Sounds {
 
   // Schedules the tune a little ahead of the audio clock, one bar at a time.
   startLoop(s) {
-    if (!this.running() || s.timer) return;
+    if (!this.running() || s.timer || !(s.volume > 0)) return;
     const ac = this.ctx;
     s.gain = ac.createGain();
     s.gain.gain.value = LOOP_GAIN * Math.min(1, s.volume);

@@ -40,10 +40,11 @@ test('holding a build button builds pieces at the rhythm and raises the income',
   const page = await openGame({ knobs: { timescale: 2 } });
   await acceptConsent(page);
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
-  // A drag that starts on a build button belongs to the button; the list scrolls only vertically.
+  // A drag that starts on a build button belongs to the button; the list scrolls only vertically
+  // (a pinch there may zoom the page).
   const touch = (n) => page.evaluate((m) => getComputedStyle(document.querySelector(`[data-node="${m}"]`)).touchAction, n);
   assert.equal(await touch('Buy_Button_1_0'), 'none');
-  assert.equal(await touch('MainScroll'), 'pan-y');
+  assert.equal(await touch('MainScroll'), 'pan-y pinch-zoom');
   const priceBefore = await nodeText(page, 'Cost_Text_1_0');
   const button = page.locator('[data-node="Buy_Button_1_0"]');
   const box = await button.boundingBox();

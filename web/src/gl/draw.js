@@ -275,7 +275,13 @@ export class GLRenderer {
 
     updateWorld(camera.node, stamp);
     invertAffine(this.view, camera.node.world);
-    multiply(this.viewProj, perspective(this.viewProj, camera.fov, camera.aspect, camera.near, camera.far), this.view);
+    const proj = perspective(this.viewProj, camera.fov, camera.aspect, camera.near, camera.far);
+    // A lens shift (in view heights and widths) frames the scene off the view's centre.
+    if (camera.shift) {
+      proj[8] = -2 * camera.shift[0];
+      proj[9] = -2 * camera.shift[1];
+    }
+    multiply(this.viewProj, proj, this.view);
     const vp = this.viewProj;
     gl.uniformMatrix4fv(this.u.uViewProj, false, vp);
     const e = camera.node.world;

@@ -1,0 +1,157 @@
+// The page for assistive technology and keyboards, for players who ask for less motion, and its
+// audio: every control and bar has a name in the game's language, a window is a dialog that takes
+// the focus and gives it back, Escape presses its close button, a key held on a build button
+// builds as a held touch does, decorations keep still, the melody off schedules no notes.
+import { test, assert, until, playing } from './harness.mjs';
+
+const PAST_TUTORIAL = [(s) => localStorage.setItem('twohouses.save', s), JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 5000 } })];
+
+// Shown controls and bars without a name, and the names of a few controls.
+function names() {
+  const shown = (el) => el.getClientRects().length > 0 && !el.closest('[hidden]');
+  const nameOf = (el) => (el.getAttribute('aria-label') ?? el.textContent).trim();
+  const unnamed = [...document.querySelectorAll('#ui button, #ui [role="progressbar"]')]
+    .filter((el) => shown(el) && !/[\p{L}\p{N}]/u.test(nameOf(el)))
+    .map((el) => el.dataset.node);
+  const of = Object.fromEntries(['SettingsButton', 'RuletkaButton', 'TapButton', 'LvlSlider', 'ProgressSlider_1_0'].map((n) => [n, nameOf(document.querySelector(`[data-node="${n}"]`))]));
+  const meta = document.querySelector('meta[name="description"]').content;
+  return { unnamed, of, meta, lang: document.documentElement.lang };
+}
+
+test('every shown control and bar has a name in the game language, and the page its description', async ({ openGame }) => {
+  const want = {
+    'en-US': { SettingsButton: 'Settings', RuletkaButton: 'Prize wheel', LvlSlider: 'Level progress', meta: /^Two Houses is a free/ },
+    'ru-RU': { SettingsButton: 'Настройки', RuletkaButton: 'Колесо призов', LvlSlider: 'Прогресс уровня', meta: /^Два дома — бесплатная/ },
+  };
+  for (const [locale, w] of Object.entries(want)) {
+    const page = await openGame({ context: { locale }, knobs: { timescale: 8 }, init: PAST_TUTORIAL });
+    await playing(page);
+    const n = await page.evaluate(names);
+    assert.deepEqual(n.unnamed, [], locale);
+    for (const k of ['SettingsButton', 'RuletkaButton', 'LvlSlider']) assert.equal(n.of[k], w[k], `${locale} ${k}`);
+    assert.match(n.meta, w.meta);
+    // Pinch zoom is the browser's again; a double tap neither zooms nor scrolls the page.
+    const viewport = await page.evaluate(() => document.querySelector('meta[name="viewport"]').content);
+    assert.doesNotMatch(viewport, /user-scalable=no|maximum-scale/);
+    const view = await page.locator('[data-node="CamTouchArea"]').boundingBox();
+    for (let i = 0; i < 2; ++i) await page.touchscreen.tap(view.x + 40, view.y + view.height - 40);
+    await page.waitForTimeout(400);
+    assert.deepEqual(await page.evaluate(() => [visualViewport.scale, scrollX, scrollY]), [1, 0, 0]);
+    await page.close();
+  }
+});
+
+test('a window takes the focus and gives it back; Escape closes it as its close button does', async ({ openGame }) => {
+  const page = await openGame({ knobs: { timescale: 8 }, init: PAST_TUTORIAL });
+  await playing(page);
+  const focus = () => page.evaluate(() => ({ node: document.activeElement?.dataset?.node ?? null, dialog: document.activeElement?.closest('[role="dialog"]')?.dataset.node ?? null }));
+  await page.focus('[data-node="SettingsButton"]');
+  await page.keyboard.press('Enter');
+  await until(page, () => window.__twoHouses.get('SettingsAnimator').flags?.Active === true || document.querySelector('[data-node="SettingsAnimator"]')?.dataset.windowOpen === 'true');
+  await until(page, () => document.activeElement?.closest('[data-node="SettingsAnimator"]') != null);
+  const inside = await focus();
+  assert.equal(inside.dialog, 'SettingsAnimator');
+  assert.equal(await page.evaluate(() => document.querySelector('[data-node="SettingsAnimator"]').getAttribute('aria-modal')), 'true');
+  await page.keyboard.press('Escape');
+  await until(page, () => document.querySelector('[data-node="SettingsAnimator"]').dataset.windowOpen === 'false');
+  // The close went through the game: the same operation as the close button.
+  assert.equal(await page.evaluate(() => window.__twoHouses.inputs.at(-1).node), 'SettingsCloseButton');
+  await until(page, () => document.activeElement?.dataset?.node === 'SettingsButton');
+
+  // The wheel's window too; a window without a close button ignores Escape (the calendar).
+  await page.evaluate(() => window.__twoHouses.invoke('RuletkaOpen'));
+  await until(page, () => document.activeElement?.closest('[data-node="RuletkaMenuAnimator"]') != null);
+  await page.keyboard.press('Escape');
+  await until(page, () => document.querySelector('[data-node="RuletkaMenuAnimator"]').dataset.windowOpen === 'false');
+  assert.equal(await page.evaluate(() => window.__twoHouses.field('RuletkaActiveBool')), false);
+});
+
+test('Space held on a focused build button builds as a held touch does, and stops at the release', async ({ openGame }) => {
+  const page = await openGame({ knobs: { timescale: 2 }, init: PAST_TUTORIAL });
+  await playing(page);
+  await page.focus('[data-node="Buy_Button_1_0"]');
+  await page.keyboard.down(' ');
+  await page.waitForTimeout(900); // several beats of the hold rhythm (game time runs at 2x)
+  await page.keyboard.up(' ');
+  const pieces = () => page.evaluate(() => parseInt(document.querySelector('[data-node="Slider_Text_1_0"]').textContent, 10));
+  const built = await pieces();
+  assert.ok(built >= 2, `held Space built ${built} pieces`);
+  await page.waitForTimeout(500);
+  assert.equal(await pieces(), built, 'the hold ended at the release');
+  // The presses reached the game as a press and a release of that button.
+  const inputs = await page.evaluate(() => window.__twoHouses.inputs.filter((i) => i.node === 'Buy_Button_1_0').map((i) => i.what));
+  assert.deepEqual(inputs, ['press', 'release']);
+});
+
+test('with less motion asked for, no decoration moves; the melody off schedules no notes', async ({ openGame }) => {
+  const page = await openGame({
+    context: { reducedMotion: 'reduce' },
+    knobs: { timescale: 8 },
+    init: [
+      (s) => {
+        localStorage.setItem('twohouses.save', s);
+        const make = AudioContext.prototype.createOscillator;
+        window.__oscillators = 0;
+        AudioContext.prototype.createOscillator = function () {
+          window.__oscillators++;
+          return make.call(this);
+        };
+      },
+      JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Music: { int: 0 }, Zvuk: { int: 0 } }),
+    ],
+  });
+  await playing(page);
+  await page.waitForTimeout(500);
+  const moving = await page.evaluate(() => ({
+    animations: document.getAnimations().filter((a) => a.playState === 'running').map((a) => a.effect?.target?.dataset?.node ?? a.animationName),
+    rays: [...document.querySelectorAll('#ui .rays')].map((r) => getComputedStyle(r).transform).filter((t) => t !== 'none' && t !== 'matrix(1, 0, 0, 1, 0, 0)'),
+  }));
+  assert.deepEqual(moving, { animations: [], rays: [] });
+
+  // A touch lets the page start audio: the muted melody and the silent effects make no notes.
+  await page.locator('[data-node="TapButton"]').tap();
+  await until(page, () => window.__twoHouses.renderer.sounds.running());
+  await page.waitForTimeout(1500);
+  assert.equal(await page.evaluate(() => window.__oscillators), 0);
+  // Music on: the melody plays again.
+  await page.evaluate(() => window.__twoHouses.invoke('MusicPerekl'));
+  await until(page, () => window.__oscillators > 0);
+  // Hidden and shown again: the audio runs again.
+  await page.evaluate(() => window.__twoHouses.renderer.setPaused(true));
+  await until(page, () => window.__twoHouses.renderer.sounds.ctx.state === 'suspended');
+  await page.evaluate(() => window.__twoHouses.renderer.setPaused(false));
+  await until(page, () => window.__twoHouses.renderer.sounds.running());
+});
+
+test('with a notch and a home bar, the top bar and every window keep clear of them', async ({ newPhonePage, openGame }) => {
+  const screens = [
+    [{}, { top: 47, bottom: 34, left: 0, right: 0 }],
+    [{ viewport: { width: 844, height: 390 } }, { top: 0, bottom: 21, left: 47, right: 47 }],
+  ];
+  for (const [context, insets] of screens) {
+    const page = await newPhonePage(context);
+    const cdp = await page.context().newCDPSession(page);
+    try {
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    } catch {
+      console.log('  (this Chromium cannot pose insets: skipped)');
+      return;
+    }
+    await openGame({ page, knobs: { timescale: 8 }, init: PAST_TUTORIAL });
+    await playing(page);
+    const inside = (names) => page.evaluate(({ names, insets }) => names.map((n) => {
+      const r = document.querySelector(`[data-node="${n}"]`).getBoundingClientRect();
+      const ok = r.top >= insets.top - 0.5 && r.bottom <= innerHeight - insets.bottom + 0.5 && r.left >= insets.left - 0.5 && r.right <= innerWidth - insets.right + 0.5;
+      return ok ? null : `${n} ${Math.round(r.left)},${Math.round(r.top)}..${Math.round(r.right)},${Math.round(r.bottom)}`;
+    }).filter(Boolean), { names, insets });
+    const size = JSON.stringify(context.viewport ?? 'phone');
+    assert.deepEqual(await inside(['Money_Text', 'SettingsButton']), [], size);
+    for (const [open, card, close] of [['SettingsOpen', 'SettingsWindow', 'SettingsClose'], ['RuletkaOpen', 'RuletkaWindow', 'RuletkaClose']]) {
+      await page.evaluate((op) => window.__twoHouses.invoke(op), open);
+      await page.waitForTimeout(400);
+      assert.deepEqual(await inside([card]), [], `${size} ${card}`);
+      await page.evaluate((op) => window.__twoHouses.invoke(op), close);
+    }
+    await page.close();
+  }
+});
