@@ -2,23 +2,31 @@ import path from 'node:path';
 import { defineConfig } from 'vite';
 import { rasteriseIcons } from './tools/icons.mjs';
 import { writeWorker } from './tools/worker.mjs';
-
 const outDir = path.join(import.meta.dirname, 'dist');
 
 // Installable and playable offline: the icons are drawn as SVG and rasterised before the build
 // copies public/, and the built worker learns the build's files once they are all written.
-const install = () => ({
-  name: 'two-houses-install',
-  async buildStart() {
-    await rasteriseIcons();
-  },
-  closeBundle: {
-    order: 'post',
-    handler() {
-      writeWorker(outDir);
+// A failed build still closes its bundle: the worker is left alone then, so the build's own
+// error is the one reported.
+const install = () => {
+  let failed = false;
+  return {
+    name: 'two-houses-install',
+    async buildStart() {
+      failed = false;
+      await rasteriseIcons();
     },
-  },
-});
+    buildEnd(error) {
+      failed = !!error;
+    },
+    closeBundle: {
+      order: 'post',
+      handler() {
+        if (!failed) writeWorker(outDir);
+      },
+    },
+  };
+};
 
 import { META_CONTENT_SECURITY_POLICY } from '../scripts/security.mjs';
 
