@@ -59,9 +59,12 @@ test('tutorial cues: the first minute says what to do and how many times', async
 });
 
 test('tutorial cues: the boost prompt is the only call, and its gift is said', async ({ openGame }) => {
-  // A player one build before the floor who then builds on to the prompt without taking the
-  // free double income.
-  const page = await openGame({ knobs: { timescale: 1 }, init: saveWith({ Money: { float: 5000 }, ObuchClick: { int: 36 } }) });
+  // A player one build before the floor, the free exchange taken long ago, who then builds on to
+  // the prompt without taking the free double income.
+  const page = await openGame({
+    knobs: { timescale: 1 },
+    init: saveWith({ Money: { float: 5000 }, ObuchClick: { int: 36 }, FreeObmen: { int: 0 } }),
+  });
   await playing(page);
   const builds = [...Array(6).fill('Buy_Button_1_0'), 'Buy_Button_1_1', 'Buy_Button_1_1'];
   await page.locator(`[data-node="${builds[0]}"]`).tap();
