@@ -5,6 +5,10 @@ import { fatal, knobs, state } from './page.js';
 import { readChanges } from './wire.js';
 
 const MAX_DT = 0.25; // a background tab or a long stall must not jump the game ahead
+// While only the camera's idle turn moves, frames run from a timer instead of the display's
+// frames: the browser then renders (style, paint, commit) only when the picture moved a pixel.
+const QUIET_MS = 1000 / 60;
+const INPUT_MS = 500; // after a touch the display's frames drive the loop (a drag stays smooth)
 
 // mod, api: the game module and its calls; renderer, ads: the page's mirrors; scale: game
 // seconds per second. Returns { runFrame, stop(), stopped(), start() }.
@@ -21,16 +25,19 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
   };
   // Main-thread milliseconds of the last frames (game frame, changes, drawing), for measurements.
   const frameMs = (state.frameMs = []);
+  const onTimer = () => tick(performance.now());
   const tick = (t) => {
     if (quit) return;
-    requestAnimationFrame(tick);
     const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;
     last = t;
     try {
       const t0 = performance.now();
+      renderer.measure();
       runFrame(dt);
-      renderer.render();
+      renderer.render({ fromLoop: true });
       if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
+      if (renderer.quiet && t0 - renderer.lastInput > INPUT_MS) setTimeout(onTimer, QUIET_MS);
+      else requestAnimationFrame(tick);
     } catch (e) {
       quit = true;
       fatal(`The game stopped: ${e?.stack ?? e}`);
