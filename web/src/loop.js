@@ -25,24 +25,51 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
   };
   // Main-thread milliseconds of the last frames (game frame, changes, drawing), for measurements.
   const frameMs = (state.frameMs = []);
-  const onTimer = () => tick(performance.now());
-  const tick = (t) => {
+  const next = (t0) => {
+    if (renderer.quiet && t0 - renderer.lastInput > INPUT_MS) setTimeout(onTimer, QUIET_MS);
+    else requestAnimationFrame(tick);
+  };
+  const guarded = (step) => {
     if (quit) return;
-    const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;
-    last = t;
     try {
-      const t0 = performance.now();
-      renderer.measure();
-      runFrame(dt);
-      renderer.render({ fromLoop: true });
-      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
-      if (renderer.quiet && t0 - renderer.lastInput > INPUT_MS) setTimeout(onTimer, QUIET_MS);
-      else requestAnimationFrame(tick);
+      step();
     } catch (e) {
       quit = true;
       fatal(`The game stopped: ${e?.stack ?? e}`);
     }
   };
+  // A timer's frame that has something to draw draws it at the display's next frame, so a slow
+  // GPU holds the loop back there instead of blocking the main thread in the drawing calls.
+  const onTimer = () =>
+    guarded(() => {
+      const t0 = performance.now();
+      frame(t0);
+      if (renderer.drawDue()) return requestAnimationFrame(drawOnly);
+      renderer.render({ fromLoop: true });
+      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
+      next(t0);
+    });
+  const drawOnly = () =>
+    guarded(() => {
+      const t0 = performance.now();
+      renderer.render({ fromLoop: true });
+      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
+      next(t0);
+    });
+  const frame = (t) => {
+    const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;
+    last = t;
+    renderer.measure();
+    runFrame(dt);
+  };
+  const tick = (t) =>
+    guarded(() => {
+      const t0 = performance.now();
+      frame(t);
+      renderer.render({ fromLoop: true });
+      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
+      next(t0);
+    });
 
   // With the manual knob the test drives every event itself, so a test browser's own focus
   // changes cannot slip into a scripted run.

@@ -65,6 +65,11 @@ export class Renderer {
     this.scene.render(options);
   }
 
+  // The next render from the frame loop would draw.
+  drawDue() {
+    return this.scene.drawDue();
+  }
+
   // At the start of a display frame, while layout is clean: the view's box, when it may have moved.
   measure() {
     if (this.scene.viewDirty) this.scene.measureView();

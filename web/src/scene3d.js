@@ -198,6 +198,13 @@ export class SceneMirror {
 
   // --- drawing ---
 
+  // Whether render({ fromLoop: true }) would draw now (a merge of twins aside, found only there).
+  drawDue() {
+    if (!this.gl) return false;
+    if (this.needsRender || this.viewStale || [...this.batches.values()].some((b) => b.dirty)) return true;
+    return this.cameraMoved && this.gl.pixelsMoved(this.cameraEntry?.camera ?? this.defaultCamera) >= 1;
+  }
+
   // Draws when something drawn changed; a frame in which nothing moved costs nothing here.
   // fromLoop: the frame loop measured the view at the frame's start, so a box that may have
   // moved since is measured at the next frame's start (one frame late) rather than by forcing
