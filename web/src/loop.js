@@ -1,5 +1,6 @@
 // The frame loop and the page's life cycle: each display frame runs one game frame, applies its
-// changes and draws; hiding, focus, pagehide and the back-forward cache reach the game as its
+// changes and draws (while only the camera's idle turn moves, a timer runs the frames and a
+// display frame is asked for only to draw); hiding, focus, pagehide and the back-forward cache reach the game as its
 // app events.
 import { fatal, knobs, state } from './page.js';
 import { readChanges } from './wire.js';
