@@ -84,10 +84,12 @@ export class DomMirror {
     document.documentElement.style.setProperty('--u', `${Math.min(w / REF_W, h / REF_H)}px`);
   }
 
-  // Presentation that runs on game time (the loading bar).
+  // Presentation that runs on game time (the loading bar); true while a bar fills.
   advance(dt) {
     this.time += dt;
-    for (const entry of this.progress) this.refreshProgress(entry);
+    let moving = false;
+    for (const entry of this.progress) if (this.refreshProgress(entry)) moving = true;
+    return moving;
   }
 
   reset() {
@@ -316,6 +318,7 @@ export class DomMirror {
     // Runs every frame: a style write only when the bar moved, or the page's style is redone.
     const width = `${k * 100}%`;
     if (entry.el && entry.progressWidth !== width) entry.el.style.width = entry.progressWidth = width;
+    return on && k < 1;
   }
 
   applyScroll(entry, scroll) {

@@ -1,10 +1,15 @@
 // The frame loop and the page's life cycle: each display frame runs one game frame, applies its
-// changes and draws; hiding, focus, pagehide and the back-forward cache reach the game as its
+// changes and draws (while only the camera's idle turn moves, a timer runs the frames and a
+// display frame is asked for only to draw); hiding, focus, pagehide and the back-forward cache reach the game as its
 // app events.
 import { fatal, knobs, state } from './page.js';
 import { readChanges } from './wire.js';
 
 const MAX_DT = 0.25; // a background tab or a long stall must not jump the game ahead
+// While only the camera's idle turn moves, frames run from a timer instead of the display's
+// frames: the browser then renders (style, paint, commit) only when the picture moved a pixel.
+const QUIET_MS = 1000 / 60;
+const INPUT_MS = 500; // after a touch the display's frames drive the loop (a drag stays smooth)
 
 // mod, api: the game module and its calls; renderer, ads: the page's mirrors; scale: game
 // seconds per second. Returns { runFrame, stop(), stopped(), start() }.
@@ -21,21 +26,51 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
   };
   // Main-thread milliseconds of the last frames (game frame, changes, drawing), for measurements.
   const frameMs = (state.frameMs = []);
-  const tick = (t) => {
+  const next = (t0) => {
+    if (renderer.quiet && t0 - renderer.lastInput > INPUT_MS) setTimeout(onTimer, QUIET_MS);
+    else requestAnimationFrame(tick);
+  };
+  const guarded = (step) => {
     if (quit) return;
-    requestAnimationFrame(tick);
-    const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;
-    last = t;
     try {
-      const t0 = performance.now();
-      runFrame(dt);
-      renderer.render();
-      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
+      step();
     } catch (e) {
       quit = true;
       fatal(`The game stopped: ${e?.stack ?? e}`);
     }
   };
+  // A timer's frame that has something to draw draws it at the display's next frame, so a slow
+  // GPU holds the loop back there instead of blocking the main thread in the drawing calls.
+  const onTimer = () =>
+    guarded(() => {
+      const t0 = performance.now();
+      frame(t0);
+      if (renderer.drawDue()) return requestAnimationFrame(drawOnly);
+      renderer.render({ fromLoop: true });
+      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
+      next(t0);
+    });
+  const drawOnly = () =>
+    guarded(() => {
+      const t0 = performance.now();
+      renderer.render({ fromLoop: true });
+      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
+      next(t0);
+    });
+  const frame = (t) => {
+    const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;
+    last = t;
+    renderer.measure();
+    runFrame(dt);
+  };
+  const tick = (t) =>
+    guarded(() => {
+      const t0 = performance.now();
+      frame(t);
+      renderer.render({ fromLoop: true });
+      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
+      next(t0);
+    });
 
   // With the manual knob the test drives every event itself, so a test browser's own focus
   // changes cannot slip into a scripted run.

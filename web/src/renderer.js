@@ -13,7 +13,15 @@ export class Renderer {
   constructor({ canvas, ui, game }) {
     this.canvas = canvas;
     this.ui = ui;
-    this.game = game;
+    // Inputs are timed: the frame loop keeps to the display's frames for a while after one.
+    this.lastInput = -Infinity;
+    const touched = (call) => (...args) => {
+      this.lastInput = performance.now();
+      return call(...args);
+    };
+    this.game = game = { tap: touched(game.tap), pointer: touched(game.pointer) };
+    // The last frame's changes moved nothing but the camera, and nothing else is in motion.
+    this.quiet = false;
     this.nodes = new Map(); // slot index -> entry
     this.sounds = new Sounds();
     this.scene = new SceneMirror(canvas);
@@ -49,12 +57,22 @@ export class Renderer {
 
   // Presentation that runs on game time (the loading bar).
   advance(dt) {
-    this.dom.advance(dt);
+    if (this.dom.advance(dt)) this.quiet = false;
   }
 
   // Draws when something drawn changed; a frame in which nothing moved costs nothing here.
-  render() {
-    this.scene.render();
+  render(options) {
+    this.scene.render(options);
+  }
+
+  // The next render from the frame loop would draw.
+  drawDue() {
+    return this.scene.drawDue();
+  }
+
+  // At the start of a display frame, while layout is clean: the view's box, when it may have moved.
+  measure() {
+    if (this.scene.viewDirty) this.scene.measureView();
   }
 
   setPaused(paused) {
@@ -93,6 +111,7 @@ export class Renderer {
   // One message of records, step by step: each step sees the tree the steps before it left.
   apply(records, { baseline = false } = {}) {
     if (!Array.isArray(records)) records = [];
+    this.quiet = records.every((r) => this.movesOnlyCamera(r));
     // Only changes that reach the 3D scene call for drawing it again: a tree change (shown,
     // hidden, added, removed) or a 3D node's transform (setTransform).
     const drawn = this.scene.structure();
@@ -112,6 +131,14 @@ export class Renderer {
     // 7. Visibility for the subtrees that moved or changed their active flag, and nowhere else.
     if (changed.length > 0 || removed.length > 0) this.refreshStructure(changed);
     if (this.scene.structure() !== drawn) this.scene.needsRender = true;
+  }
+
+  // A record that only moves the camera or the rig it hangs from.
+  movesOnlyCamera(r) {
+    if (!r.transform) return false;
+    for (const key in r) if (key !== 'id' && key !== 'gen' && key !== 'transform') return false;
+    const obj = this.nodes.get(r.id)?.obj;
+    return !!obj && this.scene.carriesCamera(obj);
   }
 
   removeNodes(records) {

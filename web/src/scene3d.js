@@ -40,8 +40,11 @@ export class SceneMirror {
     this.viewEntry = null;
     this.viewRect = '';
     this.viewDirty = true;
+    this.viewBox = null; // the last measured box (measureView)
+    this.viewStale = false; // the box or the camera changed since the canvas was fitted
     this.viewObserver = typeof ResizeObserver === 'function' ? new ResizeObserver(() => (this.viewDirty = true)) : null;
     this.needsRender = true; // something drawn changed since the last render
+    this.cameraMoved = false; // the camera moved since the last render (drawn once it moved a pixel)
     try {
       const pixelRatio = Math.min(window.devicePixelRatio || 1, 2);
       this.gl = new GLRenderer(this.canvas, { pixelRatio, onRestored: () => (this.needsRender = true) });
@@ -90,7 +93,14 @@ export class SceneMirror {
     if (q) obj.quaternion = [-q[0], -q[1], q[2], q[3]];
     if (s) obj.scale = [s[0], s[1], s[2]];
     obj.localDirty = true;
-    this.needsRender = true;
+    if (this.carriesCamera(obj)) this.cameraMoved = true;
+    else this.needsRender = true;
+  }
+
+  // The camera in use, or one of the nodes it hangs from (the rig's pivot).
+  carriesCamera(obj) {
+    for (let o = (this.cameraEntry?.camera ?? this.defaultCamera).node; o; o = o.parent) if (o === obj) return true;
+    return false;
   }
 
   // Under `box`, the 3D node of the nearest ancestor that has one.
@@ -132,6 +142,7 @@ export class SceneMirror {
     if (camera !== this.cameraEntry) {
       this.cameraEntry = camera;
       this.viewRect = '';
+      this.viewStale = true;
     }
   }
 
@@ -149,11 +160,25 @@ export class SceneMirror {
     this.viewDirty = true;
   }
 
-  fitView() {
+  // Reads the view's box and the page's shift of the picture. Called where layout is clean (the
+  // start of a display frame, before the game's changes are applied), it costs no layout of its
+  // own; called after DOM writes, it would force one.
+  measureView() {
+    this.viewDirty = false;
     const el = this.viewEntry?.el;
     const r = el && !el.hidden ? el.getBoundingClientRect() : null;
     const box = r && r.width > 0 && r.height > 0 ? r : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
-    const key = `${box.left},${box.top},${box.width},${box.height},${this.cameraEntry?.id}`;
+    // The page's style may shift the picture in its box (--view-shift-x / -y, fractions of it).
+    const style = el ? getComputedStyle(el) : null;
+    const shift = style ? [parseFloat(style.getPropertyValue('--view-shift-x')) || 0, parseFloat(style.getPropertyValue('--view-shift-y')) || 0] : [0, 0];
+    this.viewStale = true;
+    this.viewBox = { left: box.left, top: box.top, width: box.width, height: box.height, shift: shift[0] || shift[1] ? shift : null };
+  }
+
+  fitView() {
+    this.viewStale = false;
+    const box = this.viewBox;
+    const key = `${box.left},${box.top},${box.width},${box.height},${box.shift},${this.cameraEntry?.id}`;
     if (key === this.viewRect) return;
     this.viewRect = key;
     this.needsRender = true;
@@ -164,24 +189,31 @@ export class SceneMirror {
       height: `${box.height}px`,
     });
     if (this.gl) this.gl.setSize(Math.max(1, box.width), Math.max(1, box.height));
-    // The page's style may shift the picture in its box (--view-shift-x / -y, fractions of it).
-    const style = el ? getComputedStyle(el) : null;
-    const shift = style ? [parseFloat(style.getPropertyValue('--view-shift-x')) || 0, parseFloat(style.getPropertyValue('--view-shift-y')) || 0] : null;
     for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) {
       if (!cam) continue;
       cam.aspect = box.width / Math.max(1, box.height);
-      cam.shift = shift && (shift[0] || shift[1]) ? shift : null;
+      cam.shift = box.shift;
     }
   }
 
   // --- drawing ---
 
+  // Whether render({ fromLoop: true }) would draw now (a merge of twins aside, found only there).
+  drawDue() {
+    if (!this.gl) return false;
+    if (this.needsRender || this.viewStale || [...this.batches.values()].some((b) => b.dirty)) return true;
+    return this.cameraMoved && this.gl.pixelsMoved(this.cameraEntry?.camera ?? this.defaultCamera) >= 1;
+  }
+
   // Draws when something drawn changed; a frame in which nothing moved costs nothing here.
-  render() {
-    if (this.viewDirty) {
-      this.viewDirty = false;
-      this.fitView();
-    }
+  // fromLoop: the frame loop measured the view at the frame's start, so a box that may have
+  // moved since is measured at the next frame's start (one frame late) rather than by forcing
+  // layout now (the first render always measures); and a camera that moved less than a pixel
+  // since the last drawn frame waits until its moves add up to one (the idle turn moves the
+  // picture by a fraction of a pixel a frame).
+  render({ fromLoop = false } = {}) {
+    if (this.viewDirty && !(fromLoop && this.viewBox)) this.measureView();
+    if (this.viewBox && this.viewStale) this.fitView();
     if (!this.gl) return;
     // A twin can only come into view by a change of the tree: it is looked for only then.
     if (this.twins.size > 0 && this.structure() !== this.twinsChecked) {
@@ -193,9 +225,12 @@ export class SceneMirror {
       this.twinsChecked = this.structure();
     }
     for (const batch of this.batches.values()) if (batch.dirty) this.rebuildBatch(batch);
+    const camera = this.cameraEntry?.camera ?? this.defaultCamera;
+    if (this.cameraMoved && !this.needsRender) this.needsRender = !fromLoop || this.gl.pixelsMoved(camera) >= 1;
     if (!this.needsRender) return;
     this.needsRender = false;
-    this.gl.render(this.root, this.cameraEntry?.camera ?? this.defaultCamera, this.lights.current(shown), this.background);
+    this.cameraMoved = false;
+    this.gl.render(this.root, camera, this.lights.current(shown), this.background);
   }
 
   // A subtree marked `merge` (a completed group's twin, the scenery) is baked the first time it

@@ -162,6 +162,10 @@ export class GLRenderer {
     this.listRoot = null;
     this.viewProj = mat4();
     this.view = mat4();
+    // The last drawn frame's view-projection and the world bounding spheres it drew (pixelsMoved).
+    this.drawnViewProj = mat4();
+    this.drawnBounds = [];
+    this.probeViewProj = mat4();
     canvas.addEventListener('webglcontextlost', (ev) => {
       ev.preventDefault(); // we want it back
       this.lost = true;
@@ -273,16 +277,10 @@ export class GLRenderer {
     gl.clear(gl.COLOR_BUFFER_BIT | gl.DEPTH_BUFFER_BIT);
     gl.useProgram(this.program);
 
-    updateWorld(camera.node, stamp);
-    invertAffine(this.view, camera.node.world);
-    const proj = perspective(this.viewProj, camera.fov, camera.aspect, camera.near, camera.far);
-    // A lens shift (in view heights and widths) frames the scene off the view's centre.
-    if (camera.shift) {
-      proj[8] = -2 * camera.shift[0];
-      proj[9] = -2 * camera.shift[1];
-    }
-    multiply(this.viewProj, proj, this.view);
-    const vp = this.viewProj;
+    const vp = this.viewProjection(camera, this.viewProj, stamp);
+    this.drawnViewProj.set(vp);
+    const seen = this.drawnBounds;
+    seen.length = 0;
     gl.uniformMatrix4fv(this.u.uViewProj, false, vp);
     const e = camera.node.world;
     gl.uniform3f(this.u.uEye, e[12], e[13], e[14]);
@@ -311,10 +309,12 @@ export class GLRenderer {
           const part = mesh.parts[i];
           if (!part.node.shown || part.node.parent !== node.parent) return false;
           const b = partBound(node, part);
-          return !this.culling || !outsideFrustum(vp, b[0], b[1], b[2], b[3]);
+          if (this.culling && outsideFrustum(vp, b[0], b[1], b[2], b[3])) return false;
+          seen.push(b);
+          return true;
         });
         if (draws.length === 0) continue;
-      }
+      } else seen.push(s);
       if (mesh.material !== material) {
         material = mesh.material;
         // Constant attribute values are the context's, not a vertex array's: they hold until set again.
@@ -341,6 +341,44 @@ export class GLRenderer {
       }
     }
     gl.bindVertexArray(null);
+  }
+
+  // The camera's view-projection matrix, into out.
+  viewProjection(camera, out, stamp = nextStamp()) {
+    updateWorld(camera.node, stamp);
+    invertAffine(this.view, camera.node.world);
+    const proj = perspective(out, camera.fov, camera.aspect, camera.near, camera.far);
+    // A lens shift (in view heights and widths) frames the scene off the view's centre.
+    if (camera.shift) {
+      proj[8] = -2 * camera.shift[0];
+      proj[9] = -2 * camera.shift[1];
+    }
+    return multiply(out, proj, this.view);
+  }
+
+  // How far, in canvas pixels, the last drawn picture would move if drawn from `camera` now: the
+  // largest move of a drawn mesh's nearest side, estimated from its bounding sphere's centre
+  // (the centre's move scaled by its depth over the depth of the sphere's near side). A sphere
+  // around the camera (the ground) counts by its centre: it is seen edge-on, one flat colour.
+  // Infinity when there is no drawn picture to compare with.
+  pixelsMoved(camera) {
+    if (this.info.render.frame === 0 || this.lost) return Infinity;
+    const now = this.viewProjection(camera, this.probeViewProj);
+    const was = this.drawnViewProj;
+    const hw = this.canvas.width / 2;
+    const hh = this.canvas.height / 2;
+    let most = 0;
+    for (const [x, y, z, r] of this.drawnBounds) {
+      const wa = was[3] * x + was[7] * y + was[11] * z + was[15];
+      const wb = now[3] * x + now[7] * y + now[11] * z + now[15];
+      if (wa <= 0 || wb <= 0) return Infinity;
+      const dx = ((now[0] * x + now[4] * y + now[8] * z + now[12]) / wb - (was[0] * x + was[4] * y + was[8] * z + was[12]) / wa) * hw;
+      const dy = ((now[1] * x + now[5] * y + now[9] * z + now[13]) / wb - (was[1] * x + was[5] * y + was[9] * z + was[13]) / wa) * hh;
+      const near = Math.min(wa, wb) - r;
+      const k = near > camera.near ? Math.max(wa, wb) / near : 1;
+      most = Math.max(most, Math.hypot(dx, dy) * k);
+    }
+    return most;
   }
 
   setLights(lights, stamp) {
