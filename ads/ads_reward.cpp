@@ -37,14 +37,14 @@ bool lvlUpX2(MainScript& m) {
 
 bool offlineDohodLimitAds(MainScript& m) {
     m.OfflineDohodLimit += 1.5f;
-    m.store().setFloat("OfflineDohodLimit", m.OfflineDohodLimit);
+    TH_SAVE_OF(m, OfflineDohodLimit);
     m.OfflineDohodToString();
     return true;
 }
 
 bool offlineTimeSecondsAds(MainScript& m) {
     m.OfflineTimeSeconds = saturatingAdd(m.OfflineTimeSeconds, 90);
-    m.store().setInt("OfflineTimeSeconds", m.OfflineTimeSeconds);
+    TH_SAVE_OF(m, OfflineTimeSeconds);
     m.OfflineTimeToString();
     return true;
 }
@@ -52,7 +52,7 @@ bool offlineTimeSecondsAds(MainScript& m) {
 // The doubled offline income goes through the coin prize window, which pays it when closed.
 bool doubleOfflineDohod(MainScript& m) {
     if (!open(m.OfflineDohodAnimator)) return false;
-    m.store().setString("LastSession", dateTimeText(m.clock().now()));
+    m.store().setString(saved::kLastSession, dateTimeText(m.clock().now()));
     m.OfflineDohodAnimator.setBool("Active", false);
     m.OfflineDohodMenu.setActive(false);
     m.MoneyKoef = m.Dohod * 2;
@@ -67,9 +67,9 @@ bool premAdsDay(MainScript& m) {
     m.PremPrizeInt = 4;
     m.PremMoneyPrizeText.setText(rewards::gemPrizeText(m, m.PremPrizeInt));
     m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
-    m.store().setInt("PremMoney", m.PremMoney);
+    TH_SAVE_OF(m, PremMoney);
     saved::increment(m.PremAdsInt);
-    m.store().setInt("PremAdsInt", m.PremAdsInt);
+    TH_SAVE_OF(m, PremAdsInt);
     m.PremMoneyDayliText1.setText(fmt::integer(m.PremAdsInt) + " / 5");
     m.PremMoneyDayliText2.setText(fmt::integer(m.PremAdsInt) + " / 5");
     m.flushStore();
@@ -129,9 +129,9 @@ bool ads3minDBPredl(MainScript& m) {
 bool adsDropPredl(MainScript& m) {
     if (m.AdsRandom != 3 || !closeAdsPredl(m)) return false;
     m.PremMoney = saturatingAdd(m.PremMoney, m.DropPremInt);
-    m.store().setInt("PremMoney", m.PremMoney);
+    TH_SAVE_OF(m, PremMoney);
     m.Money += m.DropMoneyKoef;
-    m.store().setFloat("Money", m.Money);
+    TH_SAVE_OF(m, Money);
     m.MoneyVidZnKoef = (m.Money - m.MoneyVidZn) / m.fps;
     m.CostProverkaVoid();
     m.MoneyTakeAnimVoid();
@@ -148,7 +148,7 @@ bool adsDropPredl(MainScript& m) {
 bool adsSpinPrel(MainScript& m) {
     if (!closeAdsPredl(m)) return false;
     m.FreeSpin = saturatingAdd(m.FreeSpin, 3);
-    m.store().setInt("FreeSpin", m.FreeSpin);
+    TH_SAVE_OF(m, FreeSpin);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/display.hpp"
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -50,12 +51,12 @@ void MainScript::OfflineDohodClose() {
     // under this one pays what it shows.
     if (!OfflineDohodAnimator.getBool("Active")) return;
     Money += Dohod;
-    store().setFloat("Money", Money);
+    TH_SAVE(Money);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
     MoneyTakeAnimVoid();
     if (sound()) CoinsTakeSound.play();
-    store().setString("LastSession", dateTimeText(clock().now()));
+    store().setString(saved::kLastSession, dateTimeText(clock().now()));
     OfflineDohodMenu.setActive(false);
     OfflineDohodAnimator.setBool("Active", false);
     flushStore();

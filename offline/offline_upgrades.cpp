@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -70,12 +71,12 @@ void MainScript::OfflineDohodBoostVoid() {
         const auto price = static_cast<float>(OfflineBoostDohodCost);
         if (Money >= price) {
             Money -= price;
-            store().setFloat("Money", Money);
+            TH_SAVE(Money);
             MoneyVidZn -= price;
             OfflineBoostDohodCost = grownPrice(OfflineBoostDohodCost, 1.095f);
-            store().setInt("OfflineBoostDohodCost", OfflineBoostDohodCost);
+            TH_SAVE(OfflineBoostDohodCost);
             OfflineDohodLimit += kDohodStep;
-            store().setFloat("OfflineDohodLimit", OfflineDohodLimit);
+            TH_SAVE(OfflineDohodLimit);
             OfflineDohodToString();
             CostProverkaVoid();
         }
@@ -94,12 +95,12 @@ void MainScript::OfflineTimeBoostVoid() {
         const auto price = static_cast<float>(OfflineBoostTimeCost);
         if (Money >= price) {
             Money -= price;
-            store().setFloat("Money", Money);
+            TH_SAVE(Money);
             MoneyVidZn -= price;
             OfflineBoostTimeCost = grownPrice(OfflineBoostTimeCost, 1.2f);
-            store().setInt("OfflineBoostTimeCost", OfflineBoostTimeCost);
+            TH_SAVE(OfflineBoostTimeCost);
             OfflineTimeSeconds += 90;
-            store().setInt("OfflineTimeSeconds", OfflineTimeSeconds);
+            TH_SAVE(OfflineTimeSeconds);
             OfflineTimeToString();
             CostProverkaVoid();
         }

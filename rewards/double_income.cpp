@@ -45,7 +45,7 @@ void MainScript::DoubleMoneyFree() {
     if (FreeDM <= 0 || !DoubleMoneyMenuAnimator.getBool("Active")) return;
     FreeDM = 0;
     FreeDMPanel.setActive(false);
-    store().setInt("FreeDM", FreeDM);
+    TH_SAVE(FreeDM);
     DM_Koef = 60;
     DoubleMoneyMenuAnimator.setBool("Active", false);
     OpenDoubleMoneyPrizeMenu();
@@ -69,7 +69,7 @@ void MainScript::DoubleMoneyVoidPrem() {
     DM_Koef = 60;
     DoubleMoneyMenuAnimator.setBool("Active", false);
     PremMoney -= 5;
-    store().setInt("PremMoney", PremMoney);
+    TH_SAVE(PremMoney);
     PremMoneyToString();
     OpenDoubleMoneyPrizeMenu();  // flushes the gems spent with the seconds they bought
     if (sound()) RewardSound.play();
@@ -87,7 +87,7 @@ void MainScript::DoubleMoneyPrizeMenuClose() {
     if (!DoubleMoneyPrizeMenuAnimator.getBool("Active")) return;
     DoubleMoneyPrizeMenuAnimator.setBool("Active", false);
     DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
-    store().setInt("DoubleTime", DoubleTime);
+    TH_SAVE(DoubleTime);
     store().remove(saved::kPendingSeconds);
     TimeDmPanel.setActive(true);
     x2DmPanel.setActive(true);
