@@ -99,31 +99,31 @@ void MainScript::AdsPredlClose() {
 // The offer's ad buttons ask for an ad only from the open window.
 void MainScript::Ads_AutoTapPredl() {
     if (!AdsPredlMenuAnimator.getBool("Active")) return;
-    AdsString = "Ads_AutoTapPredl";
+    AdsString = tagText(RewardTag::Ads_AutoTapPredl);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_TapX3Predl() {
     if (!AdsPredlMenuAnimator.getBool("Active")) return;
-    AdsString = "Ads_TapX3Predl";
+    AdsString = tagText(RewardTag::Ads_TapX3Predl);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_3minDBPredl() {
     if (!AdsPredlMenuAnimator.getBool("Active")) return;
-    AdsString = "Ads_3minDBPredl";
+    AdsString = tagText(RewardTag::Ads_3minDBPredl);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_DropPredl() {
     if (!AdsPredlMenuAnimator.getBool("Active")) return;
-    AdsString = "Ads_DropPredl";
+    AdsString = tagText(RewardTag::Ads_DropPredl);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_SpinPrel() {
     if (!AdsPredlMenuAnimator.getBool("Active")) return;
-    AdsString = "Ads_SpinPrel";
+    AdsString = tagText(RewardTag::Ads_SpinPrel);
     ADS_SC.RewardAdsShow();
 }
 

@@ -31,7 +31,7 @@ void boostBuild(MainScript& m, int32_t index) {
     if (!g) return;
     if (g->BoostInt >= kCoinLevels) {
         m.AdsBoostBuildIndex = index;
-        m.AdsString = "BoostBuildAds";
+        m.AdsString = tagText(RewardTag::BoostBuildAds);
         m.ADS_SC.RewardAdsShow();
         return;
     }

@@ -102,7 +102,7 @@ void MainScript::LvLUpMenuClose() {
 
 void MainScript::LvlUpX2Void() {
     if (!LvlUpMenuAnimator.getBool("Active")) return;
-    AdsString = "LvlUpX2";
+    AdsString = tagText(RewardTag::LvlUpX2);
     ADS_SC.RewardAdsShow();
 }
 
@@ -121,6 +121,15 @@ void MainScript::LvlUpX3Void() {
     PremMoneyToString();
     LvlUpMenuAnimator.setBool("Active", false);
     MoneyPrizeVoid();
+}
+
+// "LvlUpX2" watched: the level-up's coins doubled, paid through the coin prize window.
+bool MainScript::lvlUpAdDouble() {
+    if (!LvlUpMenuAnimator.getBool("Active")) return false;
+    MoneyKoef *= 2;
+    LvlUpMenuAnimator.setBool("Active", false);
+    OpenMoneyPrizeMenu();
+    return true;
 }
 
 }  // namespace th

@@ -5,6 +5,7 @@
 
 #include "core/display.hpp"
 #include "core/main_script.hpp"
+#include "platform/clock.hpp"
 #include "core/saved.hpp"
 #include "platform/formats.hpp"
 
@@ -64,8 +65,20 @@ void MainScript::OfflineDohodClose() {
 
 void MainScript::DoubleOfflineDohodVoid() {
     if (!OfflineDohodAnimator.getBool("Active")) return;
-    AdsString = "DoubleOfflineDohod";
+    AdsString = tagText(RewardTag::DoubleOfflineDohod);
     ADS_SC.RewardAdsShow();
+}
+
+// "DoubleOfflineDohod" watched: the doubled income goes through the coin prize window, which pays
+// it when closed.
+bool MainScript::offlineIncomeAdDouble() {
+    if (!OfflineDohodAnimator.getBool("Active")) return false;
+    store().setString(saved::kLastSession, dateTimeText(clock().now()));
+    OfflineDohodAnimator.setBool("Active", false);
+    OfflineDohodMenu.setActive(false);
+    MoneyKoef = Dohod * 2;
+    MoneyPrizeVoid();
+    return true;
 }
 
 }  // namespace th

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/main_script.hpp"
+#include "platform/math.hpp"
 #include "core/saved.hpp"
 #include "platform/formats.hpp"
 
@@ -81,7 +82,7 @@ void MainScript::OfflineDohodBoostVoid() {
             CostProverkaVoid();
         }
     } else {
-        AdsString = "OfflineDohodLimitAds";
+        AdsString = tagText(RewardTag::OfflineDohodLimitAds);
         ADS_SC.RewardAdsShow();
     }
     if (sound()) TapSound.play();
@@ -89,7 +90,7 @@ void MainScript::OfflineDohodBoostVoid() {
 
 void MainScript::OfflineTimeBoostVoid() {
     if (OfflineTimeSeconds >= kTimeCoinBound) {
-        AdsString = "OfflineTimeSecondsAds";
+        AdsString = tagText(RewardTag::OfflineTimeSecondsAds);
         ADS_SC.RewardAdsShow();
     } else {
         const auto price = static_cast<float>(OfflineBoostTimeCost);
@@ -106,6 +107,22 @@ void MainScript::OfflineTimeBoostVoid() {
         }
     }
     if (sound()) TapSound.play();
+}
+
+// ----- the effects of the two upgrades' rewarded ads
+
+bool MainScript::offlineShareAdBoost() {
+    OfflineDohodLimit += 1.5f;
+    TH_SAVE(OfflineDohodLimit);
+    OfflineDohodToString();
+    return true;
+}
+
+bool MainScript::offlineTimeAdBoost() {
+    OfflineTimeSeconds = saturatingAdd(OfflineTimeSeconds, 90);
+    TH_SAVE(OfflineTimeSeconds);
+    OfflineTimeToString();
+    return true;
 }
 
 }  // namespace th

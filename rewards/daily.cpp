@@ -122,8 +122,24 @@ void MainScript::PremAdsVoid() {
         NehvatkaVoid();
         return;
     }
-    AdsString = "PremAdsDay";
+    AdsString = tagText(RewardTag::PremAdsDay);
     ADS_SC.RewardAdsShow();
+}
+
+// "PremAdsDay" watched: the day's limit holds for the reward too, not only for the request.
+bool MainScript::gemsAdOfTheDay() {
+    if (PremAdsInt > 4) return false;
+    PremMoneyPrizeMenuAnimator.setBool("Active", true);
+    PremPrizeInt = 4;
+    PremMoneyPrizeText.setText(rewards::gemPrizeText(*this, PremPrizeInt));
+    PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
+    TH_SAVE(PremMoney);
+    saved::increment(PremAdsInt);
+    TH_SAVE(PremAdsInt);
+    PremMoneyDayliText1.setText(fmt::integer(PremAdsInt) + " / 5");
+    PremMoneyDayliText2.setText(fmt::integer(PremAdsInt) + " / 5");
+    flushStore();
+    return true;
 }
 
 }  // namespace th

@@ -54,7 +54,7 @@ void MainScript::DoubleMoneyFree() {
 
 void MainScript::DoubleMoneyVoidAds() {
     if (!DoubleMoneyMenuAnimator.getBool("Active")) return;
-    AdsString = "DoubleMoneyAds";
+    AdsString = tagText(RewardTag::DoubleMoneyAds);
     ADS_SC.RewardAdsShow();
 }
 
@@ -101,5 +101,14 @@ void MainScript::DoubleMoneyPrizeMenuClose() {
 }
 
 void MainScript::DoubleTimeToString() { DoubleTimeText.setText(fmt::hms(DoubleTime)); }
+
+// "DoubleMoneyAds" watched: a minute of double income, through its prize window.
+bool MainScript::doubleIncomeAdMinute() {
+    if (!DoubleMoneyMenuAnimator.getBool("Active")) return false;
+    DM_Koef = 60;
+    DoubleMoneyMenuAnimator.setBool("Active", false);
+    OpenDoubleMoneyPrizeMenu();
+    return true;
+}
 
 }  // namespace th

@@ -130,7 +130,7 @@ void MainScript::FreeObmenVoid() {
 void MainScript::Obmen1() {
     if (!ObmenMenuAnimator.getBool("Active")) return;
     MoneyKoef = static_cast<float>(MoneyObmenKoef_1);
-    AdsString = "Obmen1";
+    AdsString = tagText(RewardTag::Obmen1);
     ADS_SC.RewardAdsShow();
 }
 
@@ -143,10 +143,10 @@ void MainScript::Obmen7() { buyForGems(*this, 7); }
 void MainScript::Obmen8() { buyForGems(*this, 8); }
 
 // "Obmen1" watched: the amount was fixed when the deal was asked for.
-bool exchangeAdDeal(MainScript& m) {
-    if (!m.ObmenMenuAnimator.getBool("Active")) return false;
-    m.ObmenMenuAnimator.setBool("Active", false);
-    m.OpenMoneyPrizeMenu();
+bool MainScript::exchangeAdDeal() {
+    if (!ObmenMenuAnimator.getBool("Active")) return false;
+    ObmenMenuAnimator.setBool("Active", false);
+    OpenMoneyPrizeMenu();
     return true;
 }
 

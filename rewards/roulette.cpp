@@ -129,7 +129,7 @@ void MainScript::RuletkaForPrem() {
 
 void MainScript::RuletkaForAds() {
     if (!canSpin(*this)) return;
-    AdsString = "RuletkaForAds";
+    AdsString = tagText(RewardTag::RuletkaForAds);
     ADS_SC.RewardAdsShow();
 }
 
@@ -240,56 +240,56 @@ void MainScript::RWM_MoneyTakeVoid() {
 
 void MainScript::RWM_Ads_PremMoneyTakeVoid() {
     if (!winShows(*this, RWM_PremMoney)) return;
-    AdsString = "RWM_Ads_PremMoneyTakeVoid";
+    AdsString = tagText(RewardTag::RWM_Ads_PremMoneyTakeVoid);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::RWM_Ads_DoubleMoneyTakeVoid() {
     if (!winShows(*this, RWM_DoubleMoney)) return;
-    AdsString = "RWM_Ads_DoubleMoneyTakeVoid";
+    AdsString = tagText(RewardTag::RWM_Ads_DoubleMoneyTakeVoid);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::RWM_Ads_MoneyTakeVoid() {
     if (!winShows(*this, RWM_Money)) return;
-    AdsString = "RWM_Ads_MoneyTakeVoid";
+    AdsString = tagText(RewardTag::RWM_Ads_MoneyTakeVoid);
     ADS_SC.RewardAdsShow();
 }
 
 // ----- the effects of the wheel's reward tags, once their ads were watched -----
 
-bool wheelAdSpin(MainScript& m) {
-    if (!canSpin(m)) return false;
-    m.RuletkaVoid();
+bool MainScript::wheelAdSpin() {
+    if (!canSpin(*this)) return false;
+    RuletkaVoid();
     return true;
 }
 
-bool wheelAdTakeGems(MainScript& m) {
-    if (!winShows(m, m.RWM_PremMoney)) return false;
-    m.RuletkaWinMenuAnimator.setBool("Active", false);
-    m.PremPrizeInt = saturatingAdd(m.PremPrizeInt, m.PremPrizeInt);
-    const std::string shown = rewards::gemPrizeText(m, m.PremPrizeInt);
-    m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
-    TH_SAVE_OF(m, PremMoney);
-    m.store().remove(saved::kPendingGems);
-    m.flushStore();
-    m.OpenPremMoneyPrizeMenu(shown);
+bool MainScript::wheelAdTakeGems() {
+    if (!winShows(*this, RWM_PremMoney)) return false;
+    RuletkaWinMenuAnimator.setBool("Active", false);
+    PremPrizeInt = saturatingAdd(PremPrizeInt, PremPrizeInt);
+    const std::string shown = rewards::gemPrizeText(*this, PremPrizeInt);
+    PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
+    TH_SAVE(PremMoney);
+    store().remove(saved::kPendingGems);
+    flushStore();
+    OpenPremMoneyPrizeMenu(shown);
     return true;
 }
 
-bool wheelAdTakeDoubleIncome(MainScript& m) {
-    if (!winShows(m, m.RWM_DoubleMoney)) return false;
-    m.RuletkaWinMenuAnimator.setBool("Active", false);
-    m.DM_Koef = saturatingAdd(m.DM_Koef, m.DM_Koef);
-    m.OpenDoubleMoneyPrizeMenu();
+bool MainScript::wheelAdTakeDoubleIncome() {
+    if (!winShows(*this, RWM_DoubleMoney)) return false;
+    RuletkaWinMenuAnimator.setBool("Active", false);
+    DM_Koef = saturatingAdd(DM_Koef, DM_Koef);
+    OpenDoubleMoneyPrizeMenu();
     return true;
 }
 
-bool wheelAdTakeCoins(MainScript& m) {
-    if (!winShows(m, m.RWM_Money)) return false;
-    m.MoneyKoef *= 2;
-    m.RuletkaWinMenuAnimator.setBool("Active", false);
-    m.OpenMoneyPrizeMenu();
+bool MainScript::wheelAdTakeCoins() {
+    if (!winShows(*this, RWM_Money)) return false;
+    MoneyKoef *= 2;
+    RuletkaWinMenuAnimator.setBool("Active", false);
+    OpenMoneyPrizeMenu();
     return true;
 }
 

@@ -122,7 +122,7 @@ void MainScript::TapBoostVoid() {
         }
     } else {
         // From 1000 coins a tap on, upgrades are paid by watching an ad.
-        AdsString = "TapBoostAds";
+        AdsString = tagText(RewardTag::TapBoostAds);
         ADS_SC.RewardAdsShow();
     }
     if (Zvuk == 1) TapSound.play();
