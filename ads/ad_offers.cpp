@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -41,7 +42,7 @@ Routine MainScript::AdsPredlogIe() {
     co_await wait(90);
     for (;;) {
         AdsRandom = ChooseAdsPredl();
-        store().setInt("AdsRandom", AdsRandom);
+        TH_SAVE(AdsRandom);
         showOnly(AdsPredlBox, AdsRandom);
         showOnly(AdsPredlIconsBox, AdsRandom);
         if (AdsRandom == kDropOffer) FillDropPredl();
@@ -56,7 +57,7 @@ int32_t MainScript::ChooseAdsPredl() {
     const auto n = static_cast<int32_t>(AdsPredlBox.size());
     int32_t r = random().range(0, n);
     // The very first offer of an installation may be any, whatever runs.
-    if (!store().has("AdsRandom")) return r;
+    if (!store().has(TH_SAVED_KEY(AdsRandom))) return r;
     // With a single offer there is no other to draw.
     while (n > 1 && r == AdsRandom) r = random().range(0, n);
     // A tap bonus already running: only the other bonuses, even the one offered last.
@@ -98,31 +99,31 @@ void MainScript::AdsPredlClose() {
 // The offer's ad buttons ask for an ad only from the open window.
 void MainScript::Ads_AutoTapPredl() {
     if (!AdsPredlMenuAnimator.getBool("Active")) return;
-    AdsString = "Ads_AutoTapPredl";
+    AdsString = tagText(RewardTag::Ads_AutoTapPredl);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_TapX3Predl() {
     if (!AdsPredlMenuAnimator.getBool("Active")) return;
-    AdsString = "Ads_TapX3Predl";
+    AdsString = tagText(RewardTag::Ads_TapX3Predl);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_3minDBPredl() {
     if (!AdsPredlMenuAnimator.getBool("Active")) return;
-    AdsString = "Ads_3minDBPredl";
+    AdsString = tagText(RewardTag::Ads_3minDBPredl);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_DropPredl() {
     if (!AdsPredlMenuAnimator.getBool("Active")) return;
-    AdsString = "Ads_DropPredl";
+    AdsString = tagText(RewardTag::Ads_DropPredl);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::Ads_SpinPrel() {
     if (!AdsPredlMenuAnimator.getBool("Active")) return;
-    AdsString = "Ads_SpinPrel";
+    AdsString = tagText(RewardTag::Ads_SpinPrel);
     ADS_SC.RewardAdsShow();
 }
 

@@ -1,24 +1,24 @@
-// The effect of every reward tag: the one place that turns a watched rewarded video into the
-// reward its request named. A tag is one row of the table and, where it needs more than a line,
-// one function beside it.
+// The reward table: the one place that turns a watched rewarded video into the effect its
+// request's tag names. Each effect lives in the folder of its feature; the ad offer's bonuses,
+// which belong to this folder, are defined here.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <optional>
+#include <string>
 
 #include "core/main_script.hpp"
+#include "core/reward_tags.hpp"
 #include "core/saved.hpp"
-#include "platform/clock.hpp"
-#include "platform/formats.hpp"
 #include "platform/math.hpp"
-#include "rewards/prize_texts.hpp"
-#include "rewards/wheel.hpp"
+#include "platform/misuse.hpp"
 
 namespace th {
 
 namespace {
 
-struct RewardTag {
-    std::string_view tag;
+struct RewardRow {
+    RewardTag tag;
     // Grants the reward; false when the window that asked for it is no longer open (it was
     // granted already, or closed meanwhile), and then nothing changes.
     bool (*apply)(MainScript&);
@@ -26,73 +26,6 @@ struct RewardTag {
 };
 
 bool open(const AnimatorRef& window) { return window.getBool("Active"); }
-
-bool lvlUpX2(MainScript& m) {
-    if (!open(m.LvlUpMenuAnimator)) return false;
-    m.MoneyKoef *= 2;
-    m.LvlUpMenuAnimator.setBool("Active", false);
-    m.OpenMoneyPrizeMenu();
-    return true;
-}
-
-bool offlineDohodLimitAds(MainScript& m) {
-    m.OfflineDohodLimit += 1.5f;
-    m.store().setFloat("OfflineDohodLimit", m.OfflineDohodLimit);
-    m.OfflineDohodToString();
-    return true;
-}
-
-bool offlineTimeSecondsAds(MainScript& m) {
-    m.OfflineTimeSeconds = saturatingAdd(m.OfflineTimeSeconds, 90);
-    m.store().setInt("OfflineTimeSeconds", m.OfflineTimeSeconds);
-    m.OfflineTimeToString();
-    return true;
-}
-
-// The doubled offline income goes through the coin prize window, which pays it when closed.
-bool doubleOfflineDohod(MainScript& m) {
-    if (!open(m.OfflineDohodAnimator)) return false;
-    m.store().setString("LastSession", dateTimeText(m.clock().now()));
-    m.OfflineDohodAnimator.setBool("Active", false);
-    m.OfflineDohodMenu.setActive(false);
-    m.MoneyKoef = m.Dohod * 2;
-    m.MoneyPrizeVoid();
-    return true;
-}
-
-bool premAdsDay(MainScript& m) {
-    // The day's limit holds for the reward too, not only for the request.
-    if (m.PremAdsInt > 4) return false;
-    m.PremMoneyPrizeMenuAnimator.setBool("Active", true);
-    m.PremPrizeInt = 4;
-    m.PremMoneyPrizeText.setText(rewards::gemPrizeText(m, m.PremPrizeInt));
-    m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
-    m.store().setInt("PremMoney", m.PremMoney);
-    saved::increment(m.PremAdsInt);
-    m.store().setInt("PremAdsInt", m.PremAdsInt);
-    m.PremMoneyDayliText1.setText(fmt::integer(m.PremAdsInt) + " / 5");
-    m.PremMoneyDayliText2.setText(fmt::integer(m.PremAdsInt) + " / 5");
-    m.flushStore();
-    return true;
-}
-
-bool doubleMoneyAds(MainScript& m) {
-    if (!open(m.DoubleMoneyMenuAnimator)) return false;
-    m.DM_Koef = 60;
-    m.DoubleMoneyMenuAnimator.setBool("Active", false);
-    m.OpenDoubleMoneyPrizeMenu();
-    return true;
-}
-
-bool boostBuildAds(MainScript& m) {
-    m.boostBuildByAd();
-    return true;
-}
-
-bool tapBoostAds(MainScript& m) {
-    m.TapRewardTapBoostAds();
-    return true;
-}
 
 // ----- the bonuses of the ad offer: each only from the open offer window, which it closes,
 // starting the next cycle
@@ -129,9 +62,9 @@ bool ads3minDBPredl(MainScript& m) {
 bool adsDropPredl(MainScript& m) {
     if (m.AdsRandom != 3 || !closeAdsPredl(m)) return false;
     m.PremMoney = saturatingAdd(m.PremMoney, m.DropPremInt);
-    m.store().setInt("PremMoney", m.PremMoney);
+    TH_SAVE_OF(m, PremMoney);
     m.Money += m.DropMoneyKoef;
-    m.store().setFloat("Money", m.Money);
+    TH_SAVE_OF(m, Money);
     m.MoneyVidZnKoef = (m.Money - m.MoneyVidZn) / m.fps;
     m.CostProverkaVoid();
     m.MoneyTakeAnimVoid();
@@ -148,45 +81,56 @@ bool adsDropPredl(MainScript& m) {
 bool adsSpinPrel(MainScript& m) {
     if (!closeAdsPredl(m)) return false;
     m.FreeSpin = saturatingAdd(m.FreeSpin, 3);
-    m.store().setInt("FreeSpin", m.FreeSpin);
+    TH_SAVE_OF(m, FreeSpin);
     return true;
 }
 
-constexpr auto kRewardTags = std::to_array<RewardTag>({
-    {"BoostBuildAds", boostBuildAds, true},
-    {"OfflineDohodLimitAds", offlineDohodLimitAds, true},
-    {"OfflineTimeSecondsAds", offlineTimeSecondsAds, true},
-    {"DoubleOfflineDohod", doubleOfflineDohod, false},
-    {"LvlUpX2", lvlUpX2, false},
-    {"TapBoostAds", tapBoostAds, true},
-    {"PremAdsDay", premAdsDay, true},
-    {"DoubleMoneyAds", doubleMoneyAds, true},
-    {"RuletkaForAds", wheelAdSpin, false},
-    {"RWM_Ads_PremMoneyTakeVoid", wheelAdTakeGems, true},
-    {"RWM_Ads_DoubleMoneyTakeVoid", wheelAdTakeDoubleIncome, true},
-    {"RWM_Ads_MoneyTakeVoid", wheelAdTakeCoins, true},
-    {"Obmen1", exchangeAdDeal, true},
-    {"Ads_AutoTapPredl", adsAutoTapPredl, true},
-    {"Ads_TapX3Predl", adsTapX3Predl, true},
-    {"Ads_3minDBPredl", ads3minDBPredl, true},
-    {"Ads_DropPredl", adsDropPredl, false},
-    {"Ads_SpinPrel", adsSpinPrel, true},
+// One row per tag, in the order of TH_REWARD_TAGS (checked below).
+constexpr auto kRewardRows = std::to_array<RewardRow>({
+    {RewardTag::BoostBuildAds, [](MainScript& m) { m.boostBuildByAd(); return true; }, true},
+    {RewardTag::OfflineDohodLimitAds, [](MainScript& m) { return m.offlineShareAdBoost(); }, true},
+    {RewardTag::OfflineTimeSecondsAds, [](MainScript& m) { return m.offlineTimeAdBoost(); }, true},
+    {RewardTag::DoubleOfflineDohod, [](MainScript& m) { return m.offlineIncomeAdDouble(); }, false},
+    {RewardTag::LvlUpX2, [](MainScript& m) { return m.lvlUpAdDouble(); }, false},
+    {RewardTag::TapBoostAds, [](MainScript& m) { m.TapRewardTapBoostAds(); return true; }, true},
+    {RewardTag::PremAdsDay, [](MainScript& m) { return m.gemsAdOfTheDay(); }, true},
+    {RewardTag::DoubleMoneyAds, [](MainScript& m) { return m.doubleIncomeAdMinute(); }, true},
+    {RewardTag::RuletkaForAds, [](MainScript& m) { return m.wheelAdSpin(); }, false},
+    {RewardTag::RWM_Ads_PremMoneyTakeVoid, [](MainScript& m) { return m.wheelAdTakeGems(); }, true},
+    {RewardTag::RWM_Ads_DoubleMoneyTakeVoid, [](MainScript& m) { return m.wheelAdTakeDoubleIncome(); }, true},
+    {RewardTag::RWM_Ads_MoneyTakeVoid, [](MainScript& m) { return m.wheelAdTakeCoins(); }, true},
+    {RewardTag::Obmen1, [](MainScript& m) { return m.exchangeAdDeal(); }, true},
+    {RewardTag::Ads_AutoTapPredl, adsAutoTapPredl, true},
+    {RewardTag::Ads_TapX3Predl, adsTapX3Predl, true},
+    {RewardTag::Ads_3minDBPredl, ads3minDBPredl, true},
+    {RewardTag::Ads_DropPredl, adsDropPredl, false},
+    {RewardTag::Ads_SpinPrel, adsSpinPrel, true},
 });
+
+constexpr bool rowsFollowTheTags() {
+    if (kRewardRows.size() != kRewardTagCount) return false;
+    for (std::size_t i = 0; i < kRewardRows.size(); ++i)
+        if (static_cast<std::size_t>(kRewardRows[i].tag) != i) return false;
+    return true;
+}
+static_assert(rowsFollowTheTags(), "kRewardRows needs one row per reward tag, in the order of TH_REWARD_TAGS");
 
 }  // namespace
 
 void MainScript::AdsReward() {
-    for (const RewardTag& r : kRewardTags) {
-        if (AdsString != r.tag) continue;
-        const uint64_t flushes = store().flushes() + store().failedFlushes();
-        const bool applied = r.apply(*this);
-        // The player has paid with their time: what the ad granted (or the prize it made owed)
-        // reaches storage now, not at some later flush a kill may never see.
-        if (store().flushes() + store().failedFlushes() == flushes) flushStore();
-        if (applied && r.rewardSound && sound()) RewardSound.play();
+    const std::optional<RewardTag> tag = rewardTagOf(AdsString);
+    if (!tag) {
+        // A request that set no tag, or a text that is none: the player watched for nothing.
+        misuse("AdsReward: \"" + AdsString + "\" is no reward tag; set AdsString with tagText(RewardTag::...)");
         return;
     }
-    // A tag that names no reward (or none at all) grants nothing.
+    const RewardRow& r = kRewardRows[static_cast<std::size_t>(*tag)];
+    const uint64_t flushes = store().flushes() + store().failedFlushes();
+    const bool applied = r.apply(*this);
+    // The player has paid with their time: what the ad granted (or the prize it made owed)
+    // reaches storage now, not at some later flush a kill may never see.
+    if (store().flushes() + store().failedFlushes() == flushes) flushStore();
+    if (applied && r.rewardSound && sound()) RewardSound.play();
 }
 
 }  // namespace th

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 
 namespace th {
 
@@ -30,14 +31,14 @@ void boostBuild(MainScript& m, int32_t index) {
     if (!g) return;
     if (g->BoostInt >= kCoinLevels) {
         m.AdsBoostBuildIndex = index;
-        m.AdsString = "BoostBuildAds";
+        m.AdsString = tagText(RewardTag::BoostBuildAds);
         m.ADS_SC.RewardAdsShow();
         return;
     }
     const auto price = static_cast<float>(g->BoostCost);
     if (m.Money < price) return;
     m.Money -= price;
-    m.store().setFloat("Money", m.Money);
+    TH_SAVE_OF(m, Money);
     m.MoneyVidZn -= price;
     m.FixedMoney += g->FixedCost * kIncomePerLevel;
     m.FixedMoneyToString();
@@ -70,11 +71,11 @@ void MainScript::BoostMenu_1_Void() {
         ObuchPanel_3.setActive(false);
         // The prompt's gift is paid once, and saved with the mark that it was paid: any flush
         // from now on (a quit within the second) holds both.
-        if (!store().has("obuchDengi")) {
+        if (!store().has(saved::kObuchDengi)) {
             Money += kTutorialGift;
-            store().setFloat("Money", Money);
+            TH_SAVE(Money);
         }
-        store().setInt("obuchDengi", 1);
+        store().setInt(saved::kObuchDengi, 1);
         MoneyToString();
         ChooseBarInt = 1;
         CostProverkaVoid();

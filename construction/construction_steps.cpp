@@ -92,7 +92,7 @@ void buildStep(MainScript& m, int32_t index, const StepVariant& v) {
     if (m.Money < cost) return;
 
     m.Money -= cost;
-    m.store().setFloat("Money", m.Money);
+    TH_SAVE_OF(m, Money);
     m.MoneyVidZn -= cost;
     m.FixedMoney += g.BuildIndex == 0 ? g.FixedCost : g.FixedDop;
     m.FixedMoneyToString();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 
 namespace th {
 
@@ -43,7 +44,7 @@ void switchHouse(MainScript& m, int32_t h) {
     showAt(m.House_Box, m.VibranDomInt, false);
     showAt(m.Okruzjenie_Box, m.VibranDomInt, false);
     m.VibranDomInt = h;
-    m.store().setInt("VibranDomInt", h);
+    TH_SAVE_OF(m, VibranDomInt);
     showAt(m.House_Box, h, true);
     showAt(m.Okruzjenie_Box, h, true);
     m.OptimizeBool = false;
@@ -137,10 +138,10 @@ void MainScript::Buy_2_House_ForMoney() {
     if (BdfAdR == 1) return;
     if (Money < kHouse2Coins) return notEnough(*this, "Не хватает монет", "Not enough coins");
     Money -= kHouse2Coins;
-    store().setFloat("Money", Money);
+    TH_SAVE(Money);
     BdfAdR = 1;
     MoneyVidZn -= kHouse2Coins;
-    store().setInt("BdfAdR", 1);
+    TH_SAVE(BdfAdR);
     // Written through at once: the house must survive the game being killed right after.
     flushStore();
     houseUnlocked(*this);
@@ -150,10 +151,10 @@ void MainScript::Buy_2_House_ForGems() {
     if (BdfAdR == 1) return;
     if (PremMoney < kHouse2Gems) return notEnough(*this, "Не хватает алмазов", "Not enough gems");
     PremMoney -= kHouse2Gems;
-    store().setInt("PremMoney", PremMoney);
+    TH_SAVE(PremMoney);
     PremMoneyToString();
     BdfAdR = 1;
-    store().setInt("BdfAdR", 1);
+    TH_SAVE(BdfAdR);
     flushStore();
     houseUnlocked(*this);
 }

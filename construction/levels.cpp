@@ -33,7 +33,7 @@ std::string rewardText(float reward) {
 
 void MainScript::LvlTap() {
     saved::increment(LvlUpInt);
-    store().setInt("LvlUpInt", LvlUpInt);
+    TH_SAVE(LvlUpInt);
     LvlSlider.setValue(static_cast<float>(LvlUpInt));
     if (LvlUpInt >= IntToLvlUp) LvlUp();
 }
@@ -45,10 +45,10 @@ void MainScript::LvlUp() {
     // A held build button must not keep building behind the window.
     StopAllBuild();
     ObuchClick = 50;
-    s.setInt("ObuchClick", ObuchClick);
+    TH_SAVE(ObuchClick);
 
     saved::increment(Lvl);
-    s.setInt("Lvl", Lvl);
+    TH_SAVE(Lvl);
     LvlText.setText(fmt::integer(Lvl));
 
     // The coins of 60 taps plus 30 seconds of income, with a floor for a young economy.
@@ -58,22 +58,22 @@ void MainScript::LvlUp() {
     if (MoneyKoef < 20000.0f) MoneyKoef = static_cast<float>(random().range(15000, 21000));
 
     LvlUpInt = 0;
-    s.setInt("LvlUpInt", LvlUpInt);
+    TH_SAVE(LvlUpInt);
     IntToLvlUp = truncToInt(static_cast<double>(IntToLvlUp) * 1.06);
-    s.setInt("IntToLvlUp", IntToLvlUp);
+    TH_SAVE(IntToLvlUp);
     LvlSlider.setMax(static_cast<float>(IntToLvlUp));
     LvlSlider.setValue(static_cast<float>(LvlUpInt));
 
     LvlUpCost_Text.setText(rewardText(MoneyKoef));
 
     MoneyObmenKoef_1 = raiseRate(MoneyObmenKoef_1, 1.018f);
-    s.setInt("MoneyObmenKoef_1", MoneyObmenKoef_1);
+    TH_SAVE(MoneyObmenKoef_1);
     MoneyObmenKoef_2 = raiseRate(MoneyObmenKoef_2, 1.026f);
-    s.setInt("MoneyObmenKoef_2", MoneyObmenKoef_2);
+    TH_SAVE(MoneyObmenKoef_2);
     MoneyObmenKoef_3 = raiseRate(MoneyObmenKoef_3, 1.0255f);
-    s.setInt("MoneyObmenKoef_3", MoneyObmenKoef_3);
+    TH_SAVE(MoneyObmenKoef_3);
     MoneyObmenKoef_4 = raiseRate(MoneyObmenKoef_4, 1.0255f);
-    s.setInt("MoneyObmenKoef_4", MoneyObmenKoef_4);
+    TH_SAVE(MoneyObmenKoef_4);
     // The new level's reward is owed until its window pays it, in the same flush as the level.
     s.setFloat(saved::kPendingCoins, MoneyKoef);
 
@@ -90,7 +90,7 @@ void MainScript::LvLUpMenuClose() {
     OptimizeVoid();
     LvlUpMenuAnimator.setBool("Active", false);
     Money += MoneyKoef;
-    store().setFloat("Money", Money);
+    TH_SAVE(Money);
     store().remove(saved::kPendingCoins);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
@@ -102,7 +102,7 @@ void MainScript::LvLUpMenuClose() {
 
 void MainScript::LvlUpX2Void() {
     if (!LvlUpMenuAnimator.getBool("Active")) return;
-    AdsString = "LvlUpX2";
+    AdsString = tagText(RewardTag::LvlUpX2);
     ADS_SC.RewardAdsShow();
 }
 
@@ -116,11 +116,20 @@ void MainScript::LvlUpX3Void() {
     }
     PremMoney -= 5;
     // Flushed later, when the prize window pays.
-    store().setInt("PremMoney", PremMoney);
+    TH_SAVE(PremMoney);
     MoneyKoef *= 3;
     PremMoneyToString();
     LvlUpMenuAnimator.setBool("Active", false);
     MoneyPrizeVoid();
+}
+
+// "LvlUpX2" watched: the level-up's coins doubled, paid through the coin prize window.
+bool MainScript::lvlUpAdDouble() {
+    if (!LvlUpMenuAnimator.getBool("Active")) return false;
+    MoneyKoef *= 2;
+    LvlUpMenuAnimator.setBool("Active", false);
+    OpenMoneyPrizeMenu();
+    return true;
 }
 
 }  // namespace th

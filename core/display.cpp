@@ -2,6 +2,7 @@
 #include "core/display.hpp"
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -46,7 +47,7 @@ void MainScript::MoneyToString() {
 }
 
 void MainScript::FixedMoneyToString() {
-    store().setFloat("FixedMoney", FixedMoney);
+    TH_SAVE(FixedMoney);
     FixedMoney_Text.setText(incomeRateText(FixedMoney * static_cast<float>(FixedMoneyKoef)));
 }
 

@@ -1,5 +1,6 @@
 // The once-a-second income tick and the affordability refresh of the list on screen.
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/clock.hpp"
 
 namespace th {
@@ -9,12 +10,12 @@ Routine MainScript::FixedMoneyIe() {
         co_await wait(1);
         Money += FixedMoney * static_cast<float>(FixedMoneyKoef);
         MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
-        store().setFloat("Money", Money);
-        store().setString("LastSession", dateTimeText(clock().now()));
+        TH_SAVE(Money);
+        store().setString(saved::kLastSession, dateTimeText(clock().now()));
         CostProverkaVoid();
         if (DoubleTime >= 1) {
             DoubleTime -= 1;
-            store().setInt("DoubleTime", DoubleTime);
+            TH_SAVE(DoubleTime);
             DoubleTimeToString();
             if (DoubleTime <= 0) {
                 DoubleTime = 0;

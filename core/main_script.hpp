@@ -17,6 +17,7 @@
 #include "construction/construction_fields.hpp"
 #include "core/core_fields.hpp"
 #include "core/effect.hpp"
+#include "core/reward_tags.hpp"
 #include "offline/offline_fields.hpp"
 #include "platform/fields.hpp"
 #include "presentation/presentation_fields.hpp"
@@ -119,6 +120,9 @@ public:
     // The effect of a watched "BoostBuildAds" video: group AdsBoostBuildIndex of the house on
     // screen rises one level, with the income of a paid level.
     void boostBuildByAd();
+    // The effect of a watched "LvlUpX2" video: the level-up's coins doubled; false (and nothing
+    // done) once its window has closed.
+    bool lvlUpAdDouble();
 
     // ===================================================================================
     // tapping/ operations
@@ -155,6 +159,11 @@ public:
     void OfflineTimeToString();
     void OfflineDohodBoostVoid();
     void OfflineTimeBoostVoid();
+
+    // ----- effects of the rewarded ads that offline asks for; each returns whether it granted
+    bool offlineShareAdBoost();    // "OfflineDohodLimitAds": 1.5 more percent of the income
+    bool offlineTimeAdBoost();     // "OfflineTimeSecondsAds": 90 more seconds
+    bool offlineIncomeAdDouble();  // "DoubleOfflineDohod": the income doubled, from its open window
 
     // ===================================================================================
     // rewards/ operations
@@ -228,11 +237,23 @@ public:
     void Obmen7();
     void Obmen8();
 
+    // ----- effects of the rewarded ads that rewards ask for: each grants only from the window
+    // that asked for it, still open (the gems of the day while the day's limit allows), and
+    // returns whether it did
+    bool gemsAdOfTheDay();           // "PremAdsDay"
+    bool doubleIncomeAdMinute();     // "DoubleMoneyAds"
+    bool wheelAdSpin();              // "RuletkaForAds"
+    bool wheelAdTakeGems();          // "RWM_Ads_PremMoneyTakeVoid"
+    bool wheelAdTakeDoubleIncome();  // "RWM_Ads_DoubleMoneyTakeVoid"
+    bool wheelAdTakeCoins();         // "RWM_Ads_MoneyTakeVoid"
+    bool exchangeAdDeal();           // "Obmen1"
+
     // ===================================================================================
     // ads/ operations
     // ===================================================================================
 
-    // The effect of the tag in AdsString, once a rewarded video was watched to the end.
+    // The effect of the tag in AdsString, once a rewarded video was watched to the end; a text
+    // that names no tag of core/reward_tags.hpp is reported as misuse and grants nothing.
     void AdsReward();
 
     // ----- interstitial pacing -----

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/store.hpp"
 
@@ -16,6 +18,10 @@ namespace th::saved {
 inline constexpr std::string_view kPendingCoins = "MoneyPrizePending";    // float: coin prize window, level-up, wheel coins
 inline constexpr std::string_view kPendingSeconds = "DoubleTimePending";  // int: double-income prize window, wheel seconds
 inline constexpr std::string_view kPendingGems = "PremPrizePending";      // int: the wheel's gems not yet taken
+
+// Keys that save no field of their own name.
+inline constexpr std::string_view kLastSession = "LastSession";  // string: when the game was last seen running
+inline constexpr std::string_view kObuchDengi = "obuchDengi";    // int: the boost list's gift was paid
 
 enum class KeyType { Int, Float, String };
 
@@ -62,7 +68,7 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"Music", KeyType::Int, 0, 1},
     {"Vibr", KeyType::Int, 0, 1},
     {"ObuchClick", KeyType::Int, 0, 50},  // 50: the tutorial is finished
-    {"obuchDengi", KeyType::Int, kIntMin, kIntMax},  // only its presence counts
+    {kObuchDengi, KeyType::Int, kIntMin, kIntMax},  // only its presence counts
     {"FreeObmen", KeyType::Int, 0, 1},
     {"FreeDM", KeyType::Int, 0, 1},
     {"DoubleTime", KeyType::Int, 0, kIntMax},
@@ -72,7 +78,7 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"VibranDomInt", KeyType::Int, 0, 1},        // it indexes the two houses
     {"Visota_Y_New", KeyType::Float, -kFloatMax, kFloatMax},
     {"Visota_Y_New2", KeyType::Float, -kFloatMax, kFloatMax},
-    {"LastSession", KeyType::String, 0, 0},
+    {kLastSession, KeyType::String, 0, 0},
     {"zDADTF", KeyType::Int, 0, kIntMax},
     {"AgreementInt", KeyType::Int, 0, 1},
     {kPendingCoins, KeyType::Float, 0, kFloatMax},
@@ -110,6 +116,31 @@ constexpr bool inRange(std::string_view key, double v) {
     return !k || (v >= k->lo && v <= k->hi);
 }
 
+// The key type a field of type T is saved as.
+template <class T>
+constexpr KeyType keyTypeOf() {
+    if constexpr (std::is_same_v<T, int32_t>) return KeyType::Int;
+    else if constexpr (std::is_same_v<T, float>) return KeyType::Float;
+    else {
+        static_assert(std::is_same_v<T, std::string>, "a saved field is an int32_t, a float or a std::string");
+        return KeyType::String;
+    }
+}
+
+namespace detail {
+// Never defined: reached only while compiling a key that fails the check below, it stops the build.
+void savedKeyMissingFromTheTableOrOfAnotherType();
+}  // namespace detail
+
+// `key`, checked while compiling: a single key of kSavedKeys, of `type`.
+consteval std::string_view listedKey(std::string_view key, KeyType type) {
+    // A loop of its own rather than find(): some compilers cannot compare its pointer while compiling.
+    bool listed = false;
+    for (const SavedKey& k : kSavedKeys) listed = listed || (!k.perGroup && k.key == key && k.type == type);
+    if (!listed) detail::savedKeyMissingFromTheTableOrOfAnotherType();
+    return key;
+}
+
 inline int32_t getInt(const Store& s, std::string_view key, int32_t def) {
     if (!s.has(key)) return def;
     const int32_t v = s.getInt(key);
@@ -130,6 +161,14 @@ inline int32_t getIntIn(const Store& s, std::string_view key, int32_t def, int32
     return v < lo || v > hi ? def : v;
 }
 
+// Reads and writes by the field's type; the macros below give the key.
+inline int32_t get(const Store& s, std::string_view key, int32_t def) { return getInt(s, key, def); }
+inline float get(const Store& s, std::string_view key, float def) { return getFloat(s, key, def); }
+inline std::string get(const Store& s, std::string_view key, const std::string&) { return s.getString(key); }
+inline void put(Store& s, std::string_view key, int32_t v) { s.setInt(key, v); }
+inline void put(Store& s, std::string_view key, float v) { s.setFloat(key, v); }
+inline void put(Store& s, std::string_view key, const std::string& v) { s.setString(key, v); }
+
 // Reads and removes a pending amount (0 when none, or when it is out of range).
 inline int32_t takeInt(Store& s, std::string_view key) {
     const int32_t v = getInt(s, key, 0);
@@ -144,3 +183,19 @@ inline void increment(int32_t& counter) {
 }
 
 }  // namespace th::saved
+
+// The saved key of the field `field` of `object`: the field's own name, which must be a key of
+// kSavedKeys of the field's type, or the build fails; a misspelt key cannot start a second key.
+#define TH_SAVED_KEY_OF(object, field) \
+    (::th::saved::listedKey(#field, ::th::saved::keyTypeOf<std::remove_cvref_t<decltype((object).field)>>()))
+// The same for a field of the enclosing controller (only inside its member functions).
+#define TH_SAVED_KEY(field) TH_SAVED_KEY_OF(*this, field)
+
+// Writes the controller field `field` of `owner` (anything with store()) under its own name.
+#define TH_SAVE_OF(owner, field) ::th::saved::put((owner).store(), TH_SAVED_KEY_OF(owner, field), (owner).field)
+#define TH_SAVE(field) TH_SAVE_OF(*this, field)
+
+// Reads the controller field `field` from the store `s` by its own name: the stored value when
+// present and in its range, else `def` (a string field reads "" when absent).
+#define TH_LOAD(s, field, def) \
+    (field = ::th::saved::get((s), TH_SAVED_KEY(field), static_cast<std::remove_cvref_t<decltype(field)>>(def)))

@@ -33,66 +33,66 @@ void MainScript::Loading() {
     auto groupComplete = [&](size_t i) { return i < Build_1_Class_Box.size() && Build_1_Class_Box[i].complete(); };
     if (groupComplete(0) || groupComplete(1)) UnlockTextEmptyOtPustoti.setActive(false);
 
-    Money = saved::getFloat(s, "Money", 600);
+    TH_LOAD(s, Money, 600);
     RecoverMoneyPrize();
     MoneyVidZn = Money;
     MoneyVidZnKoef = 0;
     CostProverkaVoid();
 
-    FixedMoney = saved::getFloat(s, "FixedMoney", 1);
+    TH_LOAD(s, FixedMoney, 1);
     FixedMoneyToString();
 
-    TapCost = saved::getFloat(s, "TapCost", 100);
-    CostTapBoost = saved::getInt(s, "CostTapBoost", 2000);
+    TH_LOAD(s, TapCost, 100);
+    TH_LOAD(s, CostTapBoost, 2000);
     TapCostToString();
 
-    PremMoney = saved::getInt(s, "PremMoney", 0);
+    TH_LOAD(s, PremMoney, 0);
     // Gems won on the wheel and not taken when the last run ended.
     if (s.has(saved::kPendingGems)) {
         PremMoney = saturatingAdd(PremMoney, saved::takeInt(s, saved::kPendingGems));
-        s.setInt("PremMoney", PremMoney);
+        TH_SAVE(PremMoney);
     }
     PremMoneyToString();
 
-    PremAdsInt = saved::getInt(s, "PremAdsInt", 0);
+    TH_LOAD(s, PremAdsInt, 0);
     PremMoneyDayliText1.setText(fmt::integer(PremAdsInt) + " / 5");
     PremMoneyDayliText2.setText(fmt::integer(PremAdsInt) + " / 5");
 
-    MoneyObmenKoef_1 = saved::getInt(s, "MoneyObmenKoef_1", 205000);
-    MoneyObmenKoef_2 = saved::getInt(s, "MoneyObmenKoef_2", 2000000);
-    MoneyObmenKoef_3 = saved::getInt(s, "MoneyObmenKoef_3", 10100000);
-    MoneyObmenKoef_4 = saved::getInt(s, "MoneyObmenKoef_4", 24300000);
+    TH_LOAD(s, MoneyObmenKoef_1, 205000);
+    TH_LOAD(s, MoneyObmenKoef_2, 2000000);
+    TH_LOAD(s, MoneyObmenKoef_3, 10100000);
+    TH_LOAD(s, MoneyObmenKoef_4, 24300000);
 
-    Lvl = saved::getInt(s, "Lvl", 1);
+    TH_LOAD(s, Lvl, 1);
     LvlText.setText(fmt::integer(Lvl));
-    LvlUpInt = saved::getInt(s, "LvlUpInt", 0);
-    IntToLvlUp = saved::getInt(s, "IntToLvlUp", 50);
+    TH_LOAD(s, LvlUpInt, 0);
+    TH_LOAD(s, IntToLvlUp, 50);
     LvlSlider.setMax(static_cast<float>(IntToLvlUp));
     LvlSlider.setValue(static_cast<float>(LvlUpInt));
 
     DailyCheck();
 
-    OfflineTimeSeconds = saved::getInt(s, "OfflineTimeSeconds", OfflineTimeSeconds);
-    OfflineBoostTimeCost = saved::getInt(s, "OfflineBoostTimeCost", OfflineBoostTimeCost);
-    OfflineDohodLimit = saved::getFloat(s, "OfflineDohodLimit", OfflineDohodLimit);
-    OfflineBoostDohodCost = saved::getInt(s, "OfflineBoostDohodCost", OfflineBoostDohodCost);
+    TH_LOAD(s, OfflineTimeSeconds, OfflineTimeSeconds);
+    TH_LOAD(s, OfflineBoostTimeCost, OfflineBoostTimeCost);
+    TH_LOAD(s, OfflineDohodLimit, OfflineDohodLimit);
+    TH_LOAD(s, OfflineBoostDohodCost, OfflineBoostDohodCost);
     OfflineDohodToString();
     OfflineTimeToString();
 
-    FreeSpin = saved::getInt(s, "FreeSpin", 3);
+    TH_LOAD(s, FreeSpin, 3);
 
-    Zvuk = saved::getInt(s, "Zvuk", 1);
-    Music = saved::getInt(s, "Music", 1);
+    TH_LOAD(s, Zvuk, 1);
+    TH_LOAD(s, Music, 1);
     GameMelody.setVolume(Music != 0 ? MusicVolume : 0.0f);
-    Vibr = saved::getInt(s, "Vibr", 1);
+    TH_LOAD(s, Vibr, 1);
     SettingsToggles();
 
     // Read before the tutorial is restored: its steps show the pointers at the free exchange and
     // the free double income only while those are left.
-    FreeObmen = saved::getInt(s, "FreeObmen", 1);
-    FreeDM = saved::getInt(s, "FreeDM", 1);
+    TH_LOAD(s, FreeObmen, 1);
+    TH_LOAD(s, FreeDM, 1);
 
-    ObuchClick = saved::getInt(s, "ObuchClick", 0);
+    TH_LOAD(s, ObuchClick, 0);
     if (ObuchClick == 50) {
         StartAdsPredlog();
         UnlockObuchButtonPol.setActive(false);
@@ -102,11 +102,11 @@ void MainScript::Loading() {
         ObuchRestore();
     }
 
-    DoubleTime = saved::getInt(s, "DoubleTime", 0);
+    TH_LOAD(s, DoubleTime, 0);
     // Seconds a prize window or the wheel still owed when the last run ended.
     if (s.has(saved::kPendingSeconds)) {
         DoubleTime = saturatingAdd(DoubleTime, saved::takeInt(s, saved::kPendingSeconds));
-        s.setInt("DoubleTime", DoubleTime);
+        TH_SAVE(DoubleTime);
     }
     if (DoubleTime != 0) {
         TimeDmPanel.setActive(true);
@@ -117,11 +117,11 @@ void MainScript::Loading() {
         x1DmPanel.setActive(false);
     }
 
-    AdsRandom = saved::getInt(s, "AdsRandom", AdsRandom);
-    RuletkaRandom = saved::getInt(s, "RuletkaRandom", RuletkaRandom);
+    TH_LOAD(s, AdsRandom, AdsRandom);
+    TH_LOAD(s, RuletkaRandom, RuletkaRandom);
 
-    if (s.has("BdfAdR")) {
-        BdfAdR = saved::getInt(s, "BdfAdR", 0);
+    if (s.has(TH_SAVED_KEY(BdfAdR))) {
+        TH_LOAD(s, BdfAdR, 0);
         // While the tutorial's stand-in holds the place, the tab comes back with the selectors.
         House_2_BuyButton.setActive(!House2LockedTab.activeSelf());
         if (House_Button_Box.size() > 1) {
@@ -132,9 +132,9 @@ void MainScript::Loading() {
 
     // A house index outside the two houses would index past the house arrays: such a save is
     // read as the first house (its range in core/saved.hpp).
-    VibranDomInt = saved::getInt(s, "VibranDomInt", 0);
-    Visota_Y_New = saved::getFloat(s, "Visota_Y_New", Visota_Y_New);
-    Visota_Y_New2 = saved::getFloat(s, "Visota_Y_New2", Visota_Y_New2);
+    TH_LOAD(s, VibranDomInt, 0);
+    TH_LOAD(s, Visota_Y_New, Visota_Y_New);
+    TH_LOAD(s, Visota_Y_New2, Visota_Y_New2);
 
     if (VibranDomInt == 0 || VibranDomInt == 1) {
         float h = VibranDomInt == 0 ? Visota_Y_New : Visota_Y_New2;
@@ -191,7 +191,7 @@ void MainScript::TranslateVoid() {
         ADS_SC.AgreementBool = true;
         ADS_SC.AgreementInt = 1;
     } else {
-        ADS_SC.AgreementInt = saved::getInt(store(), "AgreementInt", 0);
+        ADS_SC.AgreementInt = saved::getInt(store(), TH_SAVED_KEY_OF(ADS_SC, AgreementInt), 0);
         if (ADS_SC.AgreementInt == 1) ADS_SC.AgreementBool = true;
         if (ADS_SC.AgreementInt != 1) {
             // Only 0 and 1 are ever stored; anything else is treated as consent not given.
@@ -205,7 +205,7 @@ void MainScript::TranslateVoid() {
 
 void MainScript::AgreementYes() {
     ADS_SC.AgreementInt = 1;
-    store().setInt("AgreementInt", 1);
+    store().setInt(TH_SAVED_KEY_OF(ADS_SC, AgreementInt), 1);
     AgreementPanel.setActive(false);
     TH_START(routines_, LoadingIe);
     if (AgreementNoBool) {
@@ -221,7 +221,7 @@ void MainScript::AgreementNo() {
     LoadingMenu.setActive(true);
     LoadingAnimator.setBool("Active", false);
     AgreementPanel.setActive(true);
-    store().setInt("AgreementInt", 0);
+    store().setInt(TH_SAVED_KEY_OF(ADS_SC, AgreementInt), 0);
     SettingsAnimator.setBool("Active", false);
     AgreementNoPanel.setActive(false);
 }
@@ -233,7 +233,7 @@ Routine MainScript::LoadingIe() {
     CheckOfflineIncome();
     LoadingMenu.setActive(false);
     Cam_SC.RealSpeed = Cam_SC.Speed;
-    zDADTF = saved::getInt(store(), "zDADTF", 0);
+    TH_LOAD(store(), zDADTF, 0);
     // A second loading screen in one run (consent withdrawn and given again) must not start a
     // second tapper or income tick beside the running ones.
     if (zDADTF != 0 && !TH_RUNNING(routines_, AutoTap)) TH_START(routines_, AutoTap);
@@ -249,7 +249,7 @@ void MainScript::OnApplicationFocus(bool) {
 }
 
 void MainScript::OnApplicationQuit() {
-    store().setString("LastSession", dateTimeText(clock().now()));
+    store().setString(saved::kLastSession, dateTimeText(clock().now()));
     flushStore();
 }
 

@@ -1,14 +1,21 @@
 #pragma once
-// The controller's fields that belong to offline/: the offline-time measurer, and the view
-// handles of the offline-income window and of its two upgrade rows. The limits, prices and the
-// pending amount are saved state, declared with the rest in core/core_fields.hpp.
+// The controller's fields that belong to offline/: the limits, their upgrades' prices and the
+// income owed, the offline-time measurer, and the view handles of the offline-income window and
+// of its two upgrade rows.
 // Rows: X(type, name, initial); see platform/fields.hpp.
+#include <cstdint>
 #include <vector>
 
 #include "offline/time_sc.hpp"
 #include "platform/view.hpp"
 
 #define TH_OFFLINE_FIELDS(X)                                \
+    /* state: the offline limits, their upgrades' prices, the income owed */ \
+    X(int32_t, OfflineTimeSeconds, 600)                     \
+    X(float, OfflineDohodLimit, 10)                         \
+    X(int32_t, OfflineBoostDohodCost, 2000)                 \
+    X(int32_t, OfflineBoostTimeCost, 2000)                  \
+    X(float, Dohod, 0)                                      \
     X(TimeSc, TSC, {})                                      \
     /* view handles: the offline-income window */           \
     X(NodeRef, OfflineDohodMenu, {})                        \

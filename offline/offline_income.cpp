@@ -5,6 +5,8 @@
 
 #include "core/display.hpp"
 #include "core/main_script.hpp"
+#include "platform/clock.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -50,12 +52,12 @@ void MainScript::OfflineDohodClose() {
     // under this one pays what it shows.
     if (!OfflineDohodAnimator.getBool("Active")) return;
     Money += Dohod;
-    store().setFloat("Money", Money);
+    TH_SAVE(Money);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
     MoneyTakeAnimVoid();
     if (sound()) CoinsTakeSound.play();
-    store().setString("LastSession", dateTimeText(clock().now()));
+    store().setString(saved::kLastSession, dateTimeText(clock().now()));
     OfflineDohodMenu.setActive(false);
     OfflineDohodAnimator.setBool("Active", false);
     flushStore();
@@ -63,8 +65,20 @@ void MainScript::OfflineDohodClose() {
 
 void MainScript::DoubleOfflineDohodVoid() {
     if (!OfflineDohodAnimator.getBool("Active")) return;
-    AdsString = "DoubleOfflineDohod";
+    AdsString = tagText(RewardTag::DoubleOfflineDohod);
     ADS_SC.RewardAdsShow();
+}
+
+// "DoubleOfflineDohod" watched: the doubled income goes through the coin prize window, which pays
+// it when closed.
+bool MainScript::offlineIncomeAdDouble() {
+    if (!OfflineDohodAnimator.getBool("Active")) return false;
+    store().setString(saved::kLastSession, dateTimeText(clock().now()));
+    OfflineDohodAnimator.setBool("Active", false);
+    OfflineDohodMenu.setActive(false);
+    MoneyKoef = Dohod * 2;
+    MoneyPrizeVoid();
+    return true;
 }
 
 }  // namespace th

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/main_script.hpp"
+#include "platform/math.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -70,17 +72,17 @@ void MainScript::OfflineDohodBoostVoid() {
         const auto price = static_cast<float>(OfflineBoostDohodCost);
         if (Money >= price) {
             Money -= price;
-            store().setFloat("Money", Money);
+            TH_SAVE(Money);
             MoneyVidZn -= price;
             OfflineBoostDohodCost = grownPrice(OfflineBoostDohodCost, 1.095f);
-            store().setInt("OfflineBoostDohodCost", OfflineBoostDohodCost);
+            TH_SAVE(OfflineBoostDohodCost);
             OfflineDohodLimit += kDohodStep;
-            store().setFloat("OfflineDohodLimit", OfflineDohodLimit);
+            TH_SAVE(OfflineDohodLimit);
             OfflineDohodToString();
             CostProverkaVoid();
         }
     } else {
-        AdsString = "OfflineDohodLimitAds";
+        AdsString = tagText(RewardTag::OfflineDohodLimitAds);
         ADS_SC.RewardAdsShow();
     }
     if (sound()) TapSound.play();
@@ -88,23 +90,39 @@ void MainScript::OfflineDohodBoostVoid() {
 
 void MainScript::OfflineTimeBoostVoid() {
     if (OfflineTimeSeconds >= kTimeCoinBound) {
-        AdsString = "OfflineTimeSecondsAds";
+        AdsString = tagText(RewardTag::OfflineTimeSecondsAds);
         ADS_SC.RewardAdsShow();
     } else {
         const auto price = static_cast<float>(OfflineBoostTimeCost);
         if (Money >= price) {
             Money -= price;
-            store().setFloat("Money", Money);
+            TH_SAVE(Money);
             MoneyVidZn -= price;
             OfflineBoostTimeCost = grownPrice(OfflineBoostTimeCost, 1.2f);
-            store().setInt("OfflineBoostTimeCost", OfflineBoostTimeCost);
+            TH_SAVE(OfflineBoostTimeCost);
             OfflineTimeSeconds += 90;
-            store().setInt("OfflineTimeSeconds", OfflineTimeSeconds);
+            TH_SAVE(OfflineTimeSeconds);
             OfflineTimeToString();
             CostProverkaVoid();
         }
     }
     if (sound()) TapSound.play();
+}
+
+// ----- the effects of the two upgrades' rewarded ads
+
+bool MainScript::offlineShareAdBoost() {
+    OfflineDohodLimit += 1.5f;
+    TH_SAVE(OfflineDohodLimit);
+    OfflineDohodToString();
+    return true;
+}
+
+bool MainScript::offlineTimeAdBoost() {
+    OfflineTimeSeconds = saturatingAdd(OfflineTimeSeconds, 90);
+    TH_SAVE(OfflineTimeSeconds);
+    OfflineTimeToString();
+    return true;
 }
 
 }  // namespace th

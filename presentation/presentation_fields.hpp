@@ -1,8 +1,10 @@
 #pragma once
-// The controller's fields that belong to presentation: the menu rays, the view handles of
-// notices, collect animations and the settings toggles, the layout rects the screen-size
-// layout moves, and the tutorial's panels and the buttons it reveals.
+// The controller's fields that belong to presentation: the settings (sound, music, vibration,
+// the outside links), the tutorial's counters, the scene optimisation, the menu rays, the view
+// handles of notices, collect animations and the settings toggles, the layout rects the
+// screen-size layout moves, and the tutorial's panels and the buttons it reveals.
 // Rows: X(type, name, initial); see platform/fields.hpp.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,18 @@
 #include "presentation/ui_anim_sc.hpp"
 
 #define TH_PRESENTATION_FIELDS(X)                           \
+    /* state: the settings, the tutorial's counters, the scene optimisation */ \
+    X(int32_t, Zvuk, 1)                                     \
+    X(int32_t, Music, 1)                                    \
+    X(int32_t, Vibr, 1)                                     \
+    X(float, MusicVolume, 0.85f)                            \
+    X(int32_t, ObuchClick, 0)                               \
+    X(int32_t, tapobuch, 0)                                 \
+    X(int32_t, tapbostObuch, 0)                             \
+    X(bool, OptimizeBool, false)                            \
+    X(std::string, PrivacyPolicyURL, {})                    \
+    X(std::string, AppUrlAndroid, {})                       \
+    X(std::string, AppUrlIos, {})                           \
     X(UiAnimSC, UiAnim_SC, {})                              \
     /* view handles: notices and collect animations */      \
     X(LabelRef, Nehvatka_Text, {})                          \
@@ -88,5 +102,11 @@
     X(NodeRef, Lucji3_Button_x2Cue, {})                     \
     X(NodeRef, Lucji4_Button_AlmazPremCue, {})
 
-// The fields of this folder the content's "settings" may set: S(name) (none yet).
-#define TH_PRESENTATION_SETTINGS(S)
+// The fields of this folder the content's "settings" may set: S(name).
+#define TH_PRESENTATION_SETTINGS(S) \
+    S(Zvuk)                         \
+    S(Music)                        \
+    S(MusicVolume)                  \
+    S(PrivacyPolicyURL)             \
+    S(AppUrlAndroid)                \
+    S(AppUrlIos)

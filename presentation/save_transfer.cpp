@@ -148,11 +148,11 @@ void MainScript::SaveImportCheck() {
 
     MemoryStore loaded;
     replaceProgress(loaded, r.values);
-    const std::string level = fmt::integer(saved::getInt(loaded, "Lvl", 1));
-    const std::string coins = shortCoinText(saved::getFloat(loaded, "Money", 600));
+    const std::string level = fmt::integer(saved::getInt(loaded, TH_SAVED_KEY(Lvl), 1));
+    const std::string coins = shortCoinText(saved::getFloat(loaded, TH_SAVED_KEY(Money), 600));
     const std::string house1 = piecesText(Build_1_Class_Box, loaded);
     // The second house counts as bought whenever its key is present, as at start-up.
-    const bool house2 = loaded.has("BdfAdR");
+    const bool house2 = loaded.has(TH_SAVED_KEY(BdfAdR));
     const std::string house2Text = house2 ? piecesText(Build_2_Class_Box, loaded) : "";
     std::string summary =
         Language == "ru"

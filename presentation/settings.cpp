@@ -2,6 +2,7 @@
 // is a pair of nodes: the "off" one shows while the setting is on (pressing it turns it off),
 // the "on" one while it is off.
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 
 namespace th {
 
@@ -38,7 +39,7 @@ void MainScript::SettingsClose() {
 
 void MainScript::ZvukPerekl() {
     Zvuk = Zvuk == 1 ? 0 : 1;
-    store().setInt("Zvuk", Zvuk);
+    TH_SAVE(Zvuk);
     showToggle(ZvukOff_Button, ZvukOn_Button, Zvuk);
     // The click confirms that sound is back; turning it off is silent.
     if (sound()) TapSound.play();
@@ -46,7 +47,7 @@ void MainScript::ZvukPerekl() {
 
 void MainScript::MusicPerekl() {
     Music = Music == 1 ? 0 : 1;
-    store().setInt("Music", Music);
+    TH_SAVE(Music);
     showToggle(MusicOff_Button, MusicOn_Button, Music);
     if (sound()) TapSound.play();
     // The melody never stops: muting it keeps its place, so turning it on resumes mid-tune.
@@ -55,7 +56,7 @@ void MainScript::MusicPerekl() {
 
 void MainScript::VibrPerekl() {
     Vibr = Vibr == 1 ? 0 : 1;
-    store().setInt("Vibr", Vibr);
+    TH_SAVE(Vibr);
     showToggle(VibrOff_Button, VibrOn_Button, Vibr);
     if (sound()) TapSound.play();
 }

@@ -3,6 +3,7 @@
 // hooks on other screens (the exchange, the boost list, the tap upgrade, the taps, the first
 // house's list, the level-up) live with those screens.
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 
 namespace th {
 
@@ -34,7 +35,7 @@ void MainScript::ObuchReset() {
 }
 
 void MainScript::ObuchClickVoid() {
-    auto save = [this](int32_t value) { store().setInt("ObuchClick", value); };
+    auto save = [this](int32_t value) { store().setInt(TH_SAVED_KEY(ObuchClick), value); };
     auto tapReveal = [this] {
         ObuchPanel_1.setActive(false);
         Build1Button_Animator.setActive(false);
@@ -103,7 +104,7 @@ void MainScript::ObuchClickVoid() {
         HouseTabsLocked(false);
         StartAdsPredlog();
         AdsReady60sec();
-        if (!store().has("obuchDengi")) {
+        if (!store().has(saved::kObuchDengi)) {
             ObuchPanel_3.setActive(true);
             BoostButton_Animator.setActive(true);
         }
@@ -127,7 +128,7 @@ void MainScript::ObuchRestore() {
     ObuchClickVoid();
     ObuchClick = stored;
     // The step saved its own number; the counter stays where the player left it.
-    if (step != stored) store().setInt("ObuchClick", stored);
+    if (step != stored) store().setInt(TH_SAVED_KEY(ObuchClick), stored);
 }
 
 }  // namespace th

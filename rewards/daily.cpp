@@ -26,31 +26,31 @@ void showDay(std::vector<NodeRef>& nodes, int32_t day) {
 void MainScript::DailyCheck() {
     Store& s = store();
     // The first start only records the date; the calendar counts from the next start on.
-    if (!s.has("date")) {
+    if (!s.has(TH_SAVED_KEY(date))) {
         date = dateText(clock().now());
-        s.setString("date", date);
+        TH_SAVE(date);
         return;
     }
     // The day indexes the calendar's arrays: a stored day outside the week reads as absent.
-    DayReward = saved::getIntIn(s, "DayReward", DayReward, 0, kDays - 1);
-    date = s.getString("date");
+    DayReward = saved::getIntIn(s, TH_SAVED_KEY(DayReward), DayReward, 0, kDays - 1);
+    date = s.getString(TH_SAVED_KEY(date));
     dateNew = dateText(clock().now());
     // Any other date counts, an earlier one too (the clock was set back), and however many days
     // have passed the calendar moves one day.
     if (date != dateNew) {
         date = dateNew;
-        s.setString("date", date);
+        TH_SAVE(date);
         PremAdsInt = 0;
-        s.setInt("PremAdsInt", PremAdsInt);
+        TH_SAVE(PremAdsInt);
         PremMoneyDayliText1.setText(fmt::integer(PremAdsInt) + " / 5");
         PremMoneyDayliText2.setText(fmt::integer(PremAdsInt) + " / 5");
         if (DayReward == kDays - 1) {
             DayReward = 0;
-            s.setInt("DayReward", DayReward);
+            TH_SAVE(DayReward);
             for (int32_t d = 0; d < kDays; ++d) s.setInt(dayKey(d), 0);
         } else {
             ++DayReward;
-            s.setInt("DayReward", DayReward);
+            TH_SAVE(DayReward);
         }
     }
     for (int32_t d = 0; d < kDays; ++d) {
@@ -87,7 +87,7 @@ void MainScript::DailyRewardVoid(int32_t index) {
             break;
         case 1:
             FreeSpin = saturatingAdd(FreeSpin, 3);
-            store().setInt("FreeSpin", FreeSpin);
+            TH_SAVE(FreeSpin);
             // The day's mark may be on storage already (a pause since the calendar opened).
             flushStore();
             if (sound()) RewardSound.play();
@@ -98,7 +98,7 @@ void MainScript::DailyRewardVoid(int32_t index) {
             PremPrizeInt = index == 3 ? 15 : 45;
             PremMoneyPrizeText.setText(rewards::gemPrizeText(*this, PremPrizeInt));
             PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
-            store().setInt("PremMoney", PremMoney);
+            TH_SAVE(PremMoney);
             // Credited as the window opens: flushed now, or a game ended before the next flush
             // loses gems the window showed as given.
             flushStore();
@@ -122,8 +122,24 @@ void MainScript::PremAdsVoid() {
         NehvatkaVoid();
         return;
     }
-    AdsString = "PremAdsDay";
+    AdsString = tagText(RewardTag::PremAdsDay);
     ADS_SC.RewardAdsShow();
+}
+
+// "PremAdsDay" watched: the day's limit holds for the reward too, not only for the request.
+bool MainScript::gemsAdOfTheDay() {
+    if (PremAdsInt > 4) return false;
+    PremMoneyPrizeMenuAnimator.setBool("Active", true);
+    PremPrizeInt = 4;
+    PremMoneyPrizeText.setText(rewards::gemPrizeText(*this, PremPrizeInt));
+    PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
+    TH_SAVE(PremMoney);
+    saved::increment(PremAdsInt);
+    TH_SAVE(PremAdsInt);
+    PremMoneyDayliText1.setText(fmt::integer(PremAdsInt) + " / 5");
+    PremMoneyDayliText2.setText(fmt::integer(PremAdsInt) + " / 5");
+    flushStore();
+    return true;
 }
 
 }  // namespace th

@@ -45,7 +45,7 @@ void MainScript::DoubleMoneyFree() {
     if (FreeDM <= 0 || !DoubleMoneyMenuAnimator.getBool("Active")) return;
     FreeDM = 0;
     FreeDMPanel.setActive(false);
-    store().setInt("FreeDM", FreeDM);
+    TH_SAVE(FreeDM);
     DM_Koef = 60;
     DoubleMoneyMenuAnimator.setBool("Active", false);
     OpenDoubleMoneyPrizeMenu();
@@ -54,7 +54,7 @@ void MainScript::DoubleMoneyFree() {
 
 void MainScript::DoubleMoneyVoidAds() {
     if (!DoubleMoneyMenuAnimator.getBool("Active")) return;
-    AdsString = "DoubleMoneyAds";
+    AdsString = tagText(RewardTag::DoubleMoneyAds);
     ADS_SC.RewardAdsShow();
 }
 
@@ -69,7 +69,7 @@ void MainScript::DoubleMoneyVoidPrem() {
     DM_Koef = 60;
     DoubleMoneyMenuAnimator.setBool("Active", false);
     PremMoney -= 5;
-    store().setInt("PremMoney", PremMoney);
+    TH_SAVE(PremMoney);
     PremMoneyToString();
     OpenDoubleMoneyPrizeMenu();  // flushes the gems spent with the seconds they bought
     if (sound()) RewardSound.play();
@@ -87,7 +87,7 @@ void MainScript::DoubleMoneyPrizeMenuClose() {
     if (!DoubleMoneyPrizeMenuAnimator.getBool("Active")) return;
     DoubleMoneyPrizeMenuAnimator.setBool("Active", false);
     DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
-    store().setInt("DoubleTime", DoubleTime);
+    TH_SAVE(DoubleTime);
     store().remove(saved::kPendingSeconds);
     TimeDmPanel.setActive(true);
     x2DmPanel.setActive(true);
@@ -101,5 +101,14 @@ void MainScript::DoubleMoneyPrizeMenuClose() {
 }
 
 void MainScript::DoubleTimeToString() { DoubleTimeText.setText(fmt::hms(DoubleTime)); }
+
+// "DoubleMoneyAds" watched: a minute of double income, through its prize window.
+bool MainScript::doubleIncomeAdMinute() {
+    if (!DoubleMoneyMenuAnimator.getBool("Active")) return false;
+    DM_Koef = 60;
+    DoubleMoneyMenuAnimator.setBool("Active", false);
+    OpenDoubleMoneyPrizeMenu();
+    return true;
+}
 
 }  // namespace th

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 #include "rewards/wheel.hpp"
 
@@ -57,7 +58,7 @@ void buyForGems(MainScript& m, int deal) {
     const AnimatorRef& window = m.*d.window;
     window.setBool("Active", false);
     m.PremMoney -= d.gems;
-    m.store().setInt("PremMoney", m.PremMoney);
+    TH_SAVE_OF(m, PremMoney);
     m.MoneyKoef = d.rate ? static_cast<float>(m.*d.rate) : d.coins;
     m.PremMoneyToString();
     m.ObmenMenuAnimator.setBool("Active", false);
@@ -115,7 +116,7 @@ void MainScript::FreeObmenVoid() {
     // Its button shows only while the free deal is open; a call from elsewhere must not pay twice.
     if (FreeObmen <= 0 || !ObmenMenuAnimator.getBool("Active")) return;
     FreeObmen = 0;
-    store().setInt("FreeObmen", FreeObmen);
+    TH_SAVE(FreeObmen);
     FreeObmenPanel.setActive(false);
     MoneyKoef = kFreeDealCoins;
     ObmenMenuAnimator.setBool("Active", false);
@@ -129,7 +130,7 @@ void MainScript::FreeObmenVoid() {
 void MainScript::Obmen1() {
     if (!ObmenMenuAnimator.getBool("Active")) return;
     MoneyKoef = static_cast<float>(MoneyObmenKoef_1);
-    AdsString = "Obmen1";
+    AdsString = tagText(RewardTag::Obmen1);
     ADS_SC.RewardAdsShow();
 }
 
@@ -142,10 +143,10 @@ void MainScript::Obmen7() { buyForGems(*this, 7); }
 void MainScript::Obmen8() { buyForGems(*this, 8); }
 
 // "Obmen1" watched: the amount was fixed when the deal was asked for.
-bool exchangeAdDeal(MainScript& m) {
-    if (!m.ObmenMenuAnimator.getBool("Active")) return false;
-    m.ObmenMenuAnimator.setBool("Active", false);
-    m.OpenMoneyPrizeMenu();
+bool MainScript::exchangeAdDeal() {
+    if (!ObmenMenuAnimator.getBool("Active")) return false;
+    ObmenMenuAnimator.setBool("Active", false);
+    OpenMoneyPrizeMenu();
     return true;
 }
 

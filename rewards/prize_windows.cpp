@@ -36,7 +36,7 @@ void MainScript::MoneyPrizeMenuClose() {
     LvlUpMenuAnimator.setBool("Active", false);
     MoneyPrizeMenuAnimator.setBool("Active", false);
     Money += MoneyKoef;
-    store().setFloat("Money", Money);
+    TH_SAVE(Money);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
     // The balance and the end of the pending prize reach storage in the same flush.
@@ -55,7 +55,7 @@ void MainScript::RecoverMoneyPrize() {
     const float pending = saved::getFloat(s, kPendingPrize, 0);
     s.remove(kPendingPrize);
     Money += pending;
-    s.setFloat("Money", Money);
+    TH_SAVE(Money);
     flushStore();
 }
 

@@ -1,14 +1,32 @@
 #pragma once
-// The controller's fields that belong to rewards/: the view handles of the daily calendar, the
-// coin and gem prize windows and double income. Their saved state (DayReward, DailyRewardBox,
-// date, PremAdsInt, MoneyKoef, PremPrizeInt, DoubleTime, DM_Koef, FreeDM) is among core's fields.
+// The controller's fields that belong to rewards/: the state and the view handles of the daily
+// calendar, the coin and gem prize windows and double income, and those of the wheel and the
+// exchange (rewards/wheel_fields.hpp).
 // Rows: X(type, name, initial); see platform/fields.hpp.
+#include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/view.hpp"
 #include "rewards/wheel_fields.hpp"
 
+namespace th {
+using DailyRewardArray = std::array<int32_t, 7>;
+}  // namespace th
+
 #define TH_REWARDS_FIELDS(X)                                \
+    /* state: the prize windows' amounts, the daily calendar, double income */ \
+    X(float, MoneyKoef, 0)                                  \
+    X(int32_t, PremPrizeInt, 0)                             \
+    X(int32_t, DayReward, 0)                                \
+    X(DailyRewardArray, DailyRewardBox, {})                 \
+    X(std::string, date, {})                                \
+    X(std::string, dateNew, {})                             \
+    X(int32_t, PremAdsInt, 0)                               \
+    X(int32_t, DoubleTime, 0)                               \
+    X(int32_t, DM_Koef, 0)                                  \
+    X(int32_t, FreeDM, 1)                                   \
     /* view handles: the daily calendar */                  \
     X(NodeRef, DailyMenuReward, {})                         \
     X(std::vector<NodeRef>, DailyPanelBox_Type_2, {})       \

@@ -106,7 +106,7 @@ void MainScript::FreeSpinVoid() {
     // nothing or drive the count below zero.
     if (FreeSpin < 1 || !canSpin(*this)) return;
     --FreeSpin;
-    store().setInt("FreeSpin", FreeSpin);
+    TH_SAVE(FreeSpin);
     FreeSpinToString(false);
     if (sound()) TapSound.play();
     RuletkaVoid();
@@ -116,7 +116,7 @@ void MainScript::RuletkaForPrem() {
     if (!canSpin(*this)) return;
     if (PremMoney >= kGemSpinPrice) {
         PremMoney -= kGemSpinPrice;
-        store().setInt("PremMoney", PremMoney);
+        TH_SAVE(PremMoney);
         PremMoneyToString();
         if (sound()) TapSound.play();
         RuletkaVoid();
@@ -129,7 +129,7 @@ void MainScript::RuletkaForPrem() {
 
 void MainScript::RuletkaForAds() {
     if (!canSpin(*this)) return;
-    AdsString = "RuletkaForAds";
+    AdsString = tagText(RewardTag::RuletkaForAds);
     ADS_SC.RewardAdsShow();
 }
 
@@ -139,10 +139,10 @@ Routine MainScript::RuletkaVoidIE() {
     Spin_UI_Blocker.setActive(true);
     int32_t rnd = random().range(0, SpinWheelSC::kSectors);
     // The saved sector of the last spin (also of an earlier run) never comes twice in a row.
-    if (store().has("RuletkaRandom"))
+    if (store().has(TH_SAVED_KEY(RuletkaRandom)))
         while (rnd == RuletkaRandom) rnd = random().range(0, SpinWheelSC::kSectors);
     RuletkaRandom = rnd;
-    store().setInt("RuletkaRandom", RuletkaRandom);
+    TH_SAVE(RuletkaRandom);
     // The prize is owed from the moment the spin is paid for (a free spin, gems, an ad): both
     // reach storage in this flush, and a start that finds the prize untaken credits it.
     const WheelSector& owed = wheelSector(rnd);
@@ -195,7 +195,7 @@ Routine MainScript::RuletkaVoidIE() {
 void MainScript::RWM_PremMoneyTakeVoid() {
     if (!winShows(*this, RWM_PremMoney)) return;
     PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
-    store().setInt("PremMoney", PremMoney);
+    TH_SAVE(PremMoney);
     store().remove(saved::kPendingGems);
     flushStore();
     PremMoneyToString();
@@ -210,7 +210,7 @@ void MainScript::RWM_PremMoneyTakeVoid() {
 void MainScript::RWM_DoubleMoneyTakeVoid() {
     if (!winShows(*this, RWM_DoubleMoney)) return;
     DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
-    store().setInt("DoubleTime", DoubleTime);
+    TH_SAVE(DoubleTime);
     store().remove(saved::kPendingSeconds);
     TimeDmPanel.setActive(true);
     x2DmPanel.setActive(true);
@@ -228,7 +228,7 @@ void MainScript::RWM_DoubleMoneyTakeVoid() {
 void MainScript::RWM_MoneyTakeVoid() {
     if (!winShows(*this, RWM_Money)) return;
     Money += MoneyKoef;
-    store().setFloat("Money", Money);
+    TH_SAVE(Money);
     store().remove(saved::kPendingCoins);
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
@@ -240,56 +240,56 @@ void MainScript::RWM_MoneyTakeVoid() {
 
 void MainScript::RWM_Ads_PremMoneyTakeVoid() {
     if (!winShows(*this, RWM_PremMoney)) return;
-    AdsString = "RWM_Ads_PremMoneyTakeVoid";
+    AdsString = tagText(RewardTag::RWM_Ads_PremMoneyTakeVoid);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::RWM_Ads_DoubleMoneyTakeVoid() {
     if (!winShows(*this, RWM_DoubleMoney)) return;
-    AdsString = "RWM_Ads_DoubleMoneyTakeVoid";
+    AdsString = tagText(RewardTag::RWM_Ads_DoubleMoneyTakeVoid);
     ADS_SC.RewardAdsShow();
 }
 
 void MainScript::RWM_Ads_MoneyTakeVoid() {
     if (!winShows(*this, RWM_Money)) return;
-    AdsString = "RWM_Ads_MoneyTakeVoid";
+    AdsString = tagText(RewardTag::RWM_Ads_MoneyTakeVoid);
     ADS_SC.RewardAdsShow();
 }
 
 // ----- the effects of the wheel's reward tags, once their ads were watched -----
 
-bool wheelAdSpin(MainScript& m) {
-    if (!canSpin(m)) return false;
-    m.RuletkaVoid();
+bool MainScript::wheelAdSpin() {
+    if (!canSpin(*this)) return false;
+    RuletkaVoid();
     return true;
 }
 
-bool wheelAdTakeGems(MainScript& m) {
-    if (!winShows(m, m.RWM_PremMoney)) return false;
-    m.RuletkaWinMenuAnimator.setBool("Active", false);
-    m.PremPrizeInt = saturatingAdd(m.PremPrizeInt, m.PremPrizeInt);
-    const std::string shown = rewards::gemPrizeText(m, m.PremPrizeInt);
-    m.PremMoney = saturatingAdd(m.PremMoney, m.PremPrizeInt);
-    m.store().setInt("PremMoney", m.PremMoney);
-    m.store().remove(saved::kPendingGems);
-    m.flushStore();
-    m.OpenPremMoneyPrizeMenu(shown);
+bool MainScript::wheelAdTakeGems() {
+    if (!winShows(*this, RWM_PremMoney)) return false;
+    RuletkaWinMenuAnimator.setBool("Active", false);
+    PremPrizeInt = saturatingAdd(PremPrizeInt, PremPrizeInt);
+    const std::string shown = rewards::gemPrizeText(*this, PremPrizeInt);
+    PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
+    TH_SAVE(PremMoney);
+    store().remove(saved::kPendingGems);
+    flushStore();
+    OpenPremMoneyPrizeMenu(shown);
     return true;
 }
 
-bool wheelAdTakeDoubleIncome(MainScript& m) {
-    if (!winShows(m, m.RWM_DoubleMoney)) return false;
-    m.RuletkaWinMenuAnimator.setBool("Active", false);
-    m.DM_Koef = saturatingAdd(m.DM_Koef, m.DM_Koef);
-    m.OpenDoubleMoneyPrizeMenu();
+bool MainScript::wheelAdTakeDoubleIncome() {
+    if (!winShows(*this, RWM_DoubleMoney)) return false;
+    RuletkaWinMenuAnimator.setBool("Active", false);
+    DM_Koef = saturatingAdd(DM_Koef, DM_Koef);
+    OpenDoubleMoneyPrizeMenu();
     return true;
 }
 
-bool wheelAdTakeCoins(MainScript& m) {
-    if (!winShows(m, m.RWM_Money)) return false;
-    m.MoneyKoef *= 2;
-    m.RuletkaWinMenuAnimator.setBool("Active", false);
-    m.OpenMoneyPrizeMenu();
+bool MainScript::wheelAdTakeCoins() {
+    if (!winShows(*this, RWM_Money)) return false;
+    MoneyKoef *= 2;
+    RuletkaWinMenuAnimator.setBool("Active", false);
+    OpenMoneyPrizeMenu();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The prize wheel's and the exchange's pieces that others use: the sectors, their texts, and the
-// effects of their reward tags (rows of the reward table in ads/ads_reward.cpp).
+// The prize wheel's and the exchange's pieces that others use: the sectors and their texts.
 #include <cstdint>
 #include <string>
 
@@ -22,14 +21,5 @@ const WheelSector& wheelSector(int32_t sector);
 std::string freeSpinText(int32_t n, bool russian);
 // An exchange deal's coins: "205.0K", "1.0M"; `millionsOnly` writes every size in millions.
 std::string exchangeRateText(int32_t rate, bool millionsOnly);
-
-// Effects of the reward tags "RuletkaForAds", "RWM_Ads_PremMoneyTakeVoid",
-// "RWM_Ads_DoubleMoneyTakeVoid", "RWM_Ads_MoneyTakeVoid" and "Obmen1"; each grants only from
-// the window that asked for it, still open, and returns whether it did.
-bool wheelAdSpin(MainScript& m);
-bool wheelAdTakeGems(MainScript& m);
-bool wheelAdTakeDoubleIncome(MainScript& m);
-bool wheelAdTakeCoins(MainScript& m);
-bool exchangeAdDeal(MainScript& m);
 
 }  // namespace th

@@ -1,12 +1,23 @@
 #pragma once
-// The controller's fields of the prize wheel and the currency exchange: their windows, labels,
-// sounds, the wheel's turning and the rays behind the two wheel windows.
+// The controller's fields of the prize wheel and the currency exchange: their state, windows,
+// labels, sounds, the wheel's turning and the rays behind the two wheel windows.
 // Rows: X(type, name, initial); see platform/fields.hpp.
+#include <cstdint>
+
 #include "platform/view.hpp"
 #include "rewards/spin_wheel_sc.hpp"
 #include "rewards/window_spin_sc.hpp"
 
 #define TH_WHEEL_FIELDS(X)                                  \
+    /* state: the exchange's rates and free deal, the wheel's spins and last sector */ \
+    X(int32_t, MoneyObmenKoef_1, 205000)                    \
+    X(int32_t, MoneyObmenKoef_2, 2000000)                   \
+    X(int32_t, MoneyObmenKoef_3, 10100000)                  \
+    X(int32_t, MoneyObmenKoef_4, 24300000)                  \
+    X(int32_t, FreeObmen, 1)                                \
+    X(int32_t, FreeSpin, 0)                                 \
+    X(int32_t, RuletkaRandom, 0)                            \
+    X(bool, RuletkaActiveBool, false)                       \
     /* view handles: the prize wheel and its win window */  \
     X(AnimatorRef, RuletkaMenuAnimator, {})                 \
     X(AnimatorRef, SpinAnimator, {})                        \

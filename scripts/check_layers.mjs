@@ -33,13 +33,6 @@ const EXCEPTIONS = [
     to: (inc) => inc === 'construction/spawn_sc.hpp' || inc === 'tapping/tap_visual_sc.hpp',
     why: 'the presets of the features\' effect components',
   },
-  {
-    // Ad rewards still apply the wheel's and the prize windows' effects themselves, until those
-    // effects move into their features.
-    from: 'ads/ads_reward.cpp',
-    to: (inc) => inc === 'rewards/prize_texts.hpp' || inc === 'rewards/wheel.hpp',
-    why: "the rewards' effects of watched ads",
-  },
 ];
 
 const root = process.argv[2] ?? join(fileURLToPath(import.meta.url), '../..');

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -47,7 +48,7 @@ Routine MainScript::AutoTap() {
         AutoTapButton.setEnabled(false);
         AutoTapButton.setEnabled(true);
         zDADTF -= 1;
-        store().setInt("zDADTF", zDADTF);
+        TH_SAVE(zDADTF);
     }
     AutoTapButtonImage.setSprite(AutoTapImageIdle);
     TapAnimator.setBool("Active", true);
@@ -58,7 +59,7 @@ Routine MainScript::AutoTap() {
     TimerTap.setActive(false);
     AutoTapBool = false;
     zDADTF = 0;
-    store().setInt("zDADTF", 0);
+    TH_SAVE(zDADTF);
     TH_STOP(routines_, AutoTap);
 }
 
@@ -99,7 +100,7 @@ Routine MainScript::TapBoostAdsIE() {
 void MainScript::TapRewardAutoTap() {
     // Saved at once, not only as the tapper counts down: the ad's flush must hold the minute.
     if (zDADTF <= std::numeric_limits<int32_t>::max() - 60) zDADTF += 60;
-    store().setInt("zDADTF", zDADTF);
+    TH_SAVE(zDADTF);
     // A tapper already running takes the new seconds into its stock; a second one beside it
     // would tap twice as fast and hand the controls back while the first still taps.
     if (!TH_RUNNING(routines_, AutoTap)) TH_START(routines_, AutoTap);

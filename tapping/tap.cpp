@@ -7,6 +7,7 @@
 #include "core/app.hpp"
 #include "core/display.hpp"
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 #include "tapping/tap_visual_sc.hpp"
 
@@ -55,7 +56,7 @@ void MainScript::TapVoid() {
     }
     const float v = tapValue();
     Money += v;
-    store().setFloat("Money", Money);
+    TH_SAVE(Money);
     // The display jumps by the tap at once rather than rolling up to it.
     MoneyVidZn += v;
     CostProverkaVoid();
@@ -110,18 +111,18 @@ void MainScript::TapBoostVoid() {
         const auto price = static_cast<float>(CostTapBoost);
         if (Money >= price) {
             Money -= price;
-            store().setFloat("Money", Money);
+            TH_SAVE(Money);
             MoneyVidZn -= price;
             CostTapBoost = nextTapBoostPrice(price);
-            store().setInt("CostTapBoost", CostTapBoost);
+            TH_SAVE(CostTapBoost);
             TapCost *= 1.1f;
-            store().setFloat("TapCost", TapCost);
+            TH_SAVE(TapCost);
             TapCostToString();
             CostProverkaVoid();
         }
     } else {
         // From 1000 coins a tap on, upgrades are paid by watching an ad.
-        AdsString = "TapBoostAds";
+        AdsString = tagText(RewardTag::TapBoostAds);
         ADS_SC.RewardAdsShow();
     }
     if (Zvuk == 1) TapSound.play();
@@ -129,7 +130,7 @@ void MainScript::TapBoostVoid() {
 
 void MainScript::TapRewardTapBoostAds() {
     TapCost *= 1.1f;
-    store().setFloat("TapCost", TapCost);
+    TH_SAVE(TapCost);
     TapCostToString();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The controller's fields that belong to tapping/: the view handles of the tap button, the tap
 // upgrade row, the floating label, the automatic tapper and the tap boost, and the tutorial
-// pointers the tap operations advance. The tap state itself (TapCost, zDADTF, ...) is saved
-// state and lives with the other saved fields in core.
+// pointers the tap operations advance, and the tap state (the tap value, its upgrade's price, the
+// automatic tapper's seconds left).
 // Rows: X(type, name, initial); see platform/fields.hpp.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,15 @@ using SpawnedLabelRef = std::optional<LabelRef>;
 }  // namespace th
 
 #define TH_TAPPING_FIELDS(X)                                \
+    /* state: the tap value and its upgrade, the automatic tapper and the tap boost */ \
+    X(float, TapCost, 100)                                  \
+    X(int32_t, TapCostAdsInd, 1)                            \
+    X(std::string, TapCostString, {})                       \
+    X(int32_t, CostTapBoost, 0)                             \
+    X(int32_t, zvuktype, 0)                                 \
+    X(bool, AutoTapBool, false)                             \
+    X(bool, TapBoostBool, false)                            \
+    X(int32_t, zDADTF, 0)                                   \
     /* view handles: tap and tap upgrade */                 \
     X(SpawnedLabelRef, TapText, {})                         \
     X(TemplateRef, TapPrefabText, {})                       \

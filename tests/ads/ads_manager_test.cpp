@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/reward_tags.hpp"
+#include "platform/misuse.hpp"
 #include "support/test_game.hpp"
 
 namespace th {
@@ -162,20 +166,62 @@ TEST(AdsManager, OnlyTheTagCurrentWhenTheVideoEndsIsRewarded) {
     EXPECT_FALSE(a.t.ads.onScreen());
     EXPECT_EQ(g.Zvuk, 1) << "no ad, no silencing";
 
-    // A second request overwrites the tag; its video is the one that plays.
+    // A second request overwrites the tag; its video is the one that plays (and the double
+    // income it asks for grants nothing, its window being closed).
     a.t.ads.setFill(AdType::RewardedVideo, true);
-    g.AdsString = "NoSuchReward";
+    g.AdsString = tagText(RewardTag::DoubleMoneyAds);
     g.ADS_SC.RewardAdsShow();
     a.t.ads.finish();
     EXPECT_EQ(g.MoneyKoef, a.reward);
+    EXPECT_EQ(g.DM_Koef, 0);
     EXPECT_TRUE(g.LvlUpMenuAnimator.getBool("Active"));
-    EXPECT_EQ(g.AdsString, "NoSuchReward") << "the tag is never cleared";
+    EXPECT_EQ(g.AdsString, "DoubleMoneyAds") << "the tag is never cleared";
 
     // Once the next video has loaded, asking again with the window's own tag doubles it.
     a.t.advance(2);
     a.tap("LvlUpX2Button");
     a.t.ads.finish();
     EXPECT_EQ(g.MoneyKoef, 2 * a.reward);
+}
+
+std::vector<std::string> g_misuse;
+void recordMisuse(std::string_view message) { g_misuse.emplace_back(message); }
+
+// A text that names no reward (a request that set none, a misspelt or edited tag) is a mistake
+// in the game: it is reported, and the watched video grants nothing and changes nothing.
+TEST(AdsManager, AVideoWatchedForATextThatIsNoTagIsReportedAndGrantsNothing) {
+    struct Case {
+        const char* tag;
+        bool known;
+    };
+    const Case cases[] = {
+        {"", false}, {"NoSuchReward", false}, {"lvlUpX2", false}, {"LvlUpX2 ", false}, {"LvlUpX2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.tag + "\"");
+        AdGame a;
+        MainScript& g = a.g();
+        g_misuse.clear();
+        MisuseHandler previous = setMisuseHandler(recordMisuse);
+        const auto before = a.t.store.values();
+        const uint64_t flushes = a.t.store.flushes();
+        g.AdsString = c.tag;
+        g.ADS_SC.RewardAdsShow();
+        ASSERT_TRUE(a.t.ads.onScreen().has_value());
+        a.t.ads.finish();
+        setMisuseHandler(previous);
+        if (c.known) {
+            EXPECT_TRUE(g_misuse.empty());
+            EXPECT_EQ(g.MoneyKoef, 2 * a.reward);
+            continue;
+        }
+        ASSERT_EQ(g_misuse.size(), 1u);
+        EXPECT_NE(g_misuse[0].find(std::string("\"") + c.tag + "\" is no reward tag"), std::string::npos) << g_misuse[0];
+        EXPECT_EQ(g.MoneyKoef, a.reward);
+        EXPECT_TRUE(g.LvlUpMenuAnimator.getBool("Active")) << "the level-up still waits with its reward";
+        EXPECT_TRUE(a.t.store.values() == before) << "nothing stored";
+        EXPECT_EQ(a.t.store.flushes(), flushes);
+    }
 }
 
 TEST(AdsManager, InterstitialLowersTheDueFlagAndRestartsTheLongTimerWhenClosed) {

@@ -146,7 +146,6 @@ const Row kRows[] = {
      [](V, V, V, S s) { return s.getInt("BoostInt0") == 6; }},
     {"ad: doubled offline income", nullptr, [](TestGame& t) {
          t.g().Dohod = 2500;
-         t.g().OfflineDohodMenu.setActive(true);
          t.g().OfflineDohodAnimator.setBool("Active", true);
          ad(t, "DoubleOfflineDohod");
      }, nullptr,

@@ -1,9 +1,15 @@
 // The saved keys' table: which stored values the game reads back, and that everything a played
 // game writes is listed there, of its type and inside its range.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "core/saved.hpp"
 #include "support/test_game.hpp"
@@ -162,6 +168,95 @@ TEST(SavedKeys, EverythingAPlayedGameWritesIsListedAndInRange) {
     }
     EXPECT_EQ(t.g().Lvl, kIntMax);
     EXPECT_GT(t.g().Money, 1e38f);
+}
+
+// The saved format keeps most values under the name of the field they hold, written down here
+// apart from the code: renaming a field (with its row of the table) would orphan every save
+// made before. Each row's value is stored, a game starts on it, and the field of that name must
+// hold it; every key of the table is either a row here or a key that saves no field. A second
+// game takes the other value of the keys that hold only 0 or 1, so each differs from its
+// default in one game and from its neighbours in both.
+TEST(SavedKeys, EachFieldIsReadFromTheKeyOfItsOwnName) {
+    struct Row {
+        const char* key;
+        const char* value;           // the field's JSON after the start
+        const char* again = nullptr;  // the second game's, where it differs
+    };
+    const Row rows[] = {
+        {"Money", "1234.5"},
+        {"FixedMoney", "7.5"},
+        {"TapCost", "150.0"},
+        {"CostTapBoost", "2500"},
+        {"PremMoney", "42"},
+        {"PremAdsInt", "3"},
+        {"MoneyObmenKoef_1", "205001"},
+        {"MoneyObmenKoef_2", "2000001"},
+        {"MoneyObmenKoef_3", "10100001"},
+        {"MoneyObmenKoef_4", "24300001"},
+        {"Lvl", "7"},
+        {"LvlUpInt", "4"},
+        {"IntToLvlUp", "60"},
+        {"date", "\"12/23/2026\""},  // today in a TestGame: the calendar keeps its day
+        {"DayReward", "2"},
+        {"OfflineTimeSeconds", "700"},
+        {"OfflineBoostTimeCost", "2100"},
+        {"OfflineDohodLimit", "11.5"},
+        {"OfflineBoostDohodCost", "2200"},
+        {"FreeSpin", "5"},
+        {"Zvuk", "0", "1"},
+        {"Music", "1", "0"},
+        {"Vibr", "0", "1"},
+        {"ObuchClick", "50"},
+        {"FreeObmen", "0", "1"},
+        {"FreeDM", "1", "0"},
+        {"DoubleTime", "100"},
+        {"AdsRandom", "6"},
+        {"RuletkaRandom", "8"},
+        {"BdfAdR", "9"},
+        {"VibranDomInt", "1", "0"},
+        {"Visota_Y_New", "3.5"},
+        {"Visota_Y_New2", "4.25"},
+        {"zDADTF", "30"},
+        {"ADS_SC.AgreementInt", "1"},  // a field of the ad adapter
+    };
+    // Keys that hold no field of their own name: when the game last ran, the tutorial's gift, and
+    // the amounts owed (the families of per-group and per-day keys are read by their records).
+    const std::set<std::string_view> noField = {saved::kLastSession, saved::kObuchDengi, saved::kPendingCoins,
+                                                saved::kPendingSeconds, saved::kPendingGems};
+    auto keyOf = [](std::string_view path) { return path.substr(path.rfind('.') + 1); };
+    for (const saved::SavedKey& k : saved::kSavedKeys) {
+        if (k.perGroup || noField.count(k.key)) continue;
+        EXPECT_TRUE(std::any_of(std::begin(rows), std::end(rows), [&](const Row& r) { return keyOf(r.key) == k.key; }))
+            << k.key << " names a field: give it a row";
+    }
+
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "second game" : "first game");
+        auto valueOf = [&](const Row& r) { return nlohmann::json::parse(second && r.again ? r.again : r.value); };
+        MemoryStore store;
+        for (const Row& r : rows) {
+            const std::string_view key = keyOf(r.key);
+            const saved::SavedKey* k = saved::find(key);
+            ASSERT_NE(k, nullptr) << key << " is not in the table";
+            const nlohmann::json v = valueOf(r);
+            if (k->type == saved::KeyType::Int) store.setInt(key, v.get<int32_t>());
+            else if (k->type == saved::KeyType::Float) store.setFloat(key, v.get<float>());
+            else store.setString(key, v.get<std::string>());
+        }
+        TestGame t(store, test::phone(), test::contentDir("small"));
+        t.startPlaying();  // the automatic tapper's seconds are read as the loading screen ends
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.key);
+            // "Owner.Field": a field of one of the controller's components.
+            const std::string_view path = r.key;
+            const size_t dot = path.find('.');
+            const std::optional<std::string> field = t.app->field(path.substr(0, dot));
+            ASSERT_TRUE(field.has_value()) << "no field of that name";
+            nlohmann::json value = nlohmann::json::parse(*field);
+            if (dot != std::string_view::npos) value = value.at(std::string(path.substr(dot + 1)));
+            EXPECT_EQ(value, valueOf(r));
+        }
+    }
 }
 
 }  // namespace
