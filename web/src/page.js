@@ -26,6 +26,7 @@ export function fatal(message) {
   const el = document.getElementById('fatal');
   el.textContent = message;
   el.hidden = false;
+  document.getElementById('boot')?.remove(); // no "Loading…" under a failure
   state.fatal = message;
   console.error(message);
 }
