@@ -16,7 +16,7 @@ const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads 
 
 // Start-up runs in stages with the browser's turn between them, so no one task holds input,
 // painting and the network up for the whole start.
-const nextTask = () => (globalThis.scheduler?.yield ? globalThis.scheduler.yield() : new Promise((r) => setTimeout(r)));
+const nextTask = () => new Promise((r) => setTimeout(r));
 
 // The loading screen the HTML drew leaves once the game's own, which looks the same, is in place.
 function endBootScreen() {
@@ -237,7 +237,10 @@ async function main() {
   }
   await nextTask();
   // Nothing runs the game between th_start and the first frame, so the scene is as it started.
-  renderer.applyFull(readChanges(mod, api.fullScene()));
+  const fullScene = readChanges(mod, api.fullScene());
+  mark('decode');
+  await nextTask();
+  renderer.applyFull(fullScene);
   mark('scene');
   await nextTask();
   renderer.render();

@@ -40,7 +40,17 @@ export class SceneMirror {
     this.viewEntry = null;
     this.viewRect = '';
     this.viewDirty = true;
-    this.viewObserver = typeof ResizeObserver === 'function' ? new ResizeObserver(() => (this.viewDirty = true)) : null;
+    // The first sizing happens as soon as the view's box is laid out, before the page paints the
+    // UI around it: resizing the drawing buffer waits for the GPU process, which is then still
+    // idle rather than busy rasterising that first paint (a second and more on a slow phone).
+    this.sized = false;
+    this.viewObserver =
+      typeof ResizeObserver === 'function'
+        ? new ResizeObserver(() => {
+            this.viewDirty = true;
+            if (!this.sized) this.fitView();
+          })
+        : null;
     this.needsRender = true; // something drawn changed since the last render
     try {
       const pixelRatio = Math.min(window.devicePixelRatio || 1, 2);
@@ -164,6 +174,7 @@ export class SceneMirror {
       height: `${box.height}px`,
     });
     if (this.gl) this.gl.setSize(Math.max(1, box.width), Math.max(1, box.height));
+    this.sized = true;
     for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) if (cam) cam.aspect = box.width / Math.max(1, box.height);
   }
 
