@@ -85,7 +85,9 @@ function tracedTasks(events, firstFrame, sync) {
   if (!at) return { longest: NaN, blocking: NaN };
   const zero = at.ts - sync * 1000;
   const tasks = events.filter(
-    (e) => (e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask') && e.dur >= 0 && e.pid === at.pid && e.tid === at.tid && e.ts >= zero && e.ts <= zero + firstFrame * 1000,
+    // The tasks as Lighthouse counts them ("RunTask" of the timeline category, which also covers
+    // the tasks V8 posts itself, such as a wasm module's compile finishing and what runs after it).
+    (e) => e.name === 'RunTask' && e.dur >= 0 && e.pid === at.pid && e.tid === at.tid && e.ts >= zero && e.ts <= zero + firstFrame * 1000,
   );
   const ms = tasks.map((e) => e.dur / 1000);
   return { longest: Math.max(0, ...ms), blocking: ms.reduce((sum, d) => sum + Math.max(0, d - 50), 0) };
@@ -94,7 +96,7 @@ function tracedTasks(events, firstFrame, sync) {
 async function startTrace(cdp) {
   const events = [];
   cdp.on('Tracing.dataCollected', ({ value }) => events.push(...value));
-  await cdp.send('Tracing.start', { categories: 'toplevel,blink.user_timing,devtools.timeline', transferMode: 'ReportEvents' });
+  await cdp.send('Tracing.start', { categories: 'toplevel,v8,blink.user_timing,devtools.timeline,disabled-by-default-devtools.timeline', transferMode: 'ReportEvents' });
   return async () => {
     const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
     await cdp.send('Tracing.end');
