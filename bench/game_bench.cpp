@@ -53,17 +53,34 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame);
 
+// Bytes per frame over the same ten seconds of a fresh game, whatever the timed loop ran: the
+// last timed frame alone would give the size of whichever frame the iteration count ended on
+// (the income tick's frame carries labels the others do not).
+template <class Encode>
+double meanBytesPerFrame(Encode encode) {
+    constexpr int kFrames = 600;
+    Running r;
+    if (!r.app) return 0;
+    double total = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        r.clock.advanceFrames(1, 60);
+        r.app->frame(1.0 / 60);
+        total += static_cast<double>(encode(r.app->scene()));
+    }
+    return total / kFrames;
+}
+
 void BM_FrameChangeJson(benchmark::State& state) {
     Running r;
     if (!r.app) return state.SkipWithError("game content did not load");
-    size_t bytes = 0;
     for (auto _ : state) {
+        r.clock.advanceFrames(1, 60);
         r.app->frame(1.0 / 60);
         std::string text = changeJson(r.app->scene(), r.app->scene().drainChanges()).dump();
-        bytes = text.size();
         benchmark::DoNotOptimize(text);
     }
-    state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+    state.counters["bytes_per_frame"] =
+        meanBytesPerFrame([](Scene& scene) { return changeJson(scene, scene.drainChanges()).dump().size(); });
 }
 BENCHMARK(BM_FrameChangeJson);
 
@@ -73,11 +90,16 @@ void BM_FrameChangeWire(benchmark::State& state) {
     if (!r.app) return state.SkipWithError("game content did not load");
     std::vector<uint32_t> words;
     for (auto _ : state) {
+        r.clock.advanceFrames(1, 60);
         r.app->frame(1.0 / 60);
         encodeChanges(r.app->scene(), r.app->scene().drainChanges(), words);
         benchmark::DoNotOptimize(words.data());
     }
-    state.counters["bytes_per_frame"] = static_cast<double>(words.size() * 4);
+    std::vector<uint32_t> counted;
+    state.counters["bytes_per_frame"] = meanBytesPerFrame([&](Scene& scene) {
+        encodeChanges(scene, scene.drainChanges(), counted);
+        return counted.size() * 4;
+    });
 }
 BENCHMARK(BM_FrameChangeWire);
 

@@ -16,6 +16,15 @@ import { registerWorker, useManifestLanguage } from './install.js';
 
 const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
 
+// Start-up runs in stages with the browser's turn between them, so no one task holds input,
+// painting and the network up for the whole start.
+const nextTask = () => new Promise((r) => setTimeout(r));
+
+// The loading screen the HTML drew leaves once the game's own, which looks the same, is in place.
+function endBootScreen() {
+  document.getElementById('boot')?.remove();
+}
+
 // Takes the game over when this tab was reloaded for that ("Play here").
 function takeOverRequested() {
   try {
@@ -43,6 +52,7 @@ function showElsewhere(text) {
     location.reload();
   };
   box.hidden = false;
+  endBootScreen();
   state.elsewhere = true;
 }
 
@@ -156,6 +166,7 @@ async function main() {
     return;
   }
   mark('module');
+  await nextTask();
 
   const lang = (navigator.language || 'en').toLowerCase();
   const text = (key) => mod.ccall('th_text', 'string', ['string', 'string'], [key, lang]);
@@ -176,6 +187,7 @@ async function main() {
 
   const api = gameApi(mod);
   if (!startGame(mod, api, rawSave, packBytes, lang)) return;
+  await nextTask();
 
   // Calls that may fail report through th_error; failures are kept for tests and the console.
   const checked = (what, rc) => {
@@ -216,6 +228,7 @@ async function main() {
 
   mark('renderer');
   const ads = new AdOverlay(mod, () => settle());
+  await nextTask();
 
   api.start();
   mark('start');
@@ -228,9 +241,16 @@ async function main() {
   } catch {
     /* the English defaults of the page stay */
   }
-  renderer.applyFull(readChanges(mod, api.fullScene()));
+  await nextTask();
+  // Nothing runs the game between th_start and the first frame, so the scene is as it started.
+  const fullScene = readChanges(mod, api.fullScene());
+  mark('decode');
+  await nextTask();
+  renderer.applyFull(fullScene);
   mark('scene');
+  await nextTask();
   renderer.render();
+  endBootScreen();
   mark('firstFrame');
 
   const scale = timescale();

@@ -20,12 +20,17 @@ export const state = (window.__twoHouses = {
   // Milliseconds from the navigation to each step of the start (the measurement script reads them).
   startup: {},
 });
-export const mark = (step) => (state.startup[step] = performance.now());
+// Each also a user-timing mark ("th:init", ...), so a performance trace shows the stages among its tasks.
+export const mark = (step) => {
+  state.startup[step] = performance.now();
+  performance.mark?.(`th:${step}`);
+};
 
 export function fatal(message) {
   const el = document.getElementById('fatal');
   el.textContent = message;
   el.hidden = false;
+  document.getElementById('boot')?.remove(); // no "Loading…" under a failure
   state.fatal = message;
   console.error(message);
 }

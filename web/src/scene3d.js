@@ -42,7 +42,20 @@ export class SceneMirror {
     this.viewDirty = true;
     this.viewBox = null; // the last measured box (measureView)
     this.viewStale = false; // the box or the camera changed since the canvas was fitted
-    this.viewObserver = typeof ResizeObserver === 'function' ? new ResizeObserver(() => (this.viewDirty = true)) : null;
+    // The first sizing happens as soon as the view's box is laid out, before the page paints the
+    // UI around it: resizing the drawing buffer waits for the GPU process, which is then still
+    // idle rather than busy rasterising that first paint (a second and more on a slow phone).
+    this.sized = false;
+    this.viewObserver =
+      typeof ResizeObserver === 'function'
+        ? new ResizeObserver(() => {
+            this.viewDirty = true;
+            if (!this.sized) {
+              this.measureView();
+              this.fitView();
+            }
+          })
+        : null;
     this.needsRender = true; // something drawn changed since the last render
     this.cameraMoved = false; // the camera moved since the last render (drawn once it moved a pixel)
     try {
@@ -189,6 +202,7 @@ export class SceneMirror {
       height: `${box.height}px`,
     });
     if (this.gl) this.gl.setSize(Math.max(1, box.width), Math.max(1, box.height));
+    this.sized = true;
     for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) {
       if (!cam) continue;
       cam.aspect = box.width / Math.max(1, box.height);

@@ -1,11 +1,18 @@
-// Browser measurements of the built page (printed, never asserted): cold start to the first
-// drawn frame at 1x and 4x CPU (a mid-range phone stand-in), the main-thread cost of a frame
-// (game frame, change list, renderer) at p50/p99 while idle, building and dragging the camera
-// with both houses complete, and the bytes on the wire of every file the page loads.
-// Also the main thread's cost per second while nobody touches the page, and building at real speed.
-//   node web/tests/bench.mjs [--runs N] [--json] [--idle-only] [--dist DIR]
-// SwiftShader draws on the CPU here, so main-thread milliseconds are the figure, not fps.
+// Browser measurements of the built page (printed, never asserted): first contentful paint and
+// the game's first frame cold (empty cache) at 1x, 4x CPU and 4x CPU on a slow 4G network, the
+// page's start-up stages and its longest task, the time until the first build button can be
+// pressed beyond the game's designed six-second loading screen, the Lighthouse mobile scores
+// (lighthouse 12.2.3 on Debian's Chromium, its simulated 4x CPU and slow 4G), the main-thread cost
+// of a frame at p50/p99 at real speed while idle, building and dragging the camera with both
+// houses complete, the main thread's cost per second while nobody touches the page, memory after
+// five minutes of game time (run at a game-time speed-up), and the bytes on the wire of every file.
+//   node web/tests/bench.mjs [--runs N] [--json] [--only PART,...] [--dist DIR] [--before DIR]
+// PARTs: wire, start, lighthouse, frames, idle, building, memory (--idle-only: idle,building).
+// --before DIR measures a second build of the page for the start-up figures, each run of the two
+// interleaved with the other's. SwiftShader draws on the CPU here, so main-thread milliseconds are
+// the figure, not fps.
 import { existsSync, readFileSync } from 'node:fs';
+import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -20,10 +27,13 @@ const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const FLAGS = ['--disable-background-networking', '--disable-component-update', '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 
 const args = process.argv.slice(2);
+// --only start,lighthouse,...: measure only these parts (for a quick look at one figure).
+const onlyParts = args.includes('--only') ? args[args.indexOf('--only') + 1].split(',') : null;
 const runs = Number(args[args.indexOf('--runs') + 1]) || 5;
 const asJson = args.includes('--json');
 // --dist DIR measures another build of the page (a before-and-after comparison).
 const dist = args.includes('--dist') ? path.resolve(args[args.indexOf('--dist') + 1]) : path.join(repoDir, 'web', 'dist');
+const beforeDist = args.includes('--before') ? path.resolve(args[args.indexOf('--before') + 1]) : null;
 
 const groups = (h) => JSON.parse(readFileSync(path.join(repoDir, 'content', 'game', `house${h}.json`), 'utf8')).groups[`Build_${h}_Class_Box`];
 
@@ -58,27 +68,164 @@ async function page(browser, baseUrl, { save = null, knobs = null, cpu = 1 } = {
   return { context, page: p, cdp };
 }
 
-// Cold start: a fresh context (empty cache) per run; runs at 1x and 4x interleaved.
-async function coldStart(browser, baseUrl) {
-  const out = { 1: [], 4: [] };
+// Slow 4G as Lighthouse's mobile preset throttles it: 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up.
+const SLOW_4G = { offline: false, latency: 150, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 };
+const START_CASES = [
+  ['1x', 1, null],
+  ['4x', 4, null],
+  ['4x slow 4G', 4, SLOW_4G],
+];
+const LOADING_SECONDS = 6; // the game's designed loading screen
+
+// The page's main-thread tasks from its navigation to its first frame, from a performance trace:
+// the longest, and the blocking time (each task's time past 50 ms, summed), as Lighthouse counts it.
+function tracedTasks(events, firstFrame, sync) {
+  // A mark made from outside after the first frame ties the page's clock to the trace's.
+  const at = events.find((e) => e.name === 'bench:sync');
+  if (!at) return { longest: NaN, blocking: NaN };
+  const zero = at.ts - sync * 1000;
+  const tasks = events.filter(
+    // The tasks as Lighthouse counts them ("RunTask" of the timeline category, which also covers
+    // the tasks V8 posts itself, such as a wasm module's compile finishing and what runs after it).
+    (e) => e.name === 'RunTask' && e.dur >= 0 && e.pid === at.pid && e.tid === at.tid && e.ts >= zero && e.ts <= zero + firstFrame * 1000,
+  );
+  const ms = tasks.map((e) => e.dur / 1000);
+  return { longest: Math.max(0, ...ms), blocking: ms.reduce((sum, d) => sum + Math.max(0, d - 50), 0) };
+}
+
+async function startTrace(cdp) {
+  const events = [];
+  cdp.on('Tracing.dataCollected', ({ value }) => events.push(...value));
+  await cdp.send('Tracing.start', { categories: 'toplevel,v8,blink.user_timing,devtools.timeline,disabled-by-default-devtools.timeline', transferMode: 'ReportEvents' });
+  return async () => {
+    const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+    await cdp.send('Tracing.end');
+    await done;
+    return events;
+  };
+}
+
+// One cold start of a consented player (a fresh context: empty cache, no service worker): first
+// contentful paint, the page's marks, its long tasks up to the first frame, and when the first
+// build button can be pressed.
+async function oneStart(browser, baseUrl, cpu, network) {
+  const context = await browser.newContext(PHONE);
+  try {
+    const p = await context.newPage();
+    await p.addInitScript((s) => localStorage.setItem('twohouses.save', s), JSON.stringify({ AgreementInt: { int: 1 } }));
+    const cdp = await context.newCDPSession(p);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    if (network) await cdp.send('Network.emulateNetworkConditions', network);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpu });
+    const endTrace = await startTrace(cdp);
+    await p.goto(baseUrl);
+    await p.waitForFunction(() => window.__twoHouses?.startup?.firstFrame || window.__twoHouses?.fatal, null, { timeout: 120_000, polling: 50 });
+    const sync = await p.evaluate(() => performance.mark('bench:sync').startTime);
+    const events = await endTrace();
+    // Pressable: the loading screen is gone and the first build button takes a press.
+    const pressable = await (
+      await p.waitForFunction(
+        () => {
+          const menu = document.querySelector('[data-node="LoadingMenu"]');
+          const button = document.querySelector('[data-node="Buy_Button_1_0"]');
+          if (!menu || !button || menu.checkVisibility() || !button.checkVisibility() || button.disabled) return false;
+          return performance.now();
+        },
+        null,
+        { timeout: 120_000, polling: 'raf' },
+      )
+    ).jsonValue();
+    const r = await p.evaluate(() => ({
+      fcp: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
+      marks: window.__twoHouses.startup,
+    }));
+    return { ...r, ...tracedTasks(events, r.marks.firstFrame, sync), pressable: pressable - LOADING_SECONDS * 1000 };
+  } finally {
+    await context.close();
+  }
+}
+
+// Cold starts, each case and each build interleaved run by run; medians per case and build.
+async function startUp(browser, builds) {
+  const samples = {};
   for (let i = 0; i < runs; ++i) {
-    for (const cpu of [1, 4]) {
-      const { context, page: p } = await page(browser, baseUrl, { cpu });
-      out[cpu].push(await p.evaluate(() => window.__twoHouses.startup));
-      await context.close();
+    for (const [name, cpu, network] of START_CASES) {
+      for (const [build, url] of builds) {
+        ((samples[build] ??= {})[name] ??= []).push(await oneStart(browser, url, cpu, network));
+      }
     }
   }
-  const summary = {};
-  for (const cpu of [1, 4]) {
-    const steps = Object.keys(out[cpu][0]);
-    summary[cpu] = Object.fromEntries(steps.map((s) => [s, median(out[cpu].map((r) => r[s]))]));
+  const out = {};
+  for (const [build, cases] of Object.entries(samples)) {
+    out[build] = {};
+    for (const [name, rs] of Object.entries(cases)) {
+      const m = (f) => median(rs.map(f));
+      const steps = Object.keys(rs[0].marks);
+      out[build][name] = {
+        fcp: m((r) => r.fcp),
+        firstFrame: m((r) => r.marks.firstFrame),
+        // The page's own work: from the game's module ready to its first frame.
+        own: m((r) => r.marks.firstFrame - r.marks.module),
+        stages: Object.fromEntries(steps.map((st, k) => [st, m((r) => r.marks[st] - (k ? r.marks[steps[k - 1]] : 0))])),
+        longest: m((r) => r.longest),
+        blocking: m((r) => r.blocking),
+        pressable: m((r) => r.pressable),
+      };
+    }
   }
-  return summary;
+  return out;
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const srv = net.createServer();
+    srv.on('error', reject);
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address();
+      srv.close(() => resolve(port));
+    });
+  });
+}
+
+// Chromium refuses to run as root with its sandbox (Playwright adds this flag by itself).
+const ROOT_FLAGS = process.getuid?.() === 0 ? ['--no-sandbox'] : [];
+
+// Lighthouse's mobile preset (simulated 4x CPU and slow 4G) on Debian's Chromium, the builds
+// interleaved run by run: performance score, first contentful paint, largest contentful paint,
+// total blocking time, speed index.
+async function lighthouseScores(builds) {
+  process.env.CHROME_PATH ??= CHROMIUM;
+  const { default: lighthouse } = await import('lighthouse');
+  const { launch } = await import('chrome-launcher');
+  const samples = {};
+  for (let i = 0; i < runs; ++i) {
+    for (const [build, url] of builds) {
+      // A port of our own choosing: the launcher's wait for a port Chromium picks does not work with Debian's build.
+      const chrome = await launch({ chromePath: CHROMIUM, port: await freePort(), chromeFlags: ['--headless=new', ...FLAGS, '--disable-sync', '--disable-quic', ...ROOT_FLAGS] });
+      try {
+        const result = await lighthouse(url, { port: chrome.port, onlyCategories: ['performance'], output: 'json', logLevel: 'error' });
+        const lhr = result.lhr;
+        const a = (id) => lhr.audits[id]?.numericValue ?? NaN;
+        (samples[build] ??= []).push({
+          score: Math.round((lhr.categories.performance.score ?? NaN) * 100),
+          fcp: a('first-contentful-paint'),
+          lcp: a('largest-contentful-paint'),
+          tbt: a('total-blocking-time'),
+          si: a('speed-index'),
+          longest: Math.max(0, ...(lhr.audits['long-tasks']?.details?.items ?? []).map((t) => t.duration)),
+        });
+      } finally {
+        await chrome.kill();
+      }
+    }
+  }
+  return Object.fromEntries(Object.entries(samples).map(([b, rs]) => [b, Object.fromEntries(Object.keys(rs[0]).map((k) => [k, median(rs.map((r) => r[k]))]))]));
 }
 
 // Per-frame main-thread cost of the page's own frame loop (game frame, change list, drawing),
-// at 4x CPU, over a few seconds of each case: idle, holding the last build button of the first
-// house, dragging the camera. The loop runs on the display's frames, so the drawing keeps up.
+// at real game speed and 4x CPU, over a few seconds of each case: idle, holding the last build
+// button of the first house, dragging the camera. The loop runs on the display's frames.
 async function frames(browser, baseUrl) {
   const result = {};
   const n1 = groups(1).length;
@@ -89,9 +236,9 @@ async function frames(browser, baseUrl) {
     ['dragging', saveWith(n1, n2), 'CamTouchArea'],
   ];
   for (const [name, save, hold] of cases) {
-    const { context, page: p, cdp } = await page(browser, baseUrl, { save, knobs: { timescale: 4, seed: 1 }, cpu: 1 });
-    // The loading screen and the camera's glide.
-    await p.waitForFunction(() => window.__twoHouses.gameTime > 9, null, { timeout: 60_000, polling: 100 });
+    const { context, page: p, cdp } = await page(browser, baseUrl, { save, knobs: { seed: 1 }, cpu: 1 });
+    // The loading screen and the camera's glide, at real speed.
+    await p.waitForFunction(() => window.__twoHouses.gameTime > 9, null, { timeout: 60_000, polling: 250 });
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     const times = await p.evaluate(async (hold) => {
       const s = window.__twoHouses;
@@ -188,6 +335,25 @@ async function buildingRealSpeed(browser, baseUrl) {
   }
 }
 
+// Memory of a new game left running for five minutes of game time, at the test knob's game-time
+// speed-up of 100 (three seconds of real time): the JavaScript heap after a collection, the wasm
+// module's memory and the number of DOM nodes.
+async function memory(browser, baseUrl) {
+  const { context, page: p, cdp } = await page(browser, baseUrl, { save: JSON.stringify({ AgreementInt: { int: 1 } }), knobs: { timescale: 100, seed: 1 }, cpu: 1 });
+  try {
+    await p.waitForFunction(() => window.__twoHouses.gameTime >= 300, null, { timeout: 120_000, polling: 250 });
+    await cdp.send('HeapProfiler.enable');
+    await cdp.send('HeapProfiler.collectGarbage');
+    await cdp.send('Performance.enable');
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const metric = (n) => metrics.find((m) => m.name === n)?.value ?? NaN;
+    const wasm = await p.evaluate(() => window.__twoHouses.module.HEAPU8.length);
+    return { gameSeconds: await p.evaluate(() => window.__twoHouses.gameTime), jsHeap: metric('JSHeapUsedSize'), wasm, domNodes: metric('Nodes') };
+  } finally {
+    await context.close();
+  }
+}
+
 async function wire(baseUrl) {
   const files = ['', 'wasm/twohouses.js', 'wasm/twohouses.wasm', 'wasm/content.pack'];
   const html = readFileSync(path.join(dist, 'index.html'), 'utf8');
@@ -203,35 +369,59 @@ async function wire(baseUrl) {
 
 async function main() {
   if (!existsSync(path.join(dist, 'index.html'))) throw new Error('web/dist is not built (source scripts/env.sh && build_web)');
-  const server = await serve({ root: dist });
-  const baseUrl = `http://127.0.0.1:${server.address().port}/`;
+  if (beforeDist && !existsSync(path.join(beforeDist, 'index.html'))) throw new Error(`${beforeDist} is not a built page`);
+  const servers = [];
+  const builds = [];
+  for (const [name, root] of [['after', dist], ['before', beforeDist]]) {
+    if (!root) continue;
+    const server = await serve({ root });
+    servers.push(server);
+    builds.push([name, `http://127.0.0.1:${server.address().port}/`]);
+  }
+  const baseUrl = builds[0][1];
   const browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: FLAGS });
   try {
-    const only = args.includes('--idle-only');
-    const result = only
-      ? { wire: [], start: null, frames: {}, idle: await idle(browser, baseUrl), building: await buildingRealSpeed(browser, baseUrl) }
-      : { wire: await wire(baseUrl), start: await coldStart(browser, baseUrl), frames: await frames(browser, baseUrl), idle: await idle(browser, baseUrl), building: await buildingRealSpeed(browser, baseUrl) };
+    const parts = onlyParts ?? (args.includes('--idle-only') ? ['idle', 'building'] : ['wire', 'start', 'lighthouse', 'frames', 'idle', 'building', 'memory']);
+    const want = async (part, measure) => (parts.includes(part) ? measure() : null);
+    const result = {
+      wire: (await want('wire', () => wire(baseUrl))) ?? [],
+      start: await want('start', () => startUp(browser, builds)),
+      lighthouse: await want('lighthouse', () => lighthouseScores(builds)),
+      frames: (await want('frames', () => frames(browser, baseUrl))) ?? {},
+      idle: (await want('idle', () => idle(browser, baseUrl))) ?? {},
+      building: await want('building', () => buildingRealSpeed(browser, baseUrl)),
+      memory: await want('memory', () => memory(browser, baseUrl)),
+    };
     if (asJson) {
       console.log(JSON.stringify(result));
       return;
     }
     const kb = (b) => `${(b / 1024).toFixed(1)} KiB`;
+    const ms = (v) => `${Math.round(v)} ms`;
     for (const r of result.wire) console.log(`wire ${r.file}: ${kb(r.raw)} raw, ${kb(r.gzip)} gzip, ${kb(r.br)} brotli`);
     console.log(`wire page: ${kb(result.wire.reduce((s, r) => s + r.br, 0))} brotli`);
-    for (const cpu of result.start ? [1, 4] : []) {
-      const s = result.start[cpu];
-      console.log(`cold start ${cpu}x: first frame ${s.firstFrame.toFixed(0)} ms (${Object.entries(s).filter(([k]) => k !== 'firstFrame').map(([k, v]) => `${k} ${v.toFixed(0)}`).join(', ')})`);
-    }
+    for (const [build, cases] of Object.entries(result.start ?? {}))
+      for (const [name, c] of Object.entries(cases))
+        console.log(
+          `start ${build} ${name}: FCP ${ms(c.fcp)}, first frame ${ms(c.firstFrame)}, own ${ms(c.own)} (${Object.entries(c.stages).map(([k, v]) => `${k} ${Math.round(v)}`).join(', ')}), ` +
+            `longest task ${ms(c.longest)}, blocking ${ms(c.blocking)}, pressable +${ms(c.pressable)}`,
+        );
+    for (const [build, l] of Object.entries(result.lighthouse ?? {}))
+      console.log(`lighthouse ${build}: score ${l.score}, FCP ${ms(l.fcp)}, LCP ${ms(l.lcp)}, TBT ${ms(l.tbt)}, SI ${ms(l.si)}, longest task ${ms(l.longest)}`);
     for (const [name, f] of Object.entries(result.frames))
       console.log(`frame 4x ${name}: p50 ${f.p50.toFixed(2)} ms, p99 ${f.p99.toFixed(2)} ms over ${f.frames} frames, ${f.calls} draw calls`);
     for (const [name, c] of Object.entries(result.idle))
       for (const cpu of [1, 4]) console.log(`idle ${cpu}x ${name}: main thread ${c[cpu].ms.toFixed(0)} ms/s, ${c[cpu].fps.toFixed(1)} frames/s, ${c[cpu].draws.toFixed(1)} drawn/s`);
     const b = result.building;
-    console.log(`building at real speed 4x: p50 ${b.p50.toFixed(2)} ms, p99 ${b.p99.toFixed(2)} ms over ${b.frames} frames`);
+    if (b) console.log(`building at real speed 4x: p50 ${b.p50.toFixed(2)} ms, p99 ${b.p99.toFixed(2)} ms over ${b.frames} frames`);
+    const m = result.memory;
+    if (m) console.log(`memory after ${Math.round(m.gameSeconds)} s of game time: JS heap ${kb(m.jsHeap)}, wasm ${kb(m.wasm)}, ${m.domNodes} DOM nodes`);
   } finally {
     await browser.close();
-    server.close();
-    server.closeAllConnections?.();
+    for (const server of servers) {
+      server.close();
+      server.closeAllConnections?.();
+    }
   }
 }
 
