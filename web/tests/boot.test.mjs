@@ -5,7 +5,9 @@ import { test, assert, until } from './harness.mjs';
 function differingShare(page, a, b) {
   return page.evaluate(async ([a, b]) => {
     const pixels = async (b64) => {
-      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+      // From bytes, not a data: address: the page's policy lets it fetch only its own origin.
+      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
       const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
       const g = canvas.getContext('2d');
       g.drawImage(bitmap, 0, 0);
