@@ -56,6 +56,8 @@ bool doubleOfflineDohod(MainScript& m) {
     m.OfflineDohodAnimator.setBool("Active", false);
     m.OfflineDohodMenu.setActive(false);
     m.MoneyKoef = m.Dohod * 2;
+    // The coin prize window owes the doubled amount from here; its flush ends the single one.
+    m.DropPendingOffline();
     m.MoneyPrizeVoid();
     return true;
 }

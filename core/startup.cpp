@@ -35,6 +35,7 @@ void MainScript::Loading() {
 
     Money = saved::getFloat(s, "Money", 600);
     RecoverMoneyPrize();
+    RecoverOfflineIncome();
     MoneyVidZn = Money;
     MoneyVidZnKoef = 0;
     CostProverkaVoid();

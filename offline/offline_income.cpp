@@ -5,6 +5,7 @@
 
 #include "core/display.hpp"
 #include "core/main_script.hpp"
+#include "core/saved.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -37,6 +38,11 @@ void MainScript::CheckOfflineIncome() {
         StopAllBuild();
         OfflineDohodMenu.setActive(true);
         OfflineDohodAnimator.setBool("Active", true);
+        // Owed from now on, and the absence it pays for ends now: a game killed with the window
+        // open gets the amount at its next start, and no second offer for the same time away.
+        store().setFloat(saved::kPendingOffline, Dohod);
+        store().setString("LastSession", dateTimeText(clock().now()));
+        flushStore();
     }
 
     // One coin icon sits after the amount; its place depends on how long the text is.
@@ -58,6 +64,21 @@ void MainScript::OfflineDohodClose() {
     store().setString("LastSession", dateTimeText(clock().now()));
     OfflineDohodMenu.setActive(false);
     OfflineDohodAnimator.setBool("Active", false);
+    // The balance and the end of the owed amount reach storage in the same flush.
+    DropPendingOffline();
+    flushStore();
+}
+
+void MainScript::DropPendingOffline() { store().remove(saved::kPendingOffline); }
+
+void MainScript::RecoverOfflineIncome() {
+    Store& s = store();
+    if (!s.has(saved::kPendingOffline)) return;
+    // A damaged (non-finite or negative) amount is dropped rather than credited.
+    const float owed = saved::getFloat(s, saved::kPendingOffline, 0);
+    s.remove(saved::kPendingOffline);
+    Money += owed;
+    s.setFloat("Money", Money);
     flushStore();
 }
 

@@ -1,7 +1,8 @@
 // The page for assistive technology and keyboards, for players who ask for less motion, and its
 // audio: every control and bar has a name in the game's language, a window is a dialog that takes
 // the focus and gives it back, Escape presses its close button, a key held on a build button
-// builds as a held touch does, decorations keep still, the melody off schedules no notes.
+// builds as a held touch does, decorations and the idle camera keep still, the melody off
+// schedules no notes.
 import { test, assert, until, playing } from './harness.mjs';
 
 const PAST_TUTORIAL = [(s) => localStorage.setItem('twohouses.save', s), JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 5000 } })];
@@ -83,7 +84,7 @@ test('Space held on a focused build button builds as a held touch does, and stop
   assert.deepEqual(inputs, ['press', 'release']);
 });
 
-test('with less motion asked for, no decoration moves; the melody off schedules no notes', async ({ openGame }) => {
+test('with less motion asked for, no decoration moves nor the idle camera; the melody off schedules no notes', async ({ openGame }) => {
   const page = await openGame({
     context: { reducedMotion: 'reduce' },
     knobs: { timescale: 8 },
@@ -107,6 +108,14 @@ test('with less motion asked for, no decoration moves; the melody off schedules 
     rays: [...document.querySelectorAll('#ui .rays')].map((r) => getComputedStyle(r).transform).filter((t) => t !== 'none' && t !== 'matrix(1, 0, 0, 1, 0, 0)'),
   }));
   assert.deepEqual(moving, { animations: [], rays: [] });
+  // The camera's idle orbit stands still too, and turns again once more motion is allowed.
+  const pose = () => page.evaluate(() => window.__twoHouses.get('CameraParent').rotation.join(','));
+  const still = await pose();
+  await page.waitForTimeout(700);
+  assert.equal(await pose(), still, 'the camera turned while idle');
+  await page.emulateMedia({ reducedMotion: 'no-preference' });
+  await until(page, (p) => window.__twoHouses.get('CameraParent').rotation.join(',') !== p, still);
+  await page.emulateMedia({ reducedMotion: 'reduce' });
 
   // A touch lets the page start audio: the muted melody and the silent effects make no notes.
   await page.locator('[data-node="TapButton"]').tap();
