@@ -4,6 +4,7 @@
 // builds as a held touch does, decorations and the idle camera keep still, the melody off
 // schedules no notes.
 import { test, assert, until, playing } from './harness.mjs';
+import { BY_OPERATION, BY_RECORD, showByRecord } from './screens.mjs';
 
 const PAST_TUTORIAL = [(s) => localStorage.setItem('twohouses.save', s), JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 5000 } })];
 
@@ -41,6 +42,45 @@ test('every shown control and bar has a name in the game language, and the page 
     await page.close();
   }
 });
+
+// Controls, bars and fields the browser would announce without a name, by its own naming (what
+// a button shows counts, as does the name read before it), in the accessibility tree's terms.
+async function unnamedIn(page, scope) {
+  const tree = await page.locator(scope).ariaSnapshot();
+  return tree
+    .split('\n')
+    .filter((line) => /^\s*- (button|progressbar|textbox)\b/.test(line) && !/^\s*- \w+ "[^"]*[\p{L}\p{N}]/u.test(line))
+    .map((line) => line.trim());
+}
+
+test('every button, bar and field has a name in every window, in both languages', async ({ openGame }) => {
+  const byOperation = [...BY_OPERATION, ['SaveExportMenu', 'SaveExportOpen', 'SaveExportClose'], ['SaveImportMenu', 'SaveImportOpen', 'SaveImportClose'], ['AgreementNoPanel', 'AgreementNoAsk', 'AgreementNoCancel']];
+  const faults = [];
+  for (const locale of ['en-US', 'ru-RU']) {
+    const page = await openGame({ context: { locale }, knobs: { timescale: 8 }, init: PAST_TUTORIAL });
+    await playing(page);
+    const check = async (where, node) => {
+      // A window's element is made when it first shows; one still unmade has nothing to name.
+      if (node && !(await page.evaluate((n) => window.__twoHouses.element(n) != null, node))) return faults.push(`${locale} ${where}: no element`);
+      for (const line of await unnamedIn(page, node ? `[data-node="${node}"]` : '#ui')) faults.push(`${locale} ${where}: ${line}`);
+    };
+    await check('main screen', null);
+    for (const [name, open, close] of byOperation) {
+      await page.evaluate((op) => window.__twoHouses.invoke(op), open);
+      await check(name, name);
+      await page.evaluate((op) => window.__twoHouses.invoke(op), close);
+    }
+    for (const w of BY_RECORD) {
+      await showByRecord(page, w, true);
+      await check(w[0], w[0]);
+      await showByRecord(page, w, false);
+    }
+    // A counter on a button stays in its name.
+    assert.match(await page.locator('[data-node="AlmazPremButton"]').ariaSnapshot(), /"[^"]+ 0 \/ 5"/);
+    await page.close();
+  }
+  assert.deepEqual(faults, []);
+}, { timeout: 180_000 });
 
 test('a window takes the focus and gives it back; Escape closes it as its close button does', async ({ openGame }) => {
   const page = await openGame({ knobs: { timescale: 8 }, init: PAST_TUTORIAL });
