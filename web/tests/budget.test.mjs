@@ -6,8 +6,9 @@ import { test, assert } from './harness.mjs';
 import { fetchRaw, pageFiles, wireSizes } from './wire.mjs';
 
 // Bytes on the wire of the whole page (brotli, as served): raise it only for a reason, in the
-// commit that needs it.
-export const PAGE_BUDGET_BYTES = 190 * 1024;
+// commit that needs it. 192 KiB: the readable screens, rewards kept through a kill and windows
+// that hold touches came to 190.8 KiB together; named buttons and the owed offline income add 0.4.
+export const PAGE_BUDGET_BYTES = 192 * 1024;
 
 test('wire: pre-compressed copies with their headers, and the page within its budget', async ({ openGame, baseUrl }) => {
   const wasm = new URL('wasm/twohouses.wasm', baseUrl).href;
