@@ -58,7 +58,7 @@ void CamSC::OnPointerUp() { OnClickCount -= 1; }
 
 void CamSC::FixedUpdate() {
     if (!CameraParent.bound()) return;
-    if (OnClickCount == 0) {
+    if (OnClickCount == 0 && (!app || app->idleTurn)) {
         nY += RealSpeed;
         CameraParent.setEulerAngles({CameraParent.eulerAngles().x, nY, 0});
     }

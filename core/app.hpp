@@ -114,6 +114,9 @@ public:
     // the menu rays' spin. A host that draws nothing (the balance simulator) may leave it out;
     // every saved value and every other node comes out the same.
     bool showsMotion = true;
+    // Off when the player asked the device for less motion: the camera rig's idle orbit stands
+    // still; a drag and the glide to a new height still move it, and no saved value changes.
+    bool idleTurn = true;
     FrameDriver& driver() { return driver_; }
     const Content& content() const { return content_; }
 

@@ -153,6 +153,11 @@ public:
     void CheckOfflineIncome();
     void OfflineDohodClose();
     void DoubleOfflineDohodVoid();
+    // The income the open window shows is owed from the moment it shows it until it is taken
+    // (or handed to the coin prize window), so a game killed meanwhile loses nothing: Drop ends
+    // it, Recover (a step of Loading) credits one a killed game left.
+    void DropPendingOffline();
+    void RecoverOfflineIncome();
 
     // ----- the two upgrades of the offline limits -----
     void OfflineDohodToString();

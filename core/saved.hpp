@@ -18,6 +18,7 @@ namespace th::saved {
 inline constexpr std::string_view kPendingCoins = "MoneyPrizePending";    // float: coin prize window, level-up, wheel coins
 inline constexpr std::string_view kPendingSeconds = "DoubleTimePending";  // int: double-income prize window, wheel seconds
 inline constexpr std::string_view kPendingGems = "PremPrizePending";      // int: the wheel's gems not yet taken
+inline constexpr std::string_view kPendingOffline = "OfflineDohodPending";  // float: the offline-income window
 
 // Keys that save no field of their own name.
 inline constexpr std::string_view kLastSession = "LastSession";  // string: when the game was last seen running
@@ -84,6 +85,7 @@ inline constexpr SavedKey kSavedKeys[] = {
     {kPendingCoins, KeyType::Float, 0, kFloatMax},
     {kPendingSeconds, KeyType::Int, 0, kIntMax},
     {kPendingGems, KeyType::Int, 0, kIntMax},
+    {kPendingOffline, KeyType::Float, 0, kFloatMax},
     // The building groups of both houses; the pieces a group has bound its BuildIndex further.
     {"BuildIndex", KeyType::Int, 0, kIntMax, true},
     {"Cost", KeyType::Int, 0, kIntMax, true},

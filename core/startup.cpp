@@ -35,6 +35,7 @@ void MainScript::Loading() {
 
     TH_LOAD(s, Money, 600);
     RecoverMoneyPrize();
+    RecoverOfflineIncome();
     MoneyVidZn = Money;
     MoneyVidZnKoef = 0;
     CostProverkaVoid();

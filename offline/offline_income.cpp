@@ -39,6 +39,11 @@ void MainScript::CheckOfflineIncome() {
         StopAllBuild();
         OfflineDohodMenu.setActive(true);
         OfflineDohodAnimator.setBool("Active", true);
+        // Owed from now on, and the absence it pays for ends now: a game killed with the window
+        // open gets the amount at its next start, and no second offer for the same time away.
+        store().setFloat(saved::kPendingOffline, Dohod);
+        store().setString(saved::kLastSession, dateTimeText(clock().now()));
+        flushStore();
     }
 
     // One coin icon sits after the amount; its place depends on how long the text is.
@@ -60,6 +65,21 @@ void MainScript::OfflineDohodClose() {
     store().setString(saved::kLastSession, dateTimeText(clock().now()));
     OfflineDohodMenu.setActive(false);
     OfflineDohodAnimator.setBool("Active", false);
+    // The balance and the end of the owed amount reach storage in the same flush.
+    DropPendingOffline();
+    flushStore();
+}
+
+void MainScript::DropPendingOffline() { store().remove(saved::kPendingOffline); }
+
+void MainScript::RecoverOfflineIncome() {
+    Store& s = store();
+    if (!s.has(saved::kPendingOffline)) return;
+    // A damaged (non-finite or negative) amount is dropped rather than credited.
+    const float owed = saved::getFloat(s, saved::kPendingOffline, 0);
+    s.remove(saved::kPendingOffline);
+    Money += owed;
+    s.setFloat(TH_SAVED_KEY(Money), Money);
     flushStore();
 }
 
@@ -77,6 +97,8 @@ bool MainScript::offlineIncomeAdDouble() {
     OfflineDohodAnimator.setBool("Active", false);
     OfflineDohodMenu.setActive(false);
     MoneyKoef = Dohod * 2;
+    // The coin prize window owes the doubled amount from here; its flush ends the single one.
+    DropPendingOffline();
     MoneyPrizeVoid();
     return true;
 }

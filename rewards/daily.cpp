@@ -31,10 +31,13 @@ void MainScript::DailyCheck() {
         TH_SAVE(date);
         return;
     }
-    // The day indexes the calendar's arrays: a stored day outside the week reads as absent.
-    DayReward = saved::getIntIn(s, TH_SAVED_KEY(DayReward), DayReward, 0, kDays - 1);
     date = s.getString(TH_SAVED_KEY(date));
     dateNew = dateText(clock().now());
+    // Until a new date has moved the calendar (no day stored yet), a later start on the date of
+    // the first is the first start again: day 0 is not offered before the calendar begins.
+    if (!s.has(TH_SAVED_KEY(DayReward)) && date == dateNew) return;
+    // The day indexes the calendar's arrays: a stored day outside the week reads as absent.
+    DayReward = saved::getIntIn(s, TH_SAVED_KEY(DayReward), DayReward, 0, kDays - 1);
     // Any other date counts, an earlier one too (the clock was set back), and however many days
     // have passed the calendar moves one day.
     if (date != dateNew) {

@@ -453,6 +453,12 @@ EMSCRIPTEN_KEEPALIVE void th_focus(int focused) {
     if (th::App* app = ready()) app->focus(focused != 0);
 }
 
+// The page's prefers-reduced-motion, at start and whenever it changes: 0 stops the camera's
+// idle orbit.
+EMSCRIPTEN_KEEPALIVE void th_idle_turn(int on) {
+    if (th::App* app = ready()) app->idleTurn = on != 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void th_quit() {
     if (th::App* app = ready()) app->quit();
 }

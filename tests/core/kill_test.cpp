@@ -54,6 +54,19 @@ void ad(TestGame& t, const char* tag) {
     t.ads.finish();
 }
 
+// The window a reward is granted from: an ad's reward is applied only while it is still open.
+void offerShown(TestGame& t) { t.g().AdsPredlMenuAnimator.setBool("Active", true); }
+void offlineShown(TestGame& t, float dohod) {
+    t.g().Dohod = dohod;
+    t.g().OfflineDohodMenu.setActive(true);
+    t.g().OfflineDohodAnimator.setBool("Active", true);
+}
+void wheelSecondsShown(TestGame& t, int32_t seconds) {
+    t.g().DM_Koef = seconds;
+    t.g().RuletkaWinMenuAnimator.setBool("Active", true);
+    t.g().RWM_DoubleMoney.setActive(true);
+}
+
 void levelUp(TestGame& t) {
     t.g().LvlUpInt = t.g().IntToLvlUp - 1;
     t.g().LvlTap();
@@ -129,11 +142,11 @@ const Row kRows[] = {
      [](V b, V, V a, S) { return a.gemAds == b.gemAds + 1; }, [](V b, V, V a, S) { return a.gems == b.gems + 4; }},
     {"ad: double income", nullptr, [](TestGame& t) { t.g().DoubleMoneyMenuOpen(); ad(t, "DoubleMoneyAds"); }, nullptr,
      [](V b, V, V a, S) { return a.seconds == b.seconds + 60; }},
-    {"ad: three minutes of double income", nullptr, [](TestGame& t) { t.g().AdsPredlOpen(); ad(t, "Ads_3minDBPredl"); }, nullptr,
+    {"ad: three minutes of double income", nullptr, [](TestGame& t) { offerShown(t); ad(t, "Ads_3minDBPredl"); }, nullptr,
      [](V b, V, V a, S) { return a.seconds == b.seconds + 180; }},
-    {"ad: spins", nullptr, [](TestGame& t) { t.g().AdsPredlOpen(); ad(t, "Ads_SpinPrel"); }, nullptr,
+    {"ad: spins", nullptr, [](TestGame& t) { offerShown(t); ad(t, "Ads_SpinPrel"); }, nullptr,
      [](V b, V, V a, S) { return a.spins == b.spins + 3; }},
-    {"ad: the automatic tapper", nullptr, [](TestGame& t) { t.g().AdsPredlOpen(); ad(t, "Ads_AutoTapPredl"); }, nullptr,
+    {"ad: the automatic tapper", nullptr, [](TestGame& t) { offerShown(t); ad(t, "Ads_AutoTapPredl"); }, nullptr,
      [](V, V, V, S s) { return s.getInt("zDADTF") == 60; }},
     {"ad: the tap upgrade", nullptr, [](TestGame& t) { ad(t, "TapBoostAds"); }, nullptr,
      [](V b, V, V a, S) { return a.tap == b.tap * 1.1f; }},
@@ -144,11 +157,7 @@ const Row kRows[] = {
     {"ad: a group boost", [](Store& s) { s.setInt("BuildIndex0", 1); s.setInt("BoostInt0", 5); },
      [](TestGame& t) { t.g().AdsBoostBuildIndex = 0; ad(t, "BoostBuildAds"); }, nullptr,
      [](V, V, V, S s) { return s.getInt("BoostInt0") == 6; }},
-    {"ad: doubled offline income", nullptr, [](TestGame& t) {
-         t.g().Dohod = 2500;
-         t.g().OfflineDohodAnimator.setBool("Active", true);
-         ad(t, "DoubleOfflineDohod");
-     }, nullptr,
+    {"ad: doubled offline income", nullptr, [](TestGame& t) { offlineShown(t, 2500); ad(t, "DoubleOfflineDohod"); }, nullptr,
      [](V b, V, V a, S) { return a.money == b.money + 5000.0f; }},
     {"ad: a doubled level-up reward", nullptr, [](TestGame& t) { levelUp(t); test::tap(t, "LvlUpX2Button"); t.ads.finish(); },
      [](V b, V, V a, S) { return a.lvl == b.lvl + 1; }, [](V b, V, V a, S) { return a.money > b.money; }},
@@ -157,12 +166,7 @@ const Row kRows[] = {
     {"ad: a wheel spin", nullptr, [](TestGame& t) { t.g().RuletkaOpen(); ad(t, "RuletkaForAds"); }, nullptr,
      [](V b, V d, V a, S) { return wheelPaid(b, d, a, 0); }},
     {"ad: the wheel's seconds doubled", nullptr,
-     [](TestGame& t) {
-         t.g().DM_Koef = 60;
-         t.g().RuletkaWinMenuAnimator.setBool("Active", true);
-         t.g().RWM_DoubleMoney.setActive(true);
-         ad(t, "RWM_Ads_DoubleMoneyTakeVoid");
-     }, nullptr,
+     [](TestGame& t) { wheelSecondsShown(t, 60); ad(t, "RWM_Ads_DoubleMoneyTakeVoid"); }, nullptr,
      [](V b, V, V a, S) { return a.seconds == b.seconds + 120; }},
 };
 

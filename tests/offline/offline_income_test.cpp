@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -166,6 +167,58 @@ TEST(OfflineIncome, ANewAbsenceWhileTheWindowIsOpenReplacesTheOffer) {
     const float money = g.Money;
     o.tap("OfflineDohodOtmenaButton");
     EXPECT_EQ(g.Money, money + 6000);
+}
+
+// The amount the window shows is owed from that moment: a game paused and then killed with the
+// window open (the income tick rewriting "LastSession" meanwhile) credits it at the next start,
+// once; one taken or handed to the coin prize window is not credited again.
+TEST(OfflineIncome, TheShownAmountSurvivesAKillOnce) {
+    struct Way {
+        const char* name;
+        std::function<void(TestGame&)> act;  // with the window open showing 6.0K
+        float owed;                          // credited at the next start
+    };
+    const Way ways[] = {
+        {"left open", [](TestGame&) {}, 6000},
+        {"taken", [](TestGame& t) { test::tap(t, "OfflineDohodOtmenaButton"); }, 0},
+        {"doubled by an ad, its prize window open",
+         [](TestGame& t) {
+             test::tap(t, "OfflineDohodX2Button");
+             t.ads.finish();
+             ASSERT_TRUE(t.g().MoneyPrizeMenuAnimator.getBool("Active"));
+         },
+         12000},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        KillableStore store;
+        store.setInt("ObuchClick", 50);
+        store.setFloat("FixedMoney", 100);
+        float kept = 0;
+        {
+            TestGame t(store, phone(), kContent);
+            store.setString("LastSession", dateTimeText(t.clock.now().plusSeconds(-7200)));
+            t.startPlaying();
+            ASSERT_TRUE(t.g().OfflineDohodAnimator.getBool("Active"));
+            ASSERT_EQ(t.g().OfflineIncomeText.text(), "6.0K");
+            w.act(t);
+            t.advance(3);  // income ticks rewrite "LastSession"
+            t.app->pause(true);
+            kept = t.g().Money;  // what the pause's flush stored
+            store.kill();
+        }
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start == 0 ? "next start" : "the start after");
+            TestGame t(store, phone(), kContent);
+            t.clock.advance(60);
+            t.start();
+            EXPECT_EQ(t.g().Money, kept + w.owed);
+            t.advance(6);
+            EXPECT_FALSE(t.g().OfflineDohodAnimator.getBool("Active")) << "no second offer for the same absence";
+            EXPECT_FALSE(store.has("OfflineDohodPending"));
+            store.kill();
+        }
+    }
 }
 
 TEST(OfflineIncome, AMissingOrUnreadableMomentPaysNothing) {

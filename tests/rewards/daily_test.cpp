@@ -72,17 +72,25 @@ TEST(Daily, FirstStartsAndTheNextDate) {
     }
 }
 
-TEST(Daily, ASecondStartOnTheDateOfTheFirstOffersDayZero) {
+TEST(Daily, LaterStartsOnTheDateOfTheFirstOpenNothing) {
     MemoryStore store;
     startOn(store, 0);
-    auto t = startOn(store, 0);
-    EXPECT_TRUE(t->active("DailyMenuReward"));
-    EXPECT_EQ(shownHighlights(*t), std::vector<int>{0});
-    EXPECT_EQ(storedMarks(store), std::vector<int>{0});
-    // The next date then offers day 1 with day 0 taken.
+    for (int start = 2; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        auto t = startOn(store, 0, true);
+        EXPECT_FALSE(t->active("DailyMenuReward"));
+        EXPECT_EQ(storedMarks(store), std::vector<int>{});
+        EXPECT_FALSE(store.has("DayReward"));
+        // Nothing covers the screen: the tap button takes the touch.
+        std::string error;
+        EXPECT_TRUE(t->app->tap(t->node("TapButton"), error)) << error;
+    }
+    // The next date then offers day 1 with day 0 taken, as after a single first start.
     auto next = startOn(store, 1);
+    EXPECT_TRUE(next->active("DailyMenuReward"));
     EXPECT_EQ(shownHighlights(*next), std::vector<int>{1});
     EXPECT_EQ(shownMarks(*next), std::vector<int>{0});
+    EXPECT_EQ(storedMarks(store), (std::vector<int>{0, 1}));
 }
 
 TEST(Daily, EachNewDateMovesOneDay) {

@@ -31,7 +31,16 @@ export class Access {
   // Called for every element the renderer makes, with its node's render hints.
   decorate(el, render) {
     const name = pick(render.aria);
-    if (name) el.setAttribute('aria-label', name);
+    if (name && el.tagName === 'BUTTON') {
+      // Read before what the button shows rather than instead of it: a counter or a glyph on the
+      // button ("0 / 5", "x2") stays part of its name, so speech and voice control match the screen.
+      const said = document.createElement('span');
+      said.className = 'a11y-name';
+      said.textContent = name;
+      el.prepend(said);
+    } else if (name) {
+      el.setAttribute('aria-label', name);
+    }
     if (render.cancel) el.dataset.cancel = '';
     if (render.description) {
       const meta = document.querySelector('meta[name="description"]');

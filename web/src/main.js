@@ -77,6 +77,7 @@ function gameApi(mod) {
     pause: mod.cwrap('th_pause', null, ['number']),
     focus: mod.cwrap('th_focus', null, ['number']),
     quit: mod.cwrap('th_quit', null, []),
+    idleTurn: mod.cwrap('th_idle_turn', null, ['number']),
     flush: mod.cwrap('th_flush', 'number', []),
     storeHash: mod.cwrap('th_store_hash', 'string', []),
     useManualClock: mod.cwrap('th_use_manual_clock', 'number', ['string']),
@@ -229,6 +230,12 @@ async function main() {
   mark('renderer');
   const ads = new AdOverlay(mod, () => settle());
   await nextTask();
+
+  // Less motion asked of the device stills the camera's idle orbit too (the styles still the rest).
+  const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
+  const followMotion = () => api.idleTurn(lessMotion.matches ? 0 : 1);
+  followMotion();
+  lessMotion.addEventListener('change', followMotion);
 
   api.start();
   mark('start');

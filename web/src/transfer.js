@@ -71,6 +71,16 @@ export class Transfer {
     field.setAttribute('autocapitalize', 'off');
     field.setAttribute('autocorrect', 'off');
     field.dataset.transferField = '';
+    // Named by the window's title and described by its status line, in the game's language.
+    const card = box.parentElement;
+    const refer = (attr, node) => {
+      const el = card?.querySelector(`[data-node="${node}"]`);
+      if (!el) return;
+      el.id ||= `th-${node}`;
+      field.setAttribute(attr, el.id);
+    };
+    refer('aria-labelledby', 'SaveImportTitle');
+    refer('aria-describedby', 'SaveImport_Text');
     // The page keeps its own context menu away from the game; pasting needs it here.
     field.addEventListener('contextmenu', (ev) => ev.stopPropagation());
     let pending = 0;

@@ -1,8 +1,10 @@
 // The page for assistive technology and keyboards, for players who ask for less motion, and its
 // audio: every control and bar has a name in the game's language, a window is a dialog that takes
 // the focus and gives it back, Escape presses its close button, a key held on a build button
-// builds as a held touch does, decorations keep still, the melody off schedules no notes.
+// builds as a held touch does, decorations and the idle camera keep still, the melody off
+// schedules no notes.
 import { test, assert, until, playing } from './harness.mjs';
+import { BY_OPERATION, BY_RECORD, showByRecord } from './screens.mjs';
 
 const PAST_TUTORIAL = [(s) => localStorage.setItem('twohouses.save', s), JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 5000 } })];
 
@@ -40,6 +42,45 @@ test('every shown control and bar has a name in the game language, and the page 
     await page.close();
   }
 });
+
+// Controls, bars and fields the browser would announce without a name, by its own naming (what
+// a button shows counts, as does the name read before it), in the accessibility tree's terms.
+async function unnamedIn(page, scope) {
+  const tree = await page.locator(scope).ariaSnapshot();
+  return tree
+    .split('\n')
+    .filter((line) => /^\s*- (button|progressbar|textbox)\b/.test(line) && !/^\s*- \w+ "[^"]*[\p{L}\p{N}]/u.test(line))
+    .map((line) => line.trim());
+}
+
+test('every button, bar and field has a name in every window, in both languages', async ({ openGame }) => {
+  const byOperation = [...BY_OPERATION, ['SaveExportMenu', 'SaveExportOpen', 'SaveExportClose'], ['SaveImportMenu', 'SaveImportOpen', 'SaveImportClose'], ['AgreementNoPanel', 'AgreementNoAsk', 'AgreementNoCancel']];
+  const faults = [];
+  for (const locale of ['en-US', 'ru-RU']) {
+    const page = await openGame({ context: { locale }, knobs: { timescale: 8 }, init: PAST_TUTORIAL });
+    await playing(page);
+    const check = async (where, node) => {
+      // A window's element is made when it first shows; one still unmade has nothing to name.
+      if (node && !(await page.evaluate((n) => window.__twoHouses.element(n) != null, node))) return faults.push(`${locale} ${where}: no element`);
+      for (const line of await unnamedIn(page, node ? `[data-node="${node}"]` : '#ui')) faults.push(`${locale} ${where}: ${line}`);
+    };
+    await check('main screen', null);
+    for (const [name, open, close] of byOperation) {
+      await page.evaluate((op) => window.__twoHouses.invoke(op), open);
+      await check(name, name);
+      await page.evaluate((op) => window.__twoHouses.invoke(op), close);
+    }
+    for (const w of BY_RECORD) {
+      await showByRecord(page, w, true);
+      await check(w[0], w[0]);
+      await showByRecord(page, w, false);
+    }
+    // A counter on a button stays in its name.
+    assert.match(await page.locator('[data-node="AlmazPremButton"]').ariaSnapshot(), /"[^"]+ 0 \/ 5"/);
+    await page.close();
+  }
+  assert.deepEqual(faults, []);
+}, { timeout: 180_000 });
 
 test('a window takes the focus and gives it back; Escape closes it as its close button does', async ({ openGame }) => {
   const page = await openGame({ knobs: { timescale: 8 }, init: PAST_TUTORIAL });
@@ -83,7 +124,7 @@ test('Space held on a focused build button builds as a held touch does, and stop
   assert.deepEqual(inputs, ['press', 'release']);
 });
 
-test('with less motion asked for, no decoration moves; the melody off schedules no notes', async ({ openGame }) => {
+test('with less motion asked for, no decoration moves nor the idle camera; the melody off schedules no notes', async ({ openGame }) => {
   const page = await openGame({
     context: { reducedMotion: 'reduce' },
     knobs: { timescale: 8 },
@@ -107,6 +148,14 @@ test('with less motion asked for, no decoration moves; the melody off schedules 
     rays: [...document.querySelectorAll('#ui .rays')].map((r) => getComputedStyle(r).transform).filter((t) => t !== 'none' && t !== 'matrix(1, 0, 0, 1, 0, 0)'),
   }));
   assert.deepEqual(moving, { animations: [], rays: [] });
+  // The camera's idle orbit stands still too, and turns again once more motion is allowed.
+  const pose = () => page.evaluate(() => window.__twoHouses.get('CameraParent').rotation.join(','));
+  const still = await pose();
+  await page.waitForTimeout(700);
+  assert.equal(await pose(), still, 'the camera turned while idle');
+  await page.emulateMedia({ reducedMotion: 'no-preference' });
+  await until(page, (p) => window.__twoHouses.get('CameraParent').rotation.join(',') !== p, still);
+  await page.emulateMedia({ reducedMotion: 'reduce' });
 
   // A touch lets the page start audio: the muted melody and the silent effects make no notes.
   await page.locator('[data-node="TapButton"]').tap();

@@ -14,6 +14,42 @@ export const SCREENS = {
   landscape: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
 };
 
+// Windows the game opens by an operation, closed by the one their close button calls.
+export const BY_OPERATION = [
+  ['SettingsAnimator', 'SettingsOpen', 'SettingsClose'],
+  ['RuletkaMenuAnimator', 'RuletkaOpen', 'RuletkaClose'],
+  ['ObmenMenuAnimator', 'ObmenMenuOpen', 'ObmenMenuClose'],
+  ['ShopMenuAnimator', 'ShopMenuOpen', 'ShopMenuClose'],
+  ['DoubleMoneyMenuAnimator', 'DoubleMoneyMenuOpen', 'DoubleMoneyMenuClose'],
+];
+// Windows that only a moment of play opens: shown as the game's records would show them, with
+// the nodes inside that the game shows with them.
+export const BY_RECORD = [
+  ['LvlUpMenuAnimator', 'Active'],
+  ['OfflineDohodAnimator', 'Active'],
+  ['AdsPredlMenuAnimator', 'Active', ['AdsPredlPanel_4']],
+  ['MoneyPrizeMenuAnimator', 'Active'],
+  ['PremMoneyPrizeMenuAnimator', 'Active'],
+  ['DoubleMoneyPrizeMenuAnimator', 'Active'],
+  ['RuletkaWinMenuAnimator', 'Active', ['RWM_DoubleMoney']],
+  ['RuletkaWinMenuAnimator', 'Active', ['RWM_Money']],
+  ['DailyMenuReward', null],
+  ['AgreementPanel', null],
+];
+
+// Shows (or hides) a window as the game's change records do.
+export const showByRecord = (page, [name, flag, inside = []], on) =>
+  page.evaluate(
+    ({ name, flag, inside, on }) => {
+      const r = window.__twoHouses.renderer;
+      const id = (n) => r.find(n).id;
+      const records = [flag ? { id: id(name), animator: { [flag]: on } } : { id: id(name), active: on }];
+      for (const n of inside) records.push({ id: id(n), active: on });
+      r.apply(records);
+    },
+    { name, flag, inside, on },
+  );
+
 export function measureScreen(windowName) {
   const num = (s) => parseFloat(s) || 0;
   const parse = (s) => {

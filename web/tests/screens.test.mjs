@@ -5,33 +5,10 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test, assert, until } from './harness.mjs';
-import { SCREENS, measureScreen, summary } from './screens.mjs';
+import { SCREENS, BY_OPERATION, BY_RECORD, measureScreen, showByRecord, summary } from './screens.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const shots = path.join(here, '..', '..', 'build', 'browser-tests', 'screens');
-
-// Windows the game opens by an operation, closed by the one their close button calls.
-const BY_OPERATION = [
-  ['SettingsAnimator', 'SettingsOpen', 'SettingsClose'],
-  ['RuletkaMenuAnimator', 'RuletkaOpen', 'RuletkaClose'],
-  ['ObmenMenuAnimator', 'ObmenMenuOpen', 'ObmenMenuClose'],
-  ['ShopMenuAnimator', 'ShopMenuOpen', 'ShopMenuClose'],
-  ['DoubleMoneyMenuAnimator', 'DoubleMoneyMenuOpen', 'DoubleMoneyMenuClose'],
-];
-// Windows that only a moment of play opens: shown as the game's records would show them, with
-// the nodes inside that the game shows with them.
-const BY_RECORD = [
-  ['LvlUpMenuAnimator', 'Active'],
-  ['OfflineDohodAnimator', 'Active'],
-  ['AdsPredlMenuAnimator', 'Active', ['AdsPredlPanel_4']],
-  ['MoneyPrizeMenuAnimator', 'Active'],
-  ['PremMoneyPrizeMenuAnimator', 'Active'],
-  ['DoubleMoneyPrizeMenuAnimator', 'Active'],
-  ['RuletkaWinMenuAnimator', 'Active', ['RWM_DoubleMoney']],
-  ['RuletkaWinMenuAnimator', 'Active', ['RWM_Money']],
-  ['DailyMenuReward', null],
-  ['AgreementPanel', null],
-];
 
 async function openPlaying(openGame, context) {
   const page = await openGame({
@@ -49,19 +26,6 @@ async function openPlaying(openGame, context) {
   await page.waitForTimeout(100);
   return page;
 }
-
-// Shows (or hides) a window as the game's change records do.
-const showByRecord = (page, [name, flag, inside = []], on) =>
-  page.evaluate(
-    ({ name, flag, inside, on }) => {
-      const r = window.__twoHouses.renderer;
-      const id = (n) => r.find(n).id;
-      const records = [flag ? { id: id(name), animator: { [flag]: on } } : { id: id(name), active: on }];
-      for (const n of inside) records.push({ id: id(n), active: on });
-      r.apply(records);
-    },
-    { name, flag, inside, on },
-  );
 
 async function measure(page, windowName) {
   // The window's pop-in has ended (endless decorations go on).
