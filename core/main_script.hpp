@@ -186,11 +186,6 @@ public:
     void MoneyPrizeVoid();
     void OpenMoneyPrizeMenu();
     void MoneyPrizeMenuClose();
-    // The coins a window shows and pays on its close (the level-up, the wheel's coin face) are
-    // kept in the store while it is open, as the coin prize window's are; the next flush
-    // writes them.
-    void KeepPendingCoins();
-    void DropPendingCoins();
     // A step of Loading: credits a coin prize whose window was still open when the game ended.
     void RecoverMoneyPrize();
     void PremMoneyPrizeMenuClose();

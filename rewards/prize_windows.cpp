@@ -8,22 +8,12 @@
 
 namespace th {
 
-namespace {
-// Present exactly while coins are owed (a coin prize window or the level-up window is open, a
-// wheel's coins are not taken yet): the amount the next start credits.
-constexpr std::string_view kPendingPrize = saved::kPendingCoins;
-}  // namespace
-
 void MainScript::OpenMoneyPrizeMenu() {
     MoneyPrizeText.setText(shortCoinText(MoneyKoef));
     MoneyPrizeMenuAnimator.setBool("Active", true);
-    store().setFloat(kPendingPrize, MoneyKoef);
+    store().setFloat(saved::kPendingCoins, MoneyKoef);
     flushStore();
 }
-
-void MainScript::KeepPendingCoins() { store().setFloat(kPendingPrize, MoneyKoef); }
-
-void MainScript::DropPendingCoins() { store().remove(kPendingPrize); }
 
 void MainScript::MoneyPrizeVoid() {
     OpenMoneyPrizeMenu();
@@ -40,7 +30,7 @@ void MainScript::MoneyPrizeMenuClose() {
     MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
     CostProverkaVoid();
     // The balance and the end of the pending prize reach storage in the same flush.
-    store().remove(kPendingPrize);
+    store().remove(saved::kPendingCoins);
     flushStore();
     ReopenRuletka();
     MoneyTakeAnimVoid();
@@ -50,10 +40,10 @@ void MainScript::MoneyPrizeMenuClose() {
 
 void MainScript::RecoverMoneyPrize() {
     Store& s = store();
-    if (!s.has(kPendingPrize)) return;
+    if (!s.has(saved::kPendingCoins)) return;
     // A damaged (non-finite) amount is dropped rather than credited.
-    const float pending = saved::getFloat(s, kPendingPrize, 0);
-    s.remove(kPendingPrize);
+    const float pending = saved::getFloat(s, saved::kPendingCoins, 0);
+    s.remove(saved::kPendingCoins);
     Money += pending;
     TH_SAVE(Money);
     flushStore();
