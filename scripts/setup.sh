@@ -38,7 +38,16 @@ fi
 # The page's JavaScript packages, at the versions package-lock.json pins.
 web="$repo/web"
 stamp="$web/node_modules/.package-lock.json"
-if [ ! -f "$stamp" ] || [ "$web/package-lock.json" -nt "$stamp" ]; then
+# A copy whose packages went missing since (a partial install, a removed folder) is installed again.
+incomplete() {
+  node -e '
+    const fs = require("fs"), path = require("path");
+    const lock = JSON.parse(fs.readFileSync(path.join(process.argv[1], "package-lock.json"), "utf8"));
+    const missing = Object.entries(lock.packages ?? {}).some(([at, p]) => at && !p.optional && !fs.existsSync(path.join(process.argv[1], at, "package.json")));
+    process.exit(missing ? 0 : 1);
+  ' "$web"
+}
+if [ ! -f "$stamp" ] || [ "$web/package-lock.json" -nt "$stamp" ] || incomplete; then
   echo "setup: npm ci in web/"
   # The tests drive Debian's Chromium: no package may fetch a browser of its own.
   (cd "$web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)

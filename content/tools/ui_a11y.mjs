@@ -1,6 +1,6 @@
 // Accessible names of the controls and bars that show no words of their own (an icon, a cross,
 // "x2"), in both languages; the close buttons Escape presses; the page's description. The page
-// reads them from the render hints: `aria` { ru, en }, `cancel`, `description` { ru, en }.
+// reads them from the render hints: `aria` { ru, en }, `cancel`, `focusFirst`, `description` { ru, en }.
 // generate.mjs hands the finished UI to addAccessContent last, so every module's nodes are there.
 import { findNode } from './lib.mjs';
 
@@ -30,6 +30,9 @@ const CANCEL = [
     'SettingsCloseButton', 'RuletkaCloseButton', 'ObmenCloseButton', 'ShopCloseButton', 'DoubleMoneyCloseButton',
     'AdsOtmenaButton', 'OfflineDohodOtmenaButton', 'LvlUpCloseButton',
 ];
+// Windows that ask before something that cannot be undone open with the focus on the way out,
+// so an Enter pressed out of habit does not withdraw consent or replace the progress.
+const SAFE_FIRST = ['AgreementNoCancelButton', 'SaveImportCloseButton'];
 const DESCRIPTION = [
     'Два дома — бесплатная игра-стройка: стройте два дома по кусочку, касайтесь ради монет и получайте доход, даже когда игра закрыта.',
     'Two Houses is a free idle building game: raise two houses piece by piece, tap for coins and earn an income even while the game is closed.',
@@ -52,6 +55,11 @@ export function addAccessContent(uiNodes) {
         const hit = findNode(uiNodes, name);
         if (!hit) throw new Error(`ui_a11y: no close button ${name}`);
         hint(hit.node).cancel = true;
+    }
+    for (const name of SAFE_FIRST) {
+        const hit = findNode(uiNodes, name);
+        if (!hit) throw new Error(`ui_a11y: no button ${name}`);
+        Object.assign(hint(hit.node), { cancel: true, focusFirst: true });
     }
     const root = findNode(uiNodes, 'UI');
     if (!root) throw new Error('ui_a11y: the UI tree has no UI node');

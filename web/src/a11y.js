@@ -42,6 +42,7 @@ export class Access {
       el.setAttribute('aria-label', name);
     }
     if (render.cancel) el.dataset.cancel = '';
+    if (render.focusFirst) el.dataset.focusFirst = '';
     if (render.description) {
       const meta = document.querySelector('meta[name="description"]');
       if (meta) meta.content = pick(render.description);
@@ -77,7 +78,9 @@ export class Access {
   focusInto(el) {
     const title = [...el.querySelectorAll('[data-label]')].find((t) => shown(t) && t.textContent.trim());
     if (title) el.setAttribute('aria-label', title.textContent.trim());
-    const first = [...el.querySelectorAll('button')].find((b) => shown(b) && !b.disabled);
+    // A window that asks before an irreversible step starts on its way out (`focusFirst`).
+    const usable = (b) => shown(b) && !b.disabled;
+    const first = [...el.querySelectorAll('button[data-focus-first]')].find(usable) ?? [...el.querySelectorAll('button')].find(usable);
     (first ?? el).focus({ preventScroll: true });
   }
 

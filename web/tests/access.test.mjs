@@ -3,7 +3,7 @@
 // the focus and gives it back, Escape presses its close button, a key held on a build button
 // builds as a held touch does, decorations and the idle camera keep still, the melody off
 // schedules no notes.
-import { test, assert, until, playing } from './harness.mjs';
+import { test, assert, until, playing, shown } from './harness.mjs';
 import { BY_OPERATION, BY_RECORD, showByRecord } from './screens.mjs';
 
 const PAST_TUTORIAL = [(s) => localStorage.setItem('twohouses.save', s), JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 5000 } })];
@@ -105,6 +105,24 @@ test('a window takes the focus and gives it back; Escape closes it as its close 
   await page.keyboard.press('Escape');
   await until(page, () => document.querySelector('[data-node="RuletkaMenuAnimator"]').dataset.windowOpen === 'false');
   assert.equal(await page.evaluate(() => window.__twoHouses.field('RuletkaActiveBool')), false);
+});
+
+test('a question before an irreversible step opens on its way out, and Escape takes it', async ({ openGame }) => {
+  const page = await openGame({ knobs: { timescale: 8 }, init: PAST_TUTORIAL });
+  await playing(page);
+  const focused = () => page.evaluate(() => document.activeElement?.dataset?.node ?? null);
+  for (const [open, question, safe] of [
+    ['AgreementNoAsk', 'AgreementNoPanel', 'AgreementNoCancelButton'],
+    ['SaveImportOpen', 'SaveImportMenu', 'SaveImportCloseButton'],
+  ]) {
+    await page.evaluate((op) => window.__twoHouses.invoke(op), open);
+    await until(page, (n) => document.activeElement?.closest(`[data-node="${n}"]`) != null, question);
+    assert.equal(await focused(), safe, `${question} opens on ${safe}`);
+    await page.keyboard.press('Escape');
+    await until(page, (n) => !document.querySelector(`[data-node="${n}"]`)?.checkVisibility(), question);
+  }
+  // Consent was not withdrawn on the way: no consent screen came up.
+  assert.equal(await shown(page, 'AgreementPanel'), false);
 });
 
 test('Space held on a focused build button builds as a held touch does, and stops at the release', async ({ openGame }) => {
