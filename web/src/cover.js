@@ -8,8 +8,8 @@
 // tree.
 import { activeInHierarchy } from './tree.js';
 
-// At most this many elements revealed in one display frame.
-const REVEAL_PER_FRAME = 120;
+// At most this many elements revealed in one display frame (styled, laid out and painted in it).
+const REVEAL_PER_FRAME = 60;
 // A subtree of more elements than that is not deferred whole: its children are, one by one.
 const MAX_UNIT = REVEAL_PER_FRAME;
 

@@ -21,25 +21,33 @@ const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads 
 const nextTask = () => new Promise((r) => setTimeout(r));
 
 // Runs step() until it returns true, handing the browser its turn whenever a slice of time is
-// used up, so no task of the start-up runs long even on a slow phone.
-const SLICE_MS = 12;
+// used up, so no task of the start-up runs long even on a slow phone. The turn is a posted
+// message rather than a timer: chained timers wait at least 4 ms each.
+const SLICE_MS = 20;
+const turn = new MessageChannel();
+const yieldTurn = () =>
+  new Promise((r) => {
+    turn.port1.onmessage = () => r();
+    turn.port2.postMessage(0);
+  });
 async function inSlices(step) {
   for (;;) {
     const t0 = performance.now();
     do if (step()) return;
     while (performance.now() - t0 < SLICE_MS);
-    await nextTask();
+    await yieldTurn();
   }
 }
 
 // What the loading screen covers at the first frame is revealed behind it, a part each display
-// frame (the renderer reveals all of it at once should the screen end before).
+// frame (the renderer reveals all of it at once should the screen end before), from the frame
+// after the one that first draws the 3D view.
 function revealBehindCover(renderer) {
   const more = () => {
     if (renderer.revealSome()) requestAnimationFrame(more);
     else mark('revealed');
   };
-  requestAnimationFrame(more);
+  requestAnimationFrame(() => requestAnimationFrame(more));
 }
 
 // The loading screen the HTML drew leaves once the game's own, which looks the same, is in place.
