@@ -1,6 +1,7 @@
 // Browser measurements of the built page (printed, never asserted): first contentful paint and
 // the game's first frame cold (empty cache) at 1x, 4x CPU and 4x CPU on a slow 4G network, the
-// page's start-up stages and its longest task, the time until the first build button can be
+// page's start-up stages, its longest task and blocking time up to the first frame and up to the
+// first build button's first possible press (what runs behind the loading screen), the time until that button can be
 // pressed beyond the game's designed six-second loading screen, the Lighthouse mobile scores
 // (lighthouse 12.2.3 on Debian's Chromium, its simulated 4x CPU and slow 4G), the main-thread cost
 // of a frame at p50/p99 at real speed while idle, building and dragging the camera with both
