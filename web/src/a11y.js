@@ -58,7 +58,9 @@ export class Access {
   }
 
   refreshWindows() {
-    for (const w of this.windows) if (!w.isConnected) this.windows.delete(w);
+    // Only windows taken out of the UI are forgotten: the whole UI is put together out of the
+    // document at start-up.
+    for (const w of this.windows) if (!this.root.contains(w)) this.windows.delete(w);
     const now = [...this.windows].filter(shown);
     // Closed: the focus goes back where it was before the window opened.
     for (let i = this.open.length - 1; i >= 0; --i) {

@@ -30,7 +30,7 @@ function spriteColor(name) {
 
 // The longhand properties a CSS text sets, so a sprite's look can be taken off again.
 const cssCache = new Map();
-function cssDeclarations(text) {
+export function cssDeclarations(text) {
   let decls = cssCache.get(text);
   if (!decls) {
     const probe = document.createElement('div').style;

@@ -5,7 +5,7 @@ import './style.css';
 import { Renderer } from './renderer.js';
 import { AdOverlay } from './ads.js';
 import { OneTab } from './tabs.js';
-import { readChanges } from './wire.js';
+import { changeReader, readChanges } from './wire.js';
 import { vibrateShort } from './haptics.js';
 import { fatal, knobs, mark, platformName, showNotice, state, timescale } from './page.js';
 import { saveHooks } from './save.js';
@@ -19,6 +19,36 @@ const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads 
 // Start-up runs in stages with the browser's turn between them, so no one task holds input,
 // painting and the network up for the whole start.
 const nextTask = () => new Promise((r) => setTimeout(r));
+
+// Runs step() until it returns true, handing the browser its turn whenever a slice of time is
+// used up, so no task of the start-up runs long even on a slow phone. The turn is a posted
+// message rather than a timer: chained timers wait at least 4 ms each.
+const SLICE_MS = 20;
+const turn = new MessageChannel();
+const yieldTurn = () =>
+  new Promise((r) => {
+    turn.port1.onmessage = () => r();
+    turn.port2.postMessage(0);
+  });
+async function inSlices(step) {
+  for (;;) {
+    const t0 = performance.now();
+    do if (step()) return;
+    while (performance.now() - t0 < SLICE_MS);
+    await yieldTurn();
+  }
+}
+
+// What the loading screen covers at the first frame is revealed behind it, a part each display
+// frame (the renderer reveals all of it at once should the screen end before), from the frame
+// after the one that first draws the 3D view.
+function revealBehindCover(renderer) {
+  const more = () => {
+    if (renderer.revealSome()) requestAnimationFrame(more);
+    else mark('revealed');
+  };
+  requestAnimationFrame(() => requestAnimationFrame(more));
+}
 
 // The loading screen the HTML drew leaves once the game's own, which looks the same, is in place.
 function endBootScreen() {
@@ -249,16 +279,26 @@ async function main() {
     /* the English defaults of the page stay */
   }
   await nextTask();
-  // Nothing runs the game between th_start and the first frame, so the scene is as it started.
-  const fullScene = readChanges(mod, api.fullScene());
+  // Nothing runs the game between th_start and the first frame, so the scene stays as it
+  // started (and its message where it lies) while it is read and applied in slices.
+  const fullScene = changeReader(mod, api.fullScene());
+  await nextTask();
+  await inSlices(() => fullScene.read(256));
   mark('decode');
   await nextTask();
-  renderer.applyFull(fullScene);
+  const building = renderer.fullSteps(fullScene.records, { defer: true });
+  await inSlices(() => building.next().done);
   mark('scene');
-  await nextTask();
-  renderer.render();
+  // The first frame is the browser's own rendering of the attached tree (marked once it has
+  // run); the 3D view is drawn by the frame loop once the view's box has been laid out, so
+  // nothing here reads layout.
   endBootScreen();
-  mark('firstFrame');
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      mark('firstFrame');
+      revealBehindCover(renderer);
+    }),
+  );
 
   const scale = timescale();
   const loop = frameLoop({ mod, api, renderer, ads, scale });

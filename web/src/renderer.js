@@ -3,7 +3,8 @@
 // cameras, lights, merged batches, the canvas) is in scene3d.js, the DOM half (elements and
 // their parts) in dom.js, input in input.js; here are the node tree and the record applier.
 import { SceneMirror } from './scene3d.js';
-import { DomMirror } from './dom.js';
+import { DomMirror, cssDeclarations } from './dom.js';
+import { Cover } from './cover.js';
 import { activeInHierarchy, ancestorsActive, container, flagList, outOfPlace, parseRender } from './tree.js';
 import { Sounds } from './sounds.js';
 
@@ -30,6 +31,8 @@ export class Renderer {
     this.refreshPass = 0;
     // What the last structure refresh visited (tests check that a small change stays small).
     this.stats = { refreshed: 0, maxRefreshed: 0 };
+    // What a screen-covering layer hides at start-up, revealed behind it (see cover.js).
+    this.cover = new Cover({ root: this.root, declarations: cssDeclarations });
     window.addEventListener('resize', () => this.resize());
   }
 
@@ -72,7 +75,7 @@ export class Renderer {
 
   // At the start of a display frame, while layout is clean: the view's box, when it may have moved.
   measure() {
-    if (this.scene.viewDirty) this.scene.measureView();
+    if (this.scene.viewDirty && !this.scene.awaitingView()) this.scene.measureView();
   }
 
   setPaused(paused) {
@@ -86,6 +89,7 @@ export class Renderer {
   // --- applying change records ---
 
   reset() {
+    this.cover.revealAll();
     for (const entry of this.nodes.values()) this.detach(entry);
     this.nodes.clear();
     this.root.children = [];
@@ -97,12 +101,60 @@ export class Renderer {
   // The UI's thousands of elements are put together out of the document and attached once:
   // each insert into a live tree would invalidate its styles again. Nothing here reads layout.
   applyFull(records) {
+    for (const step of this.fullSteps(records));
+  }
+
+  // applyFull in steps: yields every few hundred records or entries, so the page can give the
+  // browser its turn between them; the tree stays out of the document (nothing renders half
+  // built) until the last step, which attaches it with what a covering layer hides deferred.
+  *fullSteps(records, { defer = false } = {}) {
+    const BATCH = 200;
     this.reset();
+    if (!Array.isArray(records)) records = [];
     const holder = this.ui.parentNode;
     const mark = holder ? document.createComment('ui') : null;
     if (holder) holder.replaceChild(mark, this.ui);
     try {
-      this.apply(records, { baseline: true });
+      this.quiet = false;
+      const drawn = this.scene.structure();
+      // The steps of apply(), for a message that creates every node.
+      const removed = this.removeNodes(records);
+      for (let i = 0; i < records.length; ++i) {
+        const r = records[i];
+        if (r.created && !r.removed) this.create(r);
+        if (i % BATCH === BATCH - 1) yield;
+      }
+      const moves = [];
+      const changed = [];
+      for (let i = 0; i < records.length; i += BATCH) {
+        const part = this.applyPartsOf(records.slice(i, i + BATCH));
+        moves.push(...part.moves);
+        changed.push(...part.changed);
+        yield;
+      }
+      const sorted = moves.slice().sort((a, b) => a[2] - b[2]);
+      for (const [entry] of sorted) this.unlink(entry);
+      for (let i = 0; i < sorted.length; ++i) {
+        const [entry, parentId, sibling] = sorted[i];
+        this.link(entry, parentId, sibling);
+        if (i % BATCH === BATCH - 1) yield;
+      }
+      for (let i = 0; i < moves.length; ++i) {
+        this.place(moves[i][0]);
+        if (i % BATCH === BATCH - 1) yield;
+      }
+      for (const entry of removed) this.dropChildren(entry);
+      for (let i = 0; i < records.length; i += BATCH) {
+        this.applyLinkedParts(records.slice(i, i + BATCH), true);
+        yield;
+      }
+      if (changed.length > 0 || removed.length > 0) yield* this.refreshSteps(changed, BATCH / 2);
+      if (this.scene.structure() !== drawn) this.scene.needsRender = true;
+      if (defer) {
+        yield;
+        this.cover.defer(this.nodes, this.scene.viewEntry?.el ?? null);
+        yield;
+      }
     } finally {
       if (holder) holder.replaceChild(this.ui, mark);
     }
@@ -131,6 +183,12 @@ export class Renderer {
     // 7. Visibility for the subtrees that moved or changed their active flag, and nowhere else.
     if (changed.length > 0 || removed.length > 0) this.refreshStructure(changed);
     if (this.scene.structure() !== drawn) this.scene.needsRender = true;
+    if (this.cover.active) this.cover.check();
+  }
+
+  // Reveals a part of what the covering layer hides; true while some is left.
+  revealSome() {
+    return this.cover.revealSome();
   }
 
   // A record that only moves the camera or the rig it hangs from.
@@ -294,17 +352,47 @@ export class Renderer {
       if (entry.dead || entry.refreshPass === pass) return;
       entry.refreshPass = pass;
       ++visited;
-      const on = up && entry.active;
-      if (entry.pending && (on || outOfPlace(entry))) this.dom.materialize(entry);
-      if (entry.obj) entry.obj.visible = entry.active && ancestorsActive(entry, 'obj', this.root);
-      else if (entry.el) entry.el.hidden = !(entry.active && ancestorsActive(entry, 'el', this.root));
-      if (entry.plays !== undefined) this.sounds.setAudible(entry.id, on);
+      const on = this.refreshEntry(entry, up);
       for (const c of entry.children) visit(c, on);
     };
     for (const entry of roots ?? this.nodes.values()) visit(entry, !entry.parent || activeInHierarchy(entry.parent));
+    this.refreshed(visited);
+  }
+
+  // refreshStructure for a whole tree, in steps of about `batch` entries (a walk of its own,
+  // in the same order, so it can stop between any two entries).
+  *refreshSteps(roots, batch) {
+    this.scene.viewDirty = true;
+    const pass = ++this.refreshPass;
+    let visited = 0;
+    for (const root of roots) {
+      const stack = [[root, !root.parent || activeInHierarchy(root.parent)]];
+      while (stack.length) {
+        const [entry, up] = stack.pop();
+        if (entry.dead || entry.refreshPass === pass) continue;
+        entry.refreshPass = pass;
+        const on = this.refreshEntry(entry, up);
+        for (let i = entry.children.length - 1; i >= 0; --i) stack.push([entry.children[i], on]);
+        if (++visited % batch === 0) yield;
+      }
+    }
+    this.refreshed(visited);
+  }
+
+  // One entry's element made, shown or hidden, its sound audible or not; `up`: every ancestor
+  // is active. Returns whether the entry is active in the whole hierarchy.
+  refreshEntry(entry, up) {
+    const on = up && entry.active;
+    if (entry.pending && (on || outOfPlace(entry))) this.dom.materialize(entry);
+    if (entry.obj) entry.obj.visible = entry.active && ancestorsActive(entry, 'obj', this.root);
+    else if (entry.el) entry.el.hidden = !(entry.active && ancestorsActive(entry, 'el', this.root));
+    if (entry.plays !== undefined) this.sounds.setAudible(entry.id, on);
+    return on;
+  }
+
+  refreshed(visited) {
     this.stats.refreshed = visited;
     this.stats.maxRefreshed = Math.max(this.stats.maxRefreshed, visited);
-
     this.dom.refreshScrolls();
     this.scene.pickCamera(activeInHierarchy);
   }

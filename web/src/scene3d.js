@@ -50,7 +50,8 @@ export class SceneMirror {
       typeof ResizeObserver === 'function'
         ? new ResizeObserver(() => {
             this.viewDirty = true;
-            if (!this.sized) {
+            // Not while the UI is still being put together out of the document (no box yet).
+            if (!this.sized && this.viewEntry?.el?.isConnected) {
               this.measureView();
               this.fitView();
             }
@@ -168,6 +169,12 @@ export class SceneMirror {
     this.viewObserver?.observe(el);
   }
 
+  // The view's box has not been laid out yet: its observer measures it after the first layout,
+  // and the frame loop draws from then on (measuring sooner would force that layout).
+  awaitingView() {
+    return !this.viewBox && !!this.viewObserver && !!this.viewEntry;
+  }
+
   resized() {
     this.viewRect = '';
     this.viewDirty = true;
@@ -226,6 +233,7 @@ export class SceneMirror {
   // since the last drawn frame waits until its moves add up to one (the idle turn moves the
   // picture by a fraction of a pixel a frame).
   render({ fromLoop = false } = {}) {
+    if (fromLoop && this.awaitingView()) return;
     if (this.viewDirty && !(fromLoop && this.viewBox)) this.measureView();
     if (this.viewBox && this.viewStale) this.fitView();
     if (!this.gl) return;

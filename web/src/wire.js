@@ -36,8 +36,18 @@ function messageWords(mod, ptr) {
 }
 
 export function readChanges(mod, ptr) {
-  const { u32, f32, u8, base, count } = messageWords(mod, ptr);
+  const reader = changeReader(mod, ptr);
+  reader.read(Infinity);
+  return reader.records;
+}
+
+// Reads a message a few records at a time (the full scene is thousands): read(n) reads up to n
+// more into `records` and says whether the message is done. The message must stay where it is
+// until then, which holds while the game runs no frame.
+export function changeReader(mod, ptr) {
+  let { u32, f32, u8, base, count } = messageWords(mod, ptr);
   let at = base + 3;
+  let n = 0;
   const str = () => {
     const n = u32[at++];
     const start = at << 2;
@@ -66,14 +76,20 @@ export function readChanges(mod, ptr) {
   };
 
   const records = new Array(count);
-  for (let n = 0; n < count; ++n) {
+  const read = (limit) => {
+    if (u32.buffer !== mod.HEAPU32.buffer) ({ u32, f32, u8 } = messageWords(mod, ptr));
+    const end = Math.min(count, n + limit);
+    for (; n < end; ++n) readRecord();
+    return n === count;
+  };
+  const readRecord = () => {
     const r = { id: u32[at], gen: u32[at + 1] };
     const bits = u32[at + 2];
     at += 3;
     records[n] = r;
     if (bits & REMOVED) {
       r.removed = true;
-      continue;
+      return;
     }
     if (bits & CREATED) {
       r.created = true;
@@ -127,6 +143,6 @@ export function readChanges(mod, ptr) {
       r.sound = { clip, volume: f32[at], plays: u32[at + 1] };
       at += 2;
     }
-  }
-  return records;
+  };
+  return { records, read };
 }

@@ -1,6 +1,7 @@
 // Browser measurements of the built page (printed, never asserted): first contentful paint and
 // the game's first frame cold (empty cache) at 1x, 4x CPU and 4x CPU on a slow 4G network, the
-// page's start-up stages and its longest task, the time until the first build button can be
+// page's start-up stages, its longest task and blocking time up to the first frame and up to the
+// first build button's first possible press (what runs behind the loading screen), the time until that button can be
 // pressed beyond the game's designed six-second loading screen, the Lighthouse mobile scores
 // (lighthouse 12.2.3 on Debian's Chromium, its simulated 4x CPU and slow 4G), the main-thread cost
 // of a frame at p50/p99 at real speed while idle, building and dragging the camera with both
@@ -77,17 +78,18 @@ const START_CASES = [
 ];
 const LOADING_SECONDS = 6; // the game's designed loading screen
 
-// The page's main-thread tasks from its navigation to its first frame, from a performance trace:
-// the longest, and the blocking time (each task's time past 50 ms, summed), as Lighthouse counts it.
-function tracedTasks(events, firstFrame, sync) {
-  // A mark made from outside after the first frame ties the page's clock to the trace's.
+// The page's main-thread tasks from its navigation until `until` (ms of the page's clock), from a
+// performance trace: the longest, and the blocking time (each task's time past 50 ms, summed), as
+// Lighthouse counts it.
+function tracedTasks(events, until, sync) {
+  // A mark made from outside at the end ties the page's clock to the trace's.
   const at = events.find((e) => e.name === 'bench:sync');
   if (!at) return { longest: NaN, blocking: NaN };
   const zero = at.ts - sync * 1000;
   const tasks = events.filter(
     // The tasks as Lighthouse counts them ("RunTask" of the timeline category, which also covers
     // the tasks V8 posts itself, such as a wasm module's compile finishing and what runs after it).
-    (e) => e.name === 'RunTask' && e.dur >= 0 && e.pid === at.pid && e.tid === at.tid && e.ts >= zero && e.ts <= zero + firstFrame * 1000,
+    (e) => e.name === 'RunTask' && e.dur >= 0 && e.pid === at.pid && e.tid === at.tid && e.ts >= zero && e.ts <= zero + until * 1000,
   );
   const ms = tasks.map((e) => e.dur / 1000);
   return { longest: Math.max(0, ...ms), blocking: ms.reduce((sum, d) => sum + Math.max(0, d - 50), 0) };
@@ -106,8 +108,9 @@ async function startTrace(cdp) {
 }
 
 // One cold start of a consented player (a fresh context: empty cache, no service worker): first
-// contentful paint, the page's marks, its long tasks up to the first frame, and when the first
-// build button can be pressed.
+// contentful paint, the page's marks, its long tasks up to the first frame and up to the moment
+// the first build button can be pressed (work the page moved behind the loading screen counts
+// there), and when that is.
 async function oneStart(browser, baseUrl, cpu, network) {
   const context = await browser.newContext(PHONE);
   try {
@@ -121,8 +124,6 @@ async function oneStart(browser, baseUrl, cpu, network) {
     const endTrace = await startTrace(cdp);
     await p.goto(baseUrl);
     await p.waitForFunction(() => window.__twoHouses?.startup?.firstFrame || window.__twoHouses?.fatal, null, { timeout: 120_000, polling: 50 });
-    const sync = await p.evaluate(() => performance.mark('bench:sync').startTime);
-    const events = await endTrace();
     // Pressable: the loading screen is gone and the first build button takes a press.
     const pressable = await (
       await p.waitForFunction(
@@ -136,11 +137,14 @@ async function oneStart(browser, baseUrl, cpu, network) {
         { timeout: 120_000, polling: 'raf' },
       )
     ).jsonValue();
+    const sync = await p.evaluate(() => performance.mark('bench:sync').startTime);
+    const events = await endTrace();
     const r = await p.evaluate(() => ({
       fcp: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN,
       marks: window.__twoHouses.startup,
     }));
-    return { ...r, ...tracedTasks(events, r.marks.firstFrame, sync), pressable: pressable - LOADING_SECONDS * 1000 };
+    const toPlay = tracedTasks(events, pressable, sync);
+    return { ...r, ...tracedTasks(events, r.marks.firstFrame, sync), longestToPlay: toPlay.longest, blockingToPlay: toPlay.blocking, pressable: pressable - LOADING_SECONDS * 1000 };
   } finally {
     await context.close();
   }
@@ -170,6 +174,8 @@ async function startUp(browser, builds) {
         stages: Object.fromEntries(steps.map((st, k) => [st, m((r) => r.marks[st] - (k ? r.marks[steps[k - 1]] : 0))])),
         longest: m((r) => r.longest),
         blocking: m((r) => r.blocking),
+        longestToPlay: m((r) => r.longestToPlay),
+        blockingToPlay: m((r) => r.blockingToPlay),
         pressable: m((r) => r.pressable),
       };
     }
@@ -404,7 +410,7 @@ async function main() {
       for (const [name, c] of Object.entries(cases))
         console.log(
           `start ${build} ${name}: FCP ${ms(c.fcp)}, first frame ${ms(c.firstFrame)}, own ${ms(c.own)} (${Object.entries(c.stages).map(([k, v]) => `${k} ${Math.round(v)}`).join(', ')}), ` +
-            `longest task ${ms(c.longest)}, blocking ${ms(c.blocking)}, pressable +${ms(c.pressable)}`,
+            `longest task ${ms(c.longest)}, blocking ${ms(c.blocking)} (to pressable: ${ms(c.longestToPlay)}, ${ms(c.blockingToPlay)}), pressable +${ms(c.pressable)}`,
         );
     for (const [build, l] of Object.entries(result.lighthouse ?? {}))
       console.log(`lighthouse ${build}: score ${l.score}, FCP ${ms(l.fcp)}, LCP ${ms(l.lcp)}, TBT ${ms(l.tbt)}, SI ${ms(l.si)}, longest task ${ms(l.longest)}`);

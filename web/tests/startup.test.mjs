@@ -1,0 +1,87 @@
+// What the loading screen covers at start-up is left out of the first frame and revealed behind
+// it: nobody can tell. The display's frames are held back by the test (as on the slowest phone,
+// nothing gets revealed on its own) and the game is stepped by hand.
+import { test, assert, until } from './harness.mjs';
+
+const CONSENTED = JSON.stringify({ AgreementInt: { int: 1 } });
+
+// Runs the page's held animation-frame callbacks (see openHeld) until nothing is deferred.
+const runHeldFrames = (page) =>
+  page.evaluate(async () => {
+    const held = window.__heldFrames;
+    for (let i = 0; i < 1000 && (held.length || document.querySelector('[data-deferred]')); ++i) {
+      for (const cb of held.splice(0)) cb(performance.now());
+      await new Promise((r) => setTimeout(r, 5)); // the page's own timers between frames
+    }
+  });
+
+const deferred = (page) => page.evaluate(() => document.querySelectorAll('[data-deferred]').length);
+
+// The game with its display frames held back: the page's animation-frame callbacks wait for the test.
+async function openHeld(openGame, save) {
+  return openGame({
+    knobs: { manual: true, seed: 1 },
+    init: [
+      (s) => {
+        if (s) localStorage.setItem('twohouses.save', s);
+        // Only the page's own (its scripts are under /assets/), not the test runner's polling.
+        const held = (window.__heldFrames = []);
+        const real = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (cb) => (/\/assets\//.test(new Error().stack) ? held.push(cb) : real(cb));
+      },
+      save,
+    ],
+  });
+}
+
+test('start-up: what the loading screen covers is not drawn nor read out, and revealing it changes no pixel', async ({ openGame }) => {
+  const page = await openHeld(openGame, CONSENTED);
+  assert.ok((await deferred(page)) > 10, 'the covered subtrees are deferred');
+  // Screen readers do not meet the deferred controls (the build list) before they are revealed.
+  const ui = page.locator('#ui');
+  const list = page.locator('[data-node="MainScroll"]');
+  assert.match(await ui.ariaSnapshot(), /Loading/);
+  assert.doesNotMatch(await list.ariaSnapshot(), /button/);
+  const first = await page.screenshot();
+
+  await runHeldFrames(page);
+  assert.equal(await deferred(page), 0);
+  assert.ok(await page.evaluate(() => window.__twoHouses.startup.revealed > 0));
+  assert.match(await list.ariaSnapshot(), /button "BUILD/i);
+  // Still the loading screen, the same to the pixel.
+  assert.ok(await page.evaluate(() => document.querySelector('[data-node="LoadingMenu"]').checkVisibility()));
+  assert.ok(first.equals(await page.screenshot()), 'the screen changed while the covered UI was revealed');
+});
+
+test('start-up: the loading screen ending reveals everything at once, however little was revealed', async ({ openGame }) => {
+  const page = await openHeld(openGame, CONSENTED);
+  assert.ok((await deferred(page)) > 0);
+  // Seven seconds of game frames in one go, with no display frame in between.
+  await page.evaluate(() => window.__twoHouses.step(7 * 30, 1 / 30));
+  const state = await page.evaluate(() => {
+    const button = document.querySelector('[data-node="Buy_Button_1_0"]');
+    const r = button.getBoundingClientRect();
+    return {
+      loading: document.querySelector('[data-node="LoadingMenu"]').checkVisibility(),
+      deferred: document.querySelectorAll('[data-deferred]').length,
+      hidden: document.querySelectorAll('#ui [aria-hidden]').length,
+      button: button.checkVisibility() && r.width > 0 && r.height > 0,
+    };
+  });
+  assert.deepEqual(state, { loading: false, deferred: 0, hidden: 0, button: true });
+  // A window opened right away works: shown, laid out, and it takes the focus.
+  await page.evaluate(() => window.__twoHouses.tap('SettingsButton'));
+  await until(page, () => document.activeElement?.closest('[data-node="SettingsAnimator"]') != null);
+  const close = page.locator('[data-node="SettingsCloseButton"]');
+  assert.ok(await close.isVisible());
+  assert.ok((await close.boundingBox()).height > 0);
+});
+
+test('start-up: a layer above the loading screen (the consent panel) is drawn and usable at once', async ({ openGame }) => {
+  const page = await openHeld(openGame, null);
+  assert.ok((await deferred(page)) > 0);
+  const yes = page.locator('[data-node="AgreementYesButton"]');
+  assert.ok(await page.evaluate(() => !document.querySelector('[data-node="AgreementPanel"]').closest('[data-deferred]')));
+  assert.ok(await yes.isVisible());
+  assert.match(await page.locator('#ui').ariaSnapshot(), /Before you play/);
+});
