@@ -405,27 +405,28 @@ bool checkButtons(const json& nodes, const std::string& inherited, std::string& 
 
 }  // namespace
 
-NodeResolver::NodeResolver(const Scene& scene) : scene_(scene) {
-    for (NodeId id : scene.allNodes()) {
-        auto [it, fresh] = byName_.try_emplace(scene.name(id), id);
-        if (!fresh) it->second = NodeId{};  // ambiguous
-        ++counts_[scene.name(id)];
-    }
-}
+NodeResolver::NodeResolver(const Scene& scene) : scene_(scene) {}
 
 NodeId NodeResolver::resolve(std::string_view path, std::string& error) const {
     size_t slash = path.find('/');
-    std::string first(path.substr(0, slash));
-    auto it = byName_.find(first);
-    if (it == byName_.end()) {
-        error = "no node named '" + first + "'";
+    std::string_view first = path.substr(0, slash);
+    // The scene's own index by name; templates are never bound by name.
+    NodeId only;
+    int count = 0;
+    for (NodeId id : scene_.named(first)) {
+        if (scene_.isTemplate(id)) continue;
+        only = id;
+        ++count;
+    }
+    if (count == 0) {
+        error = "no node named '" + std::string(first) + "'";
         return {};
     }
-    if (!it->second.valid()) {
-        error = "node name '" + first + "' is used by " + std::to_string(counts_.at(first)) + " nodes; it must be unique";
+    if (count > 1) {
+        error = "node name '" + std::string(first) + "' is used by " + std::to_string(count) + " nodes; it must be unique";
         return {};
     }
-    NodeId at = it->second;
+    NodeId at = only;
     while (slash != std::string_view::npos) {
         size_t next = path.find('/', slash + 1);
         std::string_view part = path.substr(slash + 1, next == std::string_view::npos ? std::string_view::npos : next - slash - 1);

@@ -57,8 +57,6 @@ public:
 
 private:
     const Scene& scene_;
-    std::map<std::string, NodeId, std::less<>> byName_;
-    std::map<std::string, int, std::less<>> counts_;
 };
 
 // What the engine itself reads from the content's "settings".

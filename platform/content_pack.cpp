@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace th {
@@ -280,43 +282,87 @@ bool unpackContent(std::string_view bytes, Content& out, std::string& error) {
     return true;
 }
 
-bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
-    auto damaged = [&](const char* why) {
-        error = std::string("content pack: damaged (") + why + ")";
-        return false;
-    };
-    if (pack.size() < sizeof kMagic || std::memcmp(pack.data(), kMagic, sizeof kMagic) != 0) return damaged("no pack");
-    Reader head(pack.substr(sizeof kMagic));
-    head.bytes();
-    std::vector<std::string_view> texts(head.count());
-    for (std::string_view& t : texts) t = head.bytes();
-    Reader r(head.bytes()), fr(head.bytes()), pr(head.bytes()), tr(head.bytes()), nr(head.bytes());
-    if (!head.ok()) return damaged("truncated");
-    auto allOk = [&] { return r.ok() && fr.ok() && pr.ok() && tr.ok() && nr.ok(); };
-    size_t nextText = 0;
-    auto text = [&]() -> std::string_view {
-        const uint64_t back = tr.u();
-        if (back == 0 && nextText < texts.size()) return texts[nextText++];
-        if (back != 0 && back <= nextText) return texts[nextText - back];
-        if (tr.ok() && error.empty()) damaged("a text out of range");
-        return {};
-    };
+namespace {
 
-    std::vector<NodeId> made(fr.count());
+bool damagedPack(std::string& error, const char* why) {
+    error = std::string("content pack: damaged (") + why + ")";
+    return false;
+}
+
+}  // namespace
+
+struct PackedSceneBuilder::State {
+    std::vector<std::string_view> texts;
+    Reader r{{}}, fr{{}}, pr{{}}, tr{{}}, nr{{}};
+    size_t nextText = 0;
+    std::vector<NodeId> made;
+    size_t next = 0;  // the next node to create
     struct Scroll {
         NodeId node;
         uint64_t content;
     };
     std::vector<Scroll> scrolls;
-    for (size_t k = 0; k < made.size(); ++k) {
+
+    bool allOk() const { return r.ok() && fr.ok() && pr.ok() && tr.ok() && nr.ok(); }
+};
+
+PackedSceneBuilder::PackedSceneBuilder() = default;
+PackedSceneBuilder::~PackedSceneBuilder() = default;
+
+bool PackedSceneBuilder::begin(std::string_view pack, std::string& error) {
+    s_.reset();
+    if (pack.size() < sizeof kMagic || std::memcmp(pack.data(), kMagic, sizeof kMagic) != 0)
+        return damagedPack(error, "no pack");
+    auto s = std::make_unique<State>();
+    Reader head(pack.substr(sizeof kMagic));
+    head.bytes();
+    s->texts.resize(head.count());
+    for (std::string_view& t : s->texts) t = head.bytes();
+    s->r = Reader(head.bytes());
+    s->fr = Reader(head.bytes());
+    s->pr = Reader(head.bytes());
+    s->tr = Reader(head.bytes());
+    s->nr = Reader(head.bytes());
+    if (!head.ok()) return damagedPack(error, "truncated");
+    s->made.resize(s->fr.count());
+    s_ = std::move(s);
+    return true;
+}
+
+size_t PackedSceneBuilder::total() const { return s_ ? s_->made.size() : 0; }
+size_t PackedSceneBuilder::built() const { return s_ ? s_->next : 0; }
+
+PackedSceneBuilder::Progress PackedSceneBuilder::build(Scene& scene, size_t maxNodes, std::string& error) {
+    if (!s_) {
+        error = "content pack: nothing to build (begin() was not called or failed)";
+        return Progress::Failed;
+    }
+    State& st = *s_;
+    Reader &r = st.r, &fr = st.fr, &pr = st.pr, &tr = st.tr, &nr = st.nr;
+    auto fail = [&](const char* why) {
+        damagedPack(error, why);
+        s_.reset();
+        return Progress::Failed;
+    };
+    bool badText = false;
+    auto text = [&]() -> std::string_view {
+        const uint64_t back = tr.u();
+        if (back == 0 && st.nextText < st.texts.size()) return st.texts[st.nextText++];
+        if (back != 0 && back <= st.nextText) return st.texts[st.nextText - back];
+        if (tr.ok()) badText = true;
+        return {};
+    };
+
+    const size_t stop = st.made.size() - st.next > maxNodes ? st.next + maxNodes : st.made.size();
+    for (size_t& k = st.next; k < stop; ++k) {
         const uint64_t flags = fr.u();
         const uint64_t parent = pr.u();
         std::string_view name = text();
-        if (!allOk() || !error.empty()) break;
-        if (parent > k || ((flags & kTemplateRoot) && parent != 0)) return damaged("a parent after its child");
+        if (!st.allOk() || badText) break;
+        if (parent > k || ((flags & kTemplateRoot) && parent != 0)) return fail("a parent after its child");
         NodeId id = (flags & kTemplateRoot) ? scene.createTemplate(std::string(name))
-                                            : scene.create(std::string(name), parent ? made[k - parent] : NodeId{});
-        made[k] = id;
+                                            : scene.create(std::string(name), parent ? st.made[k - parent] : NodeId{});
+        st.made[k] = id;
         if (!(flags & kActive)) scene.setActive(id, false);
         if (flags & kRender) scene.setRenderData(id, std::string(text()));
         if (flags & kLabel) {
@@ -372,7 +418,7 @@ bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
             ScrollPart p;
             p.scrolling = r.u() != 0;
             scene.addScroll(id, p);
-            if (content) scrolls.push_back({id, content});
+            if (content) st.scrolls.push_back({id, content});
         }
         if (flags & kSound) {
             SoundPart p;
@@ -380,15 +426,24 @@ bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
             p.volume = nr.f();
             scene.addSound(id, std::move(p));
         }
-        if (!allOk() || !error.empty()) break;
+        if (!st.allOk() || badText) break;
     }
-    if (!error.empty()) return false;
-    if (!allOk() || !r.done() || !fr.done() || !pr.done() || !tr.done() || !nr.done()) return damaged("truncated");
-    for (const Scroll& s : scrolls) {
-        if (s.content > made.size()) return damaged("a scroll content out of range");
-        scene.setScrollContent(s.node, made[s.content - 1]);
+    if (badText) return fail("a text out of range");
+    if (!st.allOk()) return fail("truncated");
+    if (st.next < st.made.size()) return Progress::More;
+    if (!r.done() || !fr.done() || !pr.done() || !tr.done() || !nr.done()) return fail("truncated");
+    for (const State::Scroll& sc : st.scrolls) {
+        if (sc.content > st.made.size()) return fail("a scroll content out of range");
+        scene.setScrollContent(sc.node, st.made[sc.content - 1]);
     }
-    return true;
+    s_.reset();
+    return Progress::Done;
+}
+
+bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
+    PackedSceneBuilder b;
+    if (!b.begin(pack, error)) return false;
+    return b.build(scene, SIZE_MAX, error) == PackedSceneBuilder::Progress::Done;
 }
 
 }  // namespace th

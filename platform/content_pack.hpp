@@ -5,6 +5,8 @@
 // same nodes in the same order as building from the JSON, without a JSON parse of the trees, so
 // a phone starts faster and downloads less. The pack is written at build time from content that
 // has already been checked in full (tools: hosts/web/pack.cpp).
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,5 +25,25 @@ bool unpackContent(std::string_view bytes, Content& out, std::string& error);
 
 // Creates the pack's nodes and templates in `scene` (buildScene calls it for packed content).
 bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error);
+
+// The same creation in batches, for a host that must hand control back between them. The pack's
+// bytes must outlive the builder. Nodes come out in the same order as buildPackedScene's.
+class PackedSceneBuilder {
+public:
+    enum class Progress { More, Done, Failed };
+    PackedSceneBuilder();
+    ~PackedSceneBuilder();
+    // Reads the pack's head; a damaged one fails with a message.
+    bool begin(std::string_view pack, std::string& error);
+    // Creates up to `maxNodes` more nodes. Done once every node exists and scroll contents are
+    // set; Failed (with the message) on damage, after which nothing more is built.
+    Progress build(Scene& scene, size_t maxNodes, std::string& error);
+    size_t total() const;
+    size_t built() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 }  // namespace th
