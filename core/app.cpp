@@ -105,8 +105,13 @@ AppStartup::Progress AppStartup::step(std::string& error) {
             return Progress::More;
         }
         case Stage::Bind: {
+            if (!app.binding_) app.bindBegin();
             std::string why;
-            if (!app.bind(why)) return failed(error, why);
+            switch (app.bindPass(kBindingPerStep, why)) {
+                case Progress::More: return Progress::More;
+                case Progress::Failed: return failed(error, why);
+                case Progress::Done: break;
+            }
             stage_ = Stage::Done;
             return Progress::Done;
         }
@@ -126,10 +131,19 @@ std::unique_ptr<App> AppStartup::take(std::string& error) {
     return std::move(app_);
 }
 
-bool App::bind(std::string& error) {
+void App::bindBegin() {
     game_ = std::make_unique<MainScript>(*this);
+    binding_ = std::make_unique<binding::ControllerBinding>(content_, scene_, timeline_, *game_);
+}
+
+AppStartup::Progress App::bindPass(size_t budget, std::string& error) {
     binding::EngineSettings engine;
-    if (!binding::bindController(content_, scene_, timeline_, *game_, engine, error)) return false;
+    switch (binding_->step(budget, engine, error)) {
+        case binding::ControllerBinding::Progress::More: return AppStartup::Progress::More;
+        case binding::ControllerBinding::Progress::Failed: binding_.reset(); return AppStartup::Progress::Failed;
+        case binding::ControllerBinding::Progress::Done: break;
+    }
+    binding_.reset();
     if (engine.fixedStep > 0) driver_.setFixedStep(engine.fixedStep);
     game_->Cam_SC.app = this;
     auto own = [this](auto& groups) {
@@ -143,7 +157,7 @@ bool App::bind(std::string& error) {
     driver_.onFixedTick = [this] { game_->fixedTick(); };
     driver_.onFrameTick = [this] { game_->Update(); };
     driver_.onGui = [this](float dt) { game_->OnGUI(dt); };
-    return true;
+    return AppStartup::Progress::Done;
 }
 
 void App::start() {

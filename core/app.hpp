@@ -73,6 +73,9 @@ struct QuietPlatform {
 
 class App;
 class PackedSceneBuilder;
+namespace binding {
+class ControllerBinding;
+}
 
 // App creation in bounded steps, for a host that must hand control back between them (the web
 // page yields to the browser). App::create runs the same steps in one loop, so both make the
@@ -80,8 +83,10 @@ class PackedSceneBuilder;
 class AppStartup {
 public:
     enum class Progress { More, Done, Failed };
-    // Nodes created per step from a content pack.
+    // Nodes created per step from a content pack, and binding units (a field, a group record,
+    // a handle of an array) per step.
     static constexpr size_t kNodesPerStep = 600;
+    static constexpr size_t kBindingPerStep = 120;
 
     AppStartup(Content content, const Platform& platform);
     ~AppStartup();
@@ -166,7 +171,10 @@ public:
 private:
     friend class AppStartup;
     App(Content&& content, const Platform& platform);
-    bool bind(std::string& error);
+    // Binding in passes: begin creates the controller, each pass binds up to `budget` units.
+    void bindBegin();
+    AppStartup::Progress bindPass(size_t budget, std::string& error);
+    std::unique_ptr<binding::ControllerBinding> binding_;
 
     Content content_;
     Platform platform_;

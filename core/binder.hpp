@@ -72,5 +72,23 @@ struct EngineSettings {
 bool bindController(const Content& content, Scene& scene, Timeline& timeline, MainScript& game,
                     EngineSettings& engine, std::string& error);
 
+// The same binding in passes of bounded work, for a host that hands control back between them;
+// the fields come out exactly as bindController binds them. The arguments must outlive it.
+class ControllerBinding {
+public:
+    enum class Progress { More, Done, Failed };
+    ControllerBinding(const Content& content, Scene& scene, Timeline& timeline, MainScript& game);
+    ~ControllerBinding();
+    // Binds about `budget` more units (a field, a group record, a handle of an array); Done once
+    // every field is bound and the sections are checked, Failed with the message otherwise.
+    Progress step(size_t budget, EngineSettings& engine, std::string& error);
+
+private:
+    struct State;
+    const Content& content_;
+    MainScript& game_;
+    std::unique_ptr<State> s_;
+};
+
 }  // namespace binding
 }  // namespace th

@@ -70,13 +70,16 @@ TEST(AppStartup, StepsMakeTheSameGameAsOneCall) {
     AppStartup::Progress last;
     std::vector<std::string> stages = stepAll(startup, last, error);
     ASSERT_EQ(last, AppStartup::Progress::Done) << error;
-    // The nodes come in several bounded batches, then the touch rule and the binding.
+    // The nodes come in several bounded batches, then the touch rule, then the binding in passes.
     const size_t batches = (one->scene().subtree({}).size() + AppStartup::kNodesPerStep - 1) / AppStartup::kNodesPerStep;
+    EXPECT_GT(batches, 1u);
+    const size_t passes = stages.size() - 2 - batches;
+    EXPECT_GT(passes, 1u);
     std::vector<std::string> want{"check"};
     want.insert(want.end(), batches, "nodes");
-    want.insert(want.end(), {"touch", "bind"});
+    want.push_back("touch");
+    want.insert(want.end(), passes, "bind");
     EXPECT_EQ(stages, want);
-    EXPECT_GT(batches, 1u);
 
     // Done is final: another step is refused, and the app is handed over once.
     EXPECT_EQ(startup.step(error), AppStartup::Progress::Failed);
