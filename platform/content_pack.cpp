@@ -13,9 +13,14 @@ namespace {
 
 using nlohmann::json;
 
-// Layout: "THP1", then varint-prefixed blocks: the JSON text of the sections, the text table
-// (each text once), the node streams. Numbers are LEB128 varints, floats their 4 bytes little-endian.
-constexpr char kMagic[4] = {'T', 'H', 'P', '1'};
+// Layout: "THP3", then varint-prefixed blocks: the sections, the text table (each text once),
+// the node streams. Numbers are LEB128 varints, floats their 4 bytes little-endian. The sections
+// are pieces of JSON text (a count, then each piece's section, member, whether it is an element
+// to append to that member, and its text), so a reader can parse them a few at a time.
+constexpr char kMagic[4] = {'T', 'H', 'P', '3'};
+
+// A section or member larger than this is written as its members or elements, one piece each.
+constexpr size_t kPieceBytes = 2048;
 
 // The node streams: counts and part values, node flags, parents, texts, numbers.
 constexpr int kStreams = 5;
@@ -248,14 +253,50 @@ std::string packContent(const Content& content, const Scene& scene) {
 
     Writer out;
     out.out().append(kMagic, sizeof kMagic);
-    out.bytes(sections.dump());
+    Writer pieces;
+    size_t pieceCount = 0;
+    auto piece = [&](const std::string& section, const std::string& member, bool append, const json& j) {
+        pieces.bytes(section), pieces.bytes(member), pieces.u(append ? 1 : 0), pieces.bytes(j.dump());
+        ++pieceCount;
+    };
+    for (auto sec = sections.begin(); sec != sections.end(); ++sec) {
+        // An empty member name would read as the whole section: such a section stays one piece.
+        if (!sec->is_object() || sec->contains("") || sec->dump().size() <= kPieceBytes) {
+            piece(sec.key(), "", false, *sec);
+            continue;
+        }
+        piece(sec.key(), "", false, json::object());
+        for (auto m = sec->begin(); m != sec->end(); ++m) {
+            if (!m->is_array() || m->dump().size() <= kPieceBytes) {
+                piece(sec.key(), m.key(), false, *m);
+                continue;
+            }
+            piece(sec.key(), m.key(), false, json::array());
+            for (const json& e : *m) piece(sec.key(), m.key(), true, e);
+        }
+    }
+    Writer head;
+    head.u(pieceCount);
+    head.out() += pieces.out();
+    out.bytes(head.out());
     out.u(textW.texts().size());
     for (const std::string* t : textW.texts()) out.bytes(*t);
     for (Writer* stream : {&body, &flagW, &parentW, &textW, &numW}) out.bytes(stream->out());
     return std::move(out.out());
 }
 
-bool unpackContent(std::string_view bytes, Content& out, std::string& error) {
+struct PackReader::State {
+    std::string_view pack;
+    Reader pieces{{}};
+    size_t left = 0;  // pieces still to read
+    json doc = json::object();
+};
+
+PackReader::PackReader() = default;
+PackReader::~PackReader() = default;
+
+bool PackReader::begin(std::string_view bytes, std::string& error) {
+    s_.reset();
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         error = "content pack: not a content pack (or one of another version)";
         return false;
@@ -269,17 +310,67 @@ bool unpackContent(std::string_view bytes, Content& out, std::string& error) {
         error = "content pack: damaged (truncated or with bytes past its end)";
         return false;
     }
-    json doc = json::parse(sections, nullptr, false);
-    if (!doc.is_object()) {
-        error = "content pack: damaged (its sections are not a JSON object)";
+    auto s = std::make_unique<State>();
+    s->pack = bytes;
+    s->pieces = Reader(sections);
+    s->left = s->pieces.count();
+    if (!s->pieces.ok()) {
+        error = "content pack: damaged (its sections are truncated)";
         return false;
     }
+    s_ = std::move(s);
+    return true;
+}
+
+PackReader::Progress PackReader::step(size_t maxBytes, Content& out, std::string& error) {
+    if (!s_) {
+        error = "content pack: nothing to read (begin() was not called or failed)";
+        return Progress::Failed;
+    }
+    State& st = *s_;
+    auto damaged = [&](const char* why) {
+        error = std::string("content pack: damaged (") + why + ")";
+        s_.reset();
+        return Progress::Failed;
+    };
+    size_t read = 0;
+    while (st.left > 0 && read < maxBytes) {
+        std::string_view section = st.pieces.bytes();
+        std::string_view member = st.pieces.bytes();
+        const uint64_t append = st.pieces.u();
+        std::string_view text = st.pieces.bytes();
+        if (!st.pieces.ok() || append > 1) return damaged("its sections are truncated");
+        json value = json::parse(text, nullptr, false);
+        if (value.is_discarded()) return damaged("its sections are not JSON");
+        json* at = &st.doc[std::string(section)];
+        if (!member.empty()) {
+            if (!at->is_object()) return damaged("a member of a section that is not an object");
+            at = &(*at)[std::string(member)];
+        }
+        if (append) {
+            if (!at->is_array()) return damaged("an element of a member that is not an array");
+            at->push_back(std::move(value));
+        } else {
+            *at = std::move(value);
+        }
+        read += text.size();
+        --st.left;
+    }
+    if (st.left > 0) return Progress::More;
+    if (!st.pieces.done()) return damaged("its sections are truncated");
     out.dir.clear();
     out.origins.clear();
-    out.doc = std::move(doc);
+    out.doc = std::move(st.doc);
     // The texts and the nodes are read again by buildScene: one copy, kept until the scene is built.
-    out.packedNodes.assign(bytes.data(), bytes.size());
-    return true;
+    out.packedNodes.assign(st.pack.data(), st.pack.size());
+    s_.reset();
+    return Progress::Done;
+}
+
+bool unpackContent(std::string_view bytes, Content& out, std::string& error) {
+    PackReader reader;
+    if (!reader.begin(bytes, error)) return false;
+    return reader.step(SIZE_MAX, out, error) == PackReader::Progress::Done;
 }
 
 namespace {

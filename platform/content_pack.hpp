@@ -1,7 +1,7 @@
 #pragma once
 // The packed form of content that the web build ships: the node trees as the scene builder made
 // them (names, parents, first states, render hints), with every repeated text stored once, and
-// the other top-level sections as compact JSON without authors' notes. Reading it creates the
+// the other top-level sections as compact JSON without authors' notes, in pieces. Reading it creates the
 // same nodes in the same order as building from the JSON, without a JSON parse of the trees, so
 // a phone starts faster and downloads less. The pack is written at build time from content that
 // has already been checked in full (tools: hosts/web/pack.cpp).
@@ -22,6 +22,23 @@ std::string packContent(const Content& content, const Scene& scene);
 // Reads a pack into `out`: the sections into out.doc, the node trees kept in out.packedNodes for
 // buildScene. A damaged pack fails with a message and leaves no partial content.
 bool unpackContent(std::string_view bytes, Content& out, std::string& error);
+
+// The same reading in steps, for a host that hands control back between them. The bytes must
+// outlive the reader; `out` is only written when the last step is done.
+class PackReader {
+public:
+    enum class Progress { More, Done, Failed };
+    PackReader();
+    ~PackReader();
+    // Checks the pack's framing; a damaged one fails with a message.
+    bool begin(std::string_view bytes, std::string& error);
+    // Parses the sections' pieces, about `maxBytes` of their text; Done once `out` holds them all.
+    Progress step(size_t maxBytes, Content& out, std::string& error);
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // Creates the pack's nodes and templates in `scene` (buildScene calls it for packed content).
 bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error);

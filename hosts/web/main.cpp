@@ -255,9 +255,13 @@ struct Starting {
     std::string language;
     std::string platform;
     int screenW = 0, screenH = 0, seed = 0;
+    std::unique_ptr<th::PackReader> reader;
     th::Content content;
     std::unique_ptr<th::AppStartup> startup;
 };
+
+// Text of the pack's sections parsed per start-up step.
+constexpr size_t kSectionBytesPerStep = 24 * 1024;
 
 std::unique_ptr<Host> g_host;
 std::unique_ptr<Starting> g_starting;
@@ -405,7 +409,16 @@ EMSCRIPTEN_KEEPALIVE int th_init_step() {
     switch (s.stage) {
         case Starting::Stage::Sections: {
             std::string error;
-            if (!th::unpackContent(s.pack, s.content, error)) return failed(error);
+            if (!s.reader) {
+                s.reader = std::make_unique<th::PackReader>();
+                if (!s.reader->begin(s.pack, error)) return failed(error);
+            }
+            switch (s.reader->step(kSectionBytesPerStep, s.content, error)) {
+                case th::PackReader::Progress::More: return kMore;
+                case th::PackReader::Progress::Failed: return failed(error);
+                case th::PackReader::Progress::Done: break;
+            }
+            s.reader.reset();
             std::string().swap(s.pack);  // the content holds its own copy of the node trees
             s.stage = Starting::Stage::Save;
             return kMore;
