@@ -85,8 +85,8 @@ public:
     enum class Progress { More, Done, Failed };
     // Nodes created per step from a content pack, and binding units (a field, a group record,
     // a handle of an array) per step.
-    static constexpr size_t kNodesPerStep = 600;
-    static constexpr size_t kBindingPerStep = 120;
+    static constexpr size_t kNodesPerStep = 800;
+    static constexpr size_t kBindingPerStep = 500;
 
     AppStartup(Content content, const Platform& platform);
     ~AppStartup();

@@ -170,6 +170,7 @@ public:
             if (!it->is_string()) return fail(std::string(name) + " must be a node name");
             std::string why;
             if (!bindRef(scene_, nodes_, it->template get<std::string>(), field, path, why)) return fail(std::string(name) + ": " + why);
+            spend();
         } else if constexpr (IsVector<T>::value) {
             using E = typename IsVector<T>::Elem;
             if (it == j_.end()) return;
@@ -184,6 +185,7 @@ public:
                     if (!item.is_string()) return fail(at + " must be a node name");
                     if (!bindRef(scene_, nodes_, item.template get<std::string>(), e, owner_ + "." + at, why))
                         return fail(at + ": " + why);
+                    spend();
                 } else if (!readScalar(item, e)) {
                     return fail(at + " must be " + kindText<E>());
                 }
@@ -201,6 +203,7 @@ public:
             json rest = *it;
             rest.erase("node");
             RecordBinder inner(scene_, nodes_, rest, where_ + "." + name, path, timeline_);
+            inner.countInto(spent_);
             field->reflect(inner);
             if (!inner.finish()) {
                 if (error_.empty()) error_ = inner.error();
@@ -230,11 +233,17 @@ public:
     }
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
+    // Counts each handle bound into `spent`, the measure of a binding pass's work.
+    void countInto(size_t* spent) { spent_ = spent; }
 
 private:
     void fail(const std::string& why) {
         if (error_.empty()) error_ = where_ + ": " + why;
     }
+    void spend() {
+        if (spent_) ++*spent_;
+    }
+    size_t* spent_ = nullptr;
     Scene& scene_;
     const NodeResolver& nodes_;
     const json& j_;
@@ -320,6 +329,7 @@ public:
                     std::string at = n + "[" + std::to_string(i) + "]";
                     RecordBinder b(scene_, nodes_, (*groups)[i], std::string(" ") + content_.fileOf("groups", n) + ": groups." + at,
                                    "MainScript." + at, timeline_);
+                    b.countInto(&spent_);
                     field[i].reflect(b);
                     if (!b.finish()) {
                         error_ = b.error();
