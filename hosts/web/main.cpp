@@ -411,7 +411,9 @@ EMSCRIPTEN_KEEPALIVE int th_init_step() {
             std::string error;
             if (!s.reader) {
                 s.reader = std::make_unique<th::PackReader>();
+                // The framing check alone: the first parse also pays for the parser's first use.
                 if (!s.reader->begin(s.pack, error)) return failed(error);
+                return kMore;
             }
             switch (s.reader->step(kSectionBytesPerStep, s.content, error)) {
                 case th::PackReader::Progress::More: return kMore;
