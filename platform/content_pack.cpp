@@ -13,11 +13,11 @@ namespace {
 
 using nlohmann::json;
 
-// Layout: "THP3", then varint-prefixed blocks: the sections, the text table (each text once),
+// Layout: "THP4", then varint-prefixed blocks: the sections, the text table (each text once),
 // the node streams. Numbers are LEB128 varints, floats their 4 bytes little-endian. The sections
-// are pieces of JSON text (a count, then each piece's section, member, whether it is an element
-// to append to that member, and its text), so a reader can parse them a few at a time.
-constexpr char kMagic[4] = {'T', 'H', 'P', '3'};
+// are pieces of binary JSON values (a count, then each piece's section, member, whether it is an
+// element to append to that member, and its value), so a reader takes them a few at a time.
+constexpr char kMagic[4] = {'T', 'H', 'P', '4'};
 
 // A section or member larger than this is written as its members or elements, one piece each.
 constexpr size_t kPieceBytes = 2048;
@@ -120,6 +120,56 @@ private:
     std::vector<const std::string*> texts_;
 };
 
+// Section values, tag first: JSON's own kinds, with integers as varints (unsigned, or zigzag
+// for signed ones, so each comes back as the kind the JSON parser gave) and numbers with a
+// fraction as a short decimal where one reads back bit for bit, else their 8 bytes.
+enum ValueTag : uint8_t { kNull, kFalse, kTrue, kUnsigned, kSigned, kDecimal, kString, kArray, kObject };
+
+// How deep section values may nest: a damaged pack cannot recurse the reader off its stack.
+constexpr int kMaxDepth = 64;
+
+void writeValue(Writer& w, const json& j) {
+    auto tag = [&](ValueTag t) { w.out().push_back(static_cast<char>(t)); };
+    switch (j.type()) {
+        case json::value_t::null: tag(kNull); break;
+        case json::value_t::boolean: tag(j.get<bool>() ? kTrue : kFalse); break;
+        case json::value_t::number_unsigned: tag(kUnsigned), w.u(j.get<uint64_t>()); break;
+        case json::value_t::number_integer: {
+            const int64_t v = j.get<int64_t>();
+            tag(kSigned), w.u((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+            break;
+        }
+        case json::value_t::number_float: {
+            const double v = j.get<double>();
+            tag(kDecimal);
+            for (uint32_t t = 1; t <= 4; ++t) {
+                const double k = std::nearbyint(v * kTens[t]);
+                if (!(std::fabs(k) <= 1e15)) break;
+                const double back = k / kTens[t];
+                if (std::memcmp(&back, &v, sizeof v) != 0) continue;
+                const int64_t n = static_cast<int64_t>(k);
+                w.u(((static_cast<uint64_t>(n) << 1) ^ static_cast<uint64_t>(n >> 63)) * 5 + t);
+                return;
+            }
+            w.u(0);
+            char b[8];
+            std::memcpy(b, &v, 8);
+            w.out().append(b, 8);
+            break;
+        }
+        case json::value_t::string: tag(kString), w.bytes(j.get_ref<const std::string&>()); break;
+        case json::value_t::array:
+            tag(kArray), w.u(j.size());
+            for (const json& e : j) writeValue(w, e);
+            break;
+        case json::value_t::object:
+            tag(kObject), w.u(j.size());
+            for (auto it = j.begin(); it != j.end(); ++it) w.bytes(it.key()), writeValue(w, *it);
+            break;
+        default: tag(kNull); break;  // binary and discarded values never come from a content file
+    }
+}
+
 class Reader {
 public:
     explicit Reader(std::string_view in) : in_(in) {}
@@ -163,6 +213,12 @@ public:
         at_ += n;
         return s;
     }
+    std::string_view raw(size_t n) {
+        if (n > in_.size() - at_) return fail(), std::string_view{};
+        std::string_view s = in_.substr(at_, n);
+        at_ += n;
+        return s;
+    }
     // A count of items that each take at least one byte, so a damaged count cannot ask for more
     // memory than the pack could hold.
     size_t count() {
@@ -180,6 +236,62 @@ private:
     size_t at_ = 0;
     bool ok_ = true;
 };
+
+// Reads one section value; false on damage (the reader is then failed too, or the tag bad).
+bool readValue(Reader& r, json& out, int depth = 0) {
+    if (depth > kMaxDepth) return false;
+    const uint64_t tag = r.u();
+    if (!r.ok()) return false;
+    switch (tag) {
+        case kNull: out = nullptr; return true;
+        case kFalse: out = false; return true;
+        case kTrue: out = true; return true;
+        case kUnsigned: out = r.u(); return r.ok();
+        case kSigned: {
+            const uint64_t z = r.u();
+            out = static_cast<int64_t>((z >> 1) ^ (0 - (z & 1)));
+            return r.ok();
+        }
+        case kDecimal: {
+            const uint64_t word = r.u();
+            if (const uint64_t t = word % 5; t != 0) {
+                const uint64_t z = word / 5;
+                const int64_t n = static_cast<int64_t>((z >> 1) ^ (0 - (z & 1)));
+                out = static_cast<double>(n) / kTens[t];
+                return r.ok();
+            }
+            std::string_view b = r.raw(8);
+            if (!r.ok()) return false;
+            double v;
+            std::memcpy(&v, b.data(), 8);
+            out = v;
+            return true;
+        }
+        case kString: out = std::string(r.bytes()); return r.ok();
+        case kArray: {
+            out = json::array();
+            const size_t n = r.count();
+            out.get_ref<json::array_t&>().reserve(n);
+            for (size_t k = 0; k < n && r.ok(); ++k) {
+                json e;
+                if (!readValue(r, e, depth + 1)) return false;
+                out.push_back(std::move(e));
+            }
+            return r.ok();
+        }
+        case kObject: {
+            out = json::object();
+            for (size_t n = r.count(); n > 0 && r.ok(); --n) {
+                std::string_view key = r.bytes();
+                json v;
+                if (!r.ok() || !readValue(r, v, depth + 1)) return false;
+                out[std::string(key)] = std::move(v);
+            }
+            return r.ok();
+        }
+        default: return false;
+    }
+}
 
 }  // namespace
 
@@ -256,7 +368,9 @@ std::string packContent(const Content& content, const Scene& scene) {
     Writer pieces;
     size_t pieceCount = 0;
     auto piece = [&](const std::string& section, const std::string& member, bool append, const json& j) {
-        pieces.bytes(section), pieces.bytes(member), pieces.u(append ? 1 : 0), pieces.bytes(j.dump());
+        Writer value;
+        writeValue(value, j);
+        pieces.bytes(section), pieces.bytes(member), pieces.u(append ? 1 : 0), pieces.bytes(value.out());
         ++pieceCount;
     };
     for (auto sec = sections.begin(); sec != sections.end(); ++sec) {
@@ -340,8 +454,9 @@ PackReader::Progress PackReader::step(size_t maxBytes, Content& out, std::string
         const uint64_t append = st.pieces.u();
         std::string_view text = st.pieces.bytes();
         if (!st.pieces.ok() || append > 1) return damaged("its sections are truncated");
-        json value = json::parse(text, nullptr, false);
-        if (value.is_discarded()) return damaged("its sections are not JSON");
+        json value;
+        Reader in(text);
+        if (!readValue(in, value) || !in.done()) return damaged("a section value that cannot be read");
         json* at = &st.doc[std::string(section)];
         if (!member.empty()) {
             if (!at->is_object()) return damaged("a member of a section that is not an object");

@@ -1,10 +1,10 @@
 #pragma once
 // The packed form of content that the web build ships: the node trees as the scene builder made
 // them (names, parents, first states, render hints), with every repeated text stored once, and
-// the other top-level sections as compact JSON without authors' notes, in pieces. Reading it creates the
-// same nodes in the same order as building from the JSON, without a JSON parse of the trees, so
-// a phone starts faster and downloads less. The pack is written at build time from content that
-// has already been checked in full (tools: hosts/web/pack.cpp).
+// the other top-level sections as binary JSON values without authors' notes, in pieces. Reading
+// it creates the same nodes in the same order, and the same sections, as building from the JSON,
+// with no JSON text parsed, so a phone starts faster and downloads less. The pack is written at
+// build time from content that has already been checked in full (tools: hosts/web/pack.cpp).
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -32,7 +32,7 @@ public:
     ~PackReader();
     // Checks the pack's framing; a damaged one fails with a message.
     bool begin(std::string_view bytes, std::string& error);
-    // Parses the sections' pieces, about `maxBytes` of their text; Done once `out` holds them all.
+    // Reads the sections' pieces, about `maxBytes` of them; Done once `out` holds them all.
     Progress step(size_t maxBytes, Content& out, std::string& error);
 
 private:

@@ -126,7 +126,9 @@ TEST(ContentPack, SectionsReadInStepsEqualOneRead) {
     EXPECT_GT(steps, 100);
     EXPECT_EQ(stepped.doc, once.doc);
     EXPECT_EQ(stepped.packedNodes, once.packedNodes);
-    for (const char* section : {"groups", "arrays", "settings"}) EXPECT_EQ(once.doc[section], game.content.doc[section]) << section;
+    // Every value of the same kind too (an integer stays an integer, 2.0 stays a float).
+    for (const char* section : {"groups", "arrays", "settings", "touch"})
+        EXPECT_EQ(once.doc[section].dump(), game.content.doc[section].dump()) << section;
 }
 
 TEST(ContentPack, DamagedPacksFailWithAMessage) {
