@@ -87,8 +87,9 @@ function gameApi(mod) {
   };
 }
 
-// Starts the game on the save and the content pack, one bounded step per task so the browser
-// keeps painting and taking input; false (with the fatal message shown) when it cannot.
+// Starts the game on the save and the content pack in bounded steps, with the browser's turn
+// between short runs of them so it keeps painting and taking input; false (with the fatal
+// message shown) when it cannot.
 async function startGame(mod, api, rawSave, packBytes, lang) {
   // A message to itself is a task of its own, without the clamping nested timers get.
   const channel = new MessageChannel();
@@ -119,16 +120,26 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   // The game keeps its own copies.
   mod._free(savePtr);
   mod._free(packPtr);
-  // Each step's milliseconds, for measurements.
-  state.initSteps = [];
-  if (rc === 0) {
+  // Steps run back to back while the task would stay within its slice, judging the next step
+  // by the longest one so far in this task; then the browser takes its turn. A fast device
+  // starts in a few tasks, a slow one in more, none much past the slice.
+  const SLICE_MS = 30;
+  state.initSteps = []; // each step's milliseconds and the task it ran in, for measurements
+  let task = 0;
+  while (rc === 0 || rc === 3) {
+    await yieldToBrowser();
+    const sliceStart = performance.now();
+    let longest = 0;
     do {
-      await yieldToBrowser();
       const step = api.initStage();
       const begun = performance.now();
       rc = api.initStep();
-      state.initSteps.push({ step, ms: performance.now() - begun });
-    } while (rc === 3);
+      const ms = performance.now() - begun;
+      longest = Math.max(longest, ms);
+      state.initSteps.push({ step, ms, task });
+    } while (rc === 3 && performance.now() - sliceStart + longest <= SLICE_MS);
+    if (rc !== 3) break;
+    task++;
   }
   channel.port1.close();
   mark('init');
