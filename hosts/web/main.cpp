@@ -18,7 +18,8 @@
 // sections, the save, a batch of nodes, the touch rule, the binding) and returns 3 while more
 // remain, 0 once the game is ready for th_start, 1 when the start failed (a step after that, or
 // before any begin or after the end, fails too, saying why). th_init_stage() names the next
-// step. th_init is the whole start in one call. Returned strings stay valid until the next call that returns a string.
+// step. th_init is the whole start in one call.
+// Returned strings stay valid until the next call that returns a string.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -260,7 +261,7 @@ struct Starting {
     std::unique_ptr<th::AppStartup> startup;
 };
 
-// Text of the pack's sections parsed per start-up step.
+// Bytes of the pack's sections read per start-up step.
 constexpr size_t kSectionBytesPerStep = 24 * 1024;
 
 std::unique_ptr<Host> g_host;
