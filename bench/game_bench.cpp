@@ -2,6 +2,8 @@
 // renderer's per-frame change list.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <utility>
@@ -169,6 +171,48 @@ void BM_StartupPacked(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(pack.size());
 }
 BENCHMARK(BM_StartupPacked)->Unit(benchmark::kMillisecond);
+
+// The same start in the page's steps: how many, and the longest one (the browser's longest task
+// of the start is about this times the wasm's slowdown).
+void BM_StartupPackedSteps(benchmark::State& state) {
+    std::string pack;
+    {
+        Content content;
+        Scene scene;
+        std::string error;
+        if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error) || !buildScene(content, scene, error))
+            return state.SkipWithError(error.c_str());
+        pack = packContent(content, scene);
+    }
+    double steps = 0, longest = 0;
+    for (auto _ : state) {
+        QuietPlatform quiet;
+        std::string error;
+        auto timed = [&](auto&& step) {
+            const auto begun = std::chrono::steady_clock::now();
+            auto result = step();
+            longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begun).count());
+            ++steps;
+            return result;
+        };
+        Content content;
+        PackReader reader;
+        if (!timed([&] { return reader.begin(pack, error); })) return state.SkipWithError(error.c_str());
+        PackReader::Progress read;
+        while ((read = timed([&] { return reader.step(24 * 1024, content, error); })) == PackReader::Progress::More) {}
+        if (read != PackReader::Progress::Done) return state.SkipWithError(error.c_str());
+        AppStartup startup(std::move(content), quiet.platform());
+        AppStartup::Progress made;
+        while ((made = timed([&] { return startup.step(error); })) == AppStartup::Progress::More) {}
+        std::unique_ptr<App> app = startup.take(error);
+        if (!app) return state.SkipWithError(error.c_str());
+        app->start();
+        benchmark::DoNotOptimize(app->scene().nodeCount());
+    }
+    state.counters["steps"] = steps / static_cast<double>(state.iterations());
+    state.counters["longest_step_us"] = longest;
+}
+BENCHMARK(BM_StartupPackedSteps)->Unit(benchmark::kMillisecond);
 
 void BM_FixedOneDecimal(benchmark::State& state) {
     float v = 1234.5678f;

@@ -5,6 +5,7 @@
 #include "core/binder.hpp"
 #include "core/main_script.hpp"
 #include "core/operations.hpp"
+#include "platform/content_pack.hpp"
 
 #include <utility>
 
@@ -19,23 +20,130 @@ App::~App() {
 }
 
 std::unique_ptr<App> App::create(Content content, const Platform& platform, std::string& error) {
-    if (!platform.store || !platform.clock || !platform.haptics || !platform.links) {
-        error = "App::create needs a store, a clock, haptics and links";
-        return nullptr;
-    }
-    std::unique_ptr<App> app(new App(std::move(content), platform));
-    if (!buildScene(app->content_, app->scene_, error)) return nullptr;
-    if (!app->touch_.load(app->content_, app->scene_, error)) return nullptr;
-    // A pack's node trees are in the scene now; only its sections are read later.
-    std::string().swap(app->content_.packedNodes);
-    if (!app->bind(error)) return nullptr;
-    return app;
+    AppStartup startup(std::move(content), platform);
+    AppStartup::Progress p;
+    while ((p = startup.step(error)) == AppStartup::Progress::More) {}
+    return p == AppStartup::Progress::Done ? startup.take(error) : nullptr;
 }
 
-bool App::bind(std::string& error) {
+AppStartup::AppStartup(Content content, const Platform& platform)
+    : app_(new App(std::move(content), platform)) {}
+
+AppStartup::~AppStartup() = default;
+
+const char* AppStartup::stage() const {
+    switch (stage_) {
+        case Stage::Check: return "check";
+        case Stage::Nodes: return "nodes";
+        case Stage::Touch: return "touch";
+        case Stage::Bind: return "bind";
+        case Stage::Done: return "done";
+        case Stage::Taken: return "taken";
+        case Stage::Failed: return "failed";
+    }
+    return "";
+}
+
+AppStartup::Progress AppStartup::failed(std::string& error, std::string why) {
+    nodes_.reset();
+    app_.reset();
+    stage_ = Stage::Failed;
+    failure_ = why;
+    error = std::move(why);
+    return Progress::Failed;
+}
+
+AppStartup::Progress AppStartup::step(std::string& error) {
+    switch (stage_) {
+        case Stage::Done:
+            error = "the start-up is complete: take the app";
+            return Progress::Failed;
+        case Stage::Taken:
+            error = "the start-up is complete and its app was taken";
+            return Progress::Failed;
+        case Stage::Failed:
+            error = "the start-up failed earlier: " + failure_;
+            return Progress::Failed;
+        default: break;
+    }
+    App& app = *app_;
+    switch (stage_) {
+        case Stage::Check: {
+            const Platform& p = app.platform_;
+            if (!p.store || !p.clock || !p.haptics || !p.links)
+                return failed(error, "App::create needs a store, a clock, haptics and links");
+            if (app.content_.packedNodes.empty()) {
+                // Content read from JSON is built at once: only hosts that have time for it read JSON.
+                std::string why;
+                if (!buildScene(app.content_, app.scene_, why)) return failed(error, why);
+                stage_ = Stage::Touch;
+                return Progress::More;
+            }
+            nodes_ = std::make_unique<PackedSceneBuilder>();
+            std::string why;
+            if (!nodes_->begin(app.content_.packedNodes, why)) return failed(error, why);
+            stage_ = Stage::Nodes;
+            return Progress::More;
+        }
+        case Stage::Nodes: {
+            std::string why;
+            switch (nodes_->build(app.scene_, kNodesPerStep, why)) {
+                case PackedSceneBuilder::Progress::More: return Progress::More;
+                case PackedSceneBuilder::Progress::Failed: return failed(error, why);
+                case PackedSceneBuilder::Progress::Done: break;
+            }
+            nodes_.reset();
+            // A pack's node trees are in the scene now; only its sections are read later.
+            std::string().swap(app.content_.packedNodes);
+            stage_ = Stage::Touch;
+            return Progress::More;
+        }
+        case Stage::Touch: {
+            std::string why;
+            if (!app.touch_.load(app.content_, app.scene_, why)) return failed(error, why);
+            stage_ = Stage::Bind;
+            return Progress::More;
+        }
+        case Stage::Bind: {
+            if (!app.binding_) app.bindBegin();
+            std::string why;
+            switch (app.bindPass(kBindingPerStep, why)) {
+                case Progress::More: return Progress::More;
+                case Progress::Failed: return failed(error, why);
+                case Progress::Done: break;
+            }
+            stage_ = Stage::Done;
+            return Progress::Done;
+        }
+        default: break;
+    }
+    return Progress::Failed;
+}
+
+std::unique_ptr<App> AppStartup::take(std::string& error) {
+    if (stage_ != Stage::Done) {
+        error = stage_ == Stage::Taken    ? "the start-up's app was already taken"
+                : stage_ == Stage::Failed ? "the start-up failed: " + failure_
+                                          : std::string("the start-up is not finished (next: ") + stage() + ")";
+        return nullptr;
+    }
+    stage_ = Stage::Taken;
+    return std::move(app_);
+}
+
+void App::bindBegin() {
     game_ = std::make_unique<MainScript>(*this);
+    binding_ = std::make_unique<binding::ControllerBinding>(content_, scene_, timeline_, *game_);
+}
+
+AppStartup::Progress App::bindPass(size_t budget, std::string& error) {
     binding::EngineSettings engine;
-    if (!binding::bindController(content_, scene_, timeline_, *game_, engine, error)) return false;
+    switch (binding_->step(budget, engine, error)) {
+        case binding::ControllerBinding::Progress::More: return AppStartup::Progress::More;
+        case binding::ControllerBinding::Progress::Failed: binding_.reset(); return AppStartup::Progress::Failed;
+        case binding::ControllerBinding::Progress::Done: break;
+    }
+    binding_.reset();
     if (engine.fixedStep > 0) driver_.setFixedStep(engine.fixedStep);
     game_->Cam_SC.app = this;
     auto own = [this](auto& groups) {
@@ -49,7 +157,7 @@ bool App::bind(std::string& error) {
     driver_.onFixedTick = [this] { game_->fixedTick(); };
     driver_.onFrameTick = [this] { game_->Update(); };
     driver_.onGui = [this](float dt) { game_->OnGUI(dt); };
-    return true;
+    return AppStartup::Progress::Done;
 }
 
 void App::start() {

@@ -71,6 +71,42 @@ struct QuietPlatform {
     }
 };
 
+class App;
+class PackedSceneBuilder;
+namespace binding {
+class ControllerBinding;
+}
+
+// App creation in bounded steps, for a host that must hand control back between them (the web
+// page yields to the browser). App::create runs the same steps in one loop, so both make the
+// same app. Steps: the node trees in batches, the touch rule, the controller's binding.
+class AppStartup {
+public:
+    enum class Progress { More, Done, Failed };
+    // Nodes created per step from a content pack, and binding units (a field, a group record,
+    // a handle of an array) per step.
+    static constexpr size_t kNodesPerStep = 800;
+    static constexpr size_t kBindingPerStep = 500;
+
+    AppStartup(Content content, const Platform& platform);
+    ~AppStartup();
+    // One bounded step. After Failed, and after Done, every further step fails with a message
+    // saying so (the first failure's message is kept).
+    Progress step(std::string& error);
+    // What the next step does ("nodes", "touch", "bind"), for timing and messages.
+    const char* stage() const;
+    // The app, once a step returned Done; nullptr and `error` otherwise, or when already taken.
+    std::unique_ptr<App> take(std::string& error);
+
+private:
+    enum class Stage { Check, Nodes, Touch, Bind, Done, Failed, Taken };
+    Progress failed(std::string& error, std::string why);
+    std::unique_ptr<App> app_;
+    std::unique_ptr<PackedSceneBuilder> nodes_;
+    Stage stage_ = Stage::Check;
+    std::string failure_;
+};
+
 class App {
 public:
     // Builds the scene and binds everything; nullptr and a message naming the problem on failure.
@@ -133,8 +169,12 @@ public:
     NodeId resolveNode(std::string_view name, std::string& why) const;
 
 private:
+    friend class AppStartup;
     App(Content&& content, const Platform& platform);
-    bool bind(std::string& error);
+    // Binding in passes: begin creates the controller, each pass binds up to `budget` units.
+    void bindBegin();
+    AppStartup::Progress bindPass(size_t budget, std::string& error);
+    std::unique_ptr<binding::ControllerBinding> binding_;
 
     Content content_;
     Platform platform_;

@@ -170,6 +170,7 @@ public:
             if (!it->is_string()) return fail(std::string(name) + " must be a node name");
             std::string why;
             if (!bindRef(scene_, nodes_, it->template get<std::string>(), field, path, why)) return fail(std::string(name) + ": " + why);
+            spend();
         } else if constexpr (IsVector<T>::value) {
             using E = typename IsVector<T>::Elem;
             if (it == j_.end()) return;
@@ -184,6 +185,7 @@ public:
                     if (!item.is_string()) return fail(at + " must be a node name");
                     if (!bindRef(scene_, nodes_, item.template get<std::string>(), e, owner_ + "." + at, why))
                         return fail(at + ": " + why);
+                    spend();
                 } else if (!readScalar(item, e)) {
                     return fail(at + " must be " + kindText<E>());
                 }
@@ -201,6 +203,7 @@ public:
             json rest = *it;
             rest.erase("node");
             RecordBinder inner(scene_, nodes_, rest, where_ + "." + name, path, timeline_);
+            inner.countInto(spent_);
             field->reflect(inner);
             if (!inner.finish()) {
                 if (error_.empty()) error_ = inner.error();
@@ -230,11 +233,17 @@ public:
     }
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
+    // Counts each handle bound into `spent`, the measure of a binding pass's work.
+    void countInto(size_t* spent) { spent_ = spent; }
 
 private:
     void fail(const std::string& why) {
         if (error_.empty()) error_ = where_ + ": " + why;
     }
+    void spend() {
+        if (spent_) ++*spent_;
+    }
+    size_t* spent_ = nullptr;
     Scene& scene_;
     const NodeResolver& nodes_;
     const json& j_;
@@ -251,9 +260,31 @@ public:
     ControllerBinder(const Content& content, Scene& scene, const NodeResolver& nodes, Timeline& timeline)
         : content_(content), scene_(scene), nodes_(nodes), timeline_(timeline) {}
 
+    // Each pass visits every field again; a pass binds from where the last one stopped until it
+    // has spent `budget` units (a field, a group record, a handle of an array), then stops at a
+    // field or record boundary.
+    void beginPass(size_t budget) {
+        budget_ = budget;
+        spent_ = 0;
+        field_ = 0;
+        paused_ = false;
+    }
+    bool paused() const { return paused_; }
+
     template <class T>
     void operator()(const char* name, T& field) {
-        if (!error_.empty()) return;
+        if (!error_.empty() || paused_) return;
+        const size_t index = field_++;
+        if (index < resumeField_) return;
+        if (spent_ >= budget_) {
+            paused_ = true;
+            resumeField_ = index;
+            return;
+        }
+        const size_t firstRecord = index == resumeField_ ? resumeRecord_ : 0;
+        resumeField_ = index;
+        resumeRecord_ = 0;
+        ++spent_;
         const std::string n(name);
         const std::string path = "MainScript." + n;
         if constexpr (kIsRef<T>) {
@@ -278,17 +309,27 @@ public:
                     if (!bindRef(scene_, nodes_, (*arr)[i].template get<std::string>(), e, "MainScript." + at, why))
                         return fail("arrays", n, "arrays." + at + ": " + why);
                     field.push_back(e);
+                    ++spent_;
                 }
             } else if constexpr (HasReflect<E>::value) {
                 const json* groups = member("groups", n);
                 if (!groups) return;  // a house with no groups yet
                 if (!groups->is_array()) return fail("groups", n, "groups." + n + " must be an array");
-                field.clear();
-                field.resize(groups->size());
-                for (size_t i = 0; i < groups->size(); ++i) {
+                if (firstRecord == 0) {
+                    field.clear();
+                    field.resize(groups->size());
+                }
+                for (size_t i = firstRecord; i < groups->size(); ++i) {
+                    if (spent_ >= budget_) {
+                        paused_ = true;
+                        resumeRecord_ = i;
+                        return;
+                    }
+                    ++spent_;
                     std::string at = n + "[" + std::to_string(i) + "]";
                     RecordBinder b(scene_, nodes_, (*groups)[i], std::string(" ") + content_.fileOf("groups", n) + ": groups." + at,
                                    "MainScript." + at, timeline_);
+                    b.countInto(&spent_);
                     field[i].reflect(b);
                     if (!b.finish()) {
                         error_ = b.error();
@@ -370,6 +411,9 @@ private:
     Timeline& timeline_;
     std::set<std::string, std::less<>> taken_;
     std::string error_;
+    size_t budget_ = SIZE_MAX, spent_ = 0, field_ = 0;
+    size_t resumeField_ = 0, resumeRecord_ = 0;  // where the next pass starts
+    bool paused_ = false;
 };
 
 // Every button must name an operation that exists, with an argument where it takes one. The
@@ -405,27 +449,28 @@ bool checkButtons(const json& nodes, const std::string& inherited, std::string& 
 
 }  // namespace
 
-NodeResolver::NodeResolver(const Scene& scene) : scene_(scene) {
-    for (NodeId id : scene.allNodes()) {
-        auto [it, fresh] = byName_.try_emplace(scene.name(id), id);
-        if (!fresh) it->second = NodeId{};  // ambiguous
-        ++counts_[scene.name(id)];
-    }
-}
+NodeResolver::NodeResolver(const Scene& scene) : scene_(scene) {}
 
 NodeId NodeResolver::resolve(std::string_view path, std::string& error) const {
     size_t slash = path.find('/');
-    std::string first(path.substr(0, slash));
-    auto it = byName_.find(first);
-    if (it == byName_.end()) {
-        error = "no node named '" + first + "'";
+    std::string_view first = path.substr(0, slash);
+    // The scene's own index by name; templates are never bound by name.
+    NodeId only;
+    int count = 0;
+    for (NodeId id : scene_.named(first)) {
+        if (scene_.isTemplate(id)) continue;
+        only = id;
+        ++count;
+    }
+    if (count == 0) {
+        error = "no node named '" + std::string(first) + "'";
         return {};
     }
-    if (!it->second.valid()) {
-        error = "node name '" + first + "' is used by " + std::to_string(counts_.at(first)) + " nodes; it must be unique";
+    if (count > 1) {
+        error = "node name '" + std::string(first) + "' is used by " + std::to_string(count) + " nodes; it must be unique";
         return {};
     }
-    NodeId at = it->second;
+    NodeId at = only;
     while (slash != std::string_view::npos) {
         size_t next = path.find('/', slash + 1);
         std::string_view part = path.substr(slash + 1, next == std::string_view::npos ? std::string_view::npos : next - slash - 1);
@@ -442,19 +487,44 @@ NodeId NodeResolver::resolve(std::string_view path, std::string& error) const {
     return at;
 }
 
+struct ControllerBinding::State {
+    State(const Content& content, Scene& scene, Timeline& timeline)
+        : nodes(scene), binder(content, scene, nodes, timeline) {}
+    NodeResolver nodes;
+    ControllerBinder binder;
+};
+
+ControllerBinding::ControllerBinding(const Content& content, Scene& scene, Timeline& timeline, MainScript& game)
+    : content_(content), game_(game), s_(std::make_unique<State>(content, scene, timeline)) {}
+
+ControllerBinding::~ControllerBinding() = default;
+
+ControllerBinding::Progress ControllerBinding::step(size_t budget, EngineSettings& engine, std::string& error) {
+    if (!s_) {
+        error = "the binding has ended";
+        return Progress::Failed;
+    }
+    ControllerBinder& binder = s_->binder;
+    binder.beginPass(budget);
+    game_.reflect(binder);
+    if (binder.error().empty() && binder.paused()) return Progress::More;
+    bool ok = binder.finishSections(engine);
+    if (!ok) error = "content" + binder.error();
+    s_.reset();
+    if (!ok) return Progress::Failed;
+    const std::string top = content_.dir.empty() ? "<text>" : "scene.json";
+    for (const char* list : {"nodes", "templates"})
+        if (auto l = content_.doc.find(list); l != content_.doc.end() && !checkButtons(*l, top, error))
+            return Progress::Failed;
+    return Progress::Done;
+}
+
 bool bindController(const Content& content, Scene& scene, Timeline& timeline, MainScript& game,
                     EngineSettings& engine, std::string& error) {
-    NodeResolver nodes(scene);
-    ControllerBinder binder(content, scene, nodes, timeline);
-    game.reflect(binder);
-    if (!binder.finishSections(engine)) {
-        error = "content" + binder.error();
-        return false;
-    }
-    const std::string top = content.dir.empty() ? "<text>" : "scene.json";
-    for (const char* list : {"nodes", "templates"})
-        if (auto l = content.doc.find(list); l != content.doc.end() && !checkButtons(*l, top, error)) return false;
-    return true;
+    ControllerBinding binding(content, scene, timeline, game);
+    ControllerBinding::Progress p;
+    while ((p = binding.step(SIZE_MAX, engine, error)) == ControllerBinding::Progress::More) {}
+    return p == ControllerBinding::Progress::Done;
 }
 
 }  // namespace th::binding

@@ -57,8 +57,6 @@ public:
 
 private:
     const Scene& scene_;
-    std::map<std::string, NodeId, std::less<>> byName_;
-    std::map<std::string, int, std::less<>> counts_;
 };
 
 // What the engine itself reads from the content's "settings".
@@ -73,6 +71,24 @@ struct EngineSettings {
 // the file, the section or field, the node and the member.
 bool bindController(const Content& content, Scene& scene, Timeline& timeline, MainScript& game,
                     EngineSettings& engine, std::string& error);
+
+// The same binding in passes of bounded work, for a host that hands control back between them;
+// the fields come out exactly as bindController binds them. The arguments must outlive it.
+class ControllerBinding {
+public:
+    enum class Progress { More, Done, Failed };
+    ControllerBinding(const Content& content, Scene& scene, Timeline& timeline, MainScript& game);
+    ~ControllerBinding();
+    // Binds about `budget` more units (a field, a group record, a handle of an array); Done once
+    // every field is bound and the sections are checked, Failed with the message otherwise.
+    Progress step(size_t budget, EngineSettings& engine, std::string& error);
+
+private:
+    struct State;
+    const Content& content_;
+    MainScript& game_;
+    std::unique_ptr<State> s_;
+};
 
 }  // namespace binding
 }  // namespace th

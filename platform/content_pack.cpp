@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace th {
@@ -11,9 +13,14 @@ namespace {
 
 using nlohmann::json;
 
-// Layout: "THP1", then varint-prefixed blocks: the JSON text of the sections, the text table
-// (each text once), the node streams. Numbers are LEB128 varints, floats their 4 bytes little-endian.
-constexpr char kMagic[4] = {'T', 'H', 'P', '1'};
+// Layout: "THP4", then varint-prefixed blocks: the sections, the text table (each text once),
+// the node streams. Numbers are LEB128 varints, floats their 4 bytes little-endian. The sections
+// are pieces of binary JSON values (a count, then each piece's section, member, whether it is an
+// element to append to that member, and its value), so a reader takes them a few at a time.
+constexpr char kMagic[4] = {'T', 'H', 'P', '4'};
+
+// A section or member larger than this is written as its members or elements, one piece each.
+constexpr size_t kPieceBytes = 2048;
 
 // The node streams: counts and part values, node flags, parents, texts, numbers.
 constexpr int kStreams = 5;
@@ -113,6 +120,56 @@ private:
     std::vector<const std::string*> texts_;
 };
 
+// Section values, tag first: JSON's own kinds, with integers as varints (unsigned, or zigzag
+// for signed ones, so each comes back as the kind the JSON parser gave) and numbers with a
+// fraction as a short decimal where one reads back bit for bit, else their 8 bytes.
+enum ValueTag : uint8_t { kNull, kFalse, kTrue, kUnsigned, kSigned, kDecimal, kString, kArray, kObject };
+
+// How deep section values may nest: a damaged pack cannot recurse the reader off its stack.
+constexpr int kMaxDepth = 64;
+
+void writeValue(Writer& w, const json& j) {
+    auto tag = [&](ValueTag t) { w.out().push_back(static_cast<char>(t)); };
+    switch (j.type()) {
+        case json::value_t::null: tag(kNull); break;
+        case json::value_t::boolean: tag(j.get<bool>() ? kTrue : kFalse); break;
+        case json::value_t::number_unsigned: tag(kUnsigned), w.u(j.get<uint64_t>()); break;
+        case json::value_t::number_integer: {
+            const int64_t v = j.get<int64_t>();
+            tag(kSigned), w.u((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63));
+            break;
+        }
+        case json::value_t::number_float: {
+            const double v = j.get<double>();
+            tag(kDecimal);
+            for (uint32_t t = 1; t <= 4; ++t) {
+                const double k = std::nearbyint(v * kTens[t]);
+                if (!(std::fabs(k) <= 1e15)) break;
+                const double back = k / kTens[t];
+                if (std::memcmp(&back, &v, sizeof v) != 0) continue;
+                const int64_t n = static_cast<int64_t>(k);
+                w.u(((static_cast<uint64_t>(n) << 1) ^ static_cast<uint64_t>(n >> 63)) * 5 + t);
+                return;
+            }
+            w.u(0);
+            char b[8];
+            std::memcpy(b, &v, 8);
+            w.out().append(b, 8);
+            break;
+        }
+        case json::value_t::string: tag(kString), w.bytes(j.get_ref<const std::string&>()); break;
+        case json::value_t::array:
+            tag(kArray), w.u(j.size());
+            for (const json& e : j) writeValue(w, e);
+            break;
+        case json::value_t::object:
+            tag(kObject), w.u(j.size());
+            for (auto it = j.begin(); it != j.end(); ++it) w.bytes(it.key()), writeValue(w, *it);
+            break;
+        default: tag(kNull); break;  // binary and discarded values never come from a content file
+    }
+}
+
 class Reader {
 public:
     explicit Reader(std::string_view in) : in_(in) {}
@@ -156,6 +213,12 @@ public:
         at_ += n;
         return s;
     }
+    std::string_view raw(size_t n) {
+        if (n > in_.size() - at_) return fail(), std::string_view{};
+        std::string_view s = in_.substr(at_, n);
+        at_ += n;
+        return s;
+    }
     // A count of items that each take at least one byte, so a damaged count cannot ask for more
     // memory than the pack could hold.
     size_t count() {
@@ -173,6 +236,62 @@ private:
     size_t at_ = 0;
     bool ok_ = true;
 };
+
+// Reads one section value; false on damage (the reader is then failed too, or the tag bad).
+bool readValue(Reader& r, json& out, int depth = 0) {
+    if (depth > kMaxDepth) return false;
+    const uint64_t tag = r.u();
+    if (!r.ok()) return false;
+    switch (tag) {
+        case kNull: out = nullptr; return true;
+        case kFalse: out = false; return true;
+        case kTrue: out = true; return true;
+        case kUnsigned: out = r.u(); return r.ok();
+        case kSigned: {
+            const uint64_t z = r.u();
+            out = static_cast<int64_t>((z >> 1) ^ (0 - (z & 1)));
+            return r.ok();
+        }
+        case kDecimal: {
+            const uint64_t word = r.u();
+            if (const uint64_t t = word % 5; t != 0) {
+                const uint64_t z = word / 5;
+                const int64_t n = static_cast<int64_t>((z >> 1) ^ (0 - (z & 1)));
+                out = static_cast<double>(n) / kTens[t];
+                return r.ok();
+            }
+            std::string_view b = r.raw(8);
+            if (!r.ok()) return false;
+            double v;
+            std::memcpy(&v, b.data(), 8);
+            out = v;
+            return true;
+        }
+        case kString: out = std::string(r.bytes()); return r.ok();
+        case kArray: {
+            out = json::array();
+            const size_t n = r.count();
+            out.get_ref<json::array_t&>().reserve(n);
+            for (size_t k = 0; k < n && r.ok(); ++k) {
+                json e;
+                if (!readValue(r, e, depth + 1)) return false;
+                out.push_back(std::move(e));
+            }
+            return r.ok();
+        }
+        case kObject: {
+            out = json::object();
+            for (size_t n = r.count(); n > 0 && r.ok(); --n) {
+                std::string_view key = r.bytes();
+                json v;
+                if (!r.ok() || !readValue(r, v, depth + 1)) return false;
+                out[std::string(key)] = std::move(v);
+            }
+            return r.ok();
+        }
+        default: return false;
+    }
+}
 
 }  // namespace
 
@@ -246,14 +365,52 @@ std::string packContent(const Content& content, const Scene& scene) {
 
     Writer out;
     out.out().append(kMagic, sizeof kMagic);
-    out.bytes(sections.dump());
+    Writer pieces;
+    size_t pieceCount = 0;
+    auto piece = [&](const std::string& section, const std::string& member, bool append, const json& j) {
+        Writer value;
+        writeValue(value, j);
+        pieces.bytes(section), pieces.bytes(member), pieces.u(append ? 1 : 0), pieces.bytes(value.out());
+        ++pieceCount;
+    };
+    for (auto sec = sections.begin(); sec != sections.end(); ++sec) {
+        // An empty member name would read as the whole section: such a section stays one piece.
+        if (!sec->is_object() || sec->contains("") || sec->dump().size() <= kPieceBytes) {
+            piece(sec.key(), "", false, *sec);
+            continue;
+        }
+        piece(sec.key(), "", false, json::object());
+        for (auto m = sec->begin(); m != sec->end(); ++m) {
+            if (!m->is_array() || m->dump().size() <= kPieceBytes) {
+                piece(sec.key(), m.key(), false, *m);
+                continue;
+            }
+            piece(sec.key(), m.key(), false, json::array());
+            for (const json& e : *m) piece(sec.key(), m.key(), true, e);
+        }
+    }
+    Writer head;
+    head.u(pieceCount);
+    head.out() += pieces.out();
+    out.bytes(head.out());
     out.u(textW.texts().size());
     for (const std::string* t : textW.texts()) out.bytes(*t);
     for (Writer* stream : {&body, &flagW, &parentW, &textW, &numW}) out.bytes(stream->out());
     return std::move(out.out());
 }
 
-bool unpackContent(std::string_view bytes, Content& out, std::string& error) {
+struct PackReader::State {
+    std::string_view pack;
+    Reader pieces{{}};
+    size_t left = 0;  // pieces still to read
+    json doc = json::object();
+};
+
+PackReader::PackReader() = default;
+PackReader::~PackReader() = default;
+
+bool PackReader::begin(std::string_view bytes, std::string& error) {
+    s_.reset();
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         error = "content pack: not a content pack (or one of another version)";
         return false;
@@ -267,56 +424,151 @@ bool unpackContent(std::string_view bytes, Content& out, std::string& error) {
         error = "content pack: damaged (truncated or with bytes past its end)";
         return false;
     }
-    json doc = json::parse(sections, nullptr, false);
-    if (!doc.is_object()) {
-        error = "content pack: damaged (its sections are not a JSON object)";
+    auto s = std::make_unique<State>();
+    s->pack = bytes;
+    s->pieces = Reader(sections);
+    s->left = s->pieces.count();
+    if (!s->pieces.ok()) {
+        error = "content pack: damaged (its sections are truncated)";
         return false;
     }
-    out.dir.clear();
-    out.origins.clear();
-    out.doc = std::move(doc);
-    // The texts and the nodes are read again by buildScene: one copy, kept until the scene is built.
-    out.packedNodes.assign(bytes.data(), bytes.size());
+    s_ = std::move(s);
     return true;
 }
 
-bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
+PackReader::Progress PackReader::step(size_t maxBytes, Content& out, std::string& error) {
+    if (!s_) {
+        error = "content pack: nothing to read (begin() was not called or failed)";
+        return Progress::Failed;
+    }
+    State& st = *s_;
     auto damaged = [&](const char* why) {
         error = std::string("content pack: damaged (") + why + ")";
-        return false;
+        s_.reset();
+        return Progress::Failed;
     };
-    if (pack.size() < sizeof kMagic || std::memcmp(pack.data(), kMagic, sizeof kMagic) != 0) return damaged("no pack");
-    Reader head(pack.substr(sizeof kMagic));
-    head.bytes();
-    std::vector<std::string_view> texts(head.count());
-    for (std::string_view& t : texts) t = head.bytes();
-    Reader r(head.bytes()), fr(head.bytes()), pr(head.bytes()), tr(head.bytes()), nr(head.bytes());
-    if (!head.ok()) return damaged("truncated");
-    auto allOk = [&] { return r.ok() && fr.ok() && pr.ok() && tr.ok() && nr.ok(); };
-    size_t nextText = 0;
-    auto text = [&]() -> std::string_view {
-        const uint64_t back = tr.u();
-        if (back == 0 && nextText < texts.size()) return texts[nextText++];
-        if (back != 0 && back <= nextText) return texts[nextText - back];
-        if (tr.ok() && error.empty()) damaged("a text out of range");
-        return {};
-    };
+    size_t read = 0;
+    while (st.left > 0 && read < maxBytes) {
+        std::string_view section = st.pieces.bytes();
+        std::string_view member = st.pieces.bytes();
+        const uint64_t append = st.pieces.u();
+        std::string_view text = st.pieces.bytes();
+        if (!st.pieces.ok() || append > 1) return damaged("its sections are truncated");
+        json value;
+        Reader in(text);
+        if (!readValue(in, value) || !in.done()) return damaged("a section value that cannot be read");
+        json* at = &st.doc[std::string(section)];
+        if (!member.empty()) {
+            if (!at->is_object()) return damaged("a member of a section that is not an object");
+            at = &(*at)[std::string(member)];
+        }
+        if (append) {
+            if (!at->is_array()) return damaged("an element of a member that is not an array");
+            at->push_back(std::move(value));
+        } else {
+            *at = std::move(value);
+        }
+        read += text.size();
+        --st.left;
+    }
+    if (st.left > 0) return Progress::More;
+    if (!st.pieces.done()) return damaged("its sections are truncated");
+    out.dir.clear();
+    out.origins.clear();
+    out.doc = std::move(st.doc);
+    // The texts and the nodes are read again by buildScene: one copy, kept until the scene is built.
+    out.packedNodes.assign(st.pack.data(), st.pack.size());
+    s_.reset();
+    return Progress::Done;
+}
 
-    std::vector<NodeId> made(fr.count());
+bool unpackContent(std::string_view bytes, Content& out, std::string& error) {
+    PackReader reader;
+    if (!reader.begin(bytes, error)) return false;
+    return reader.step(SIZE_MAX, out, error) == PackReader::Progress::Done;
+}
+
+namespace {
+
+bool damagedPack(std::string& error, const char* why) {
+    error = std::string("content pack: damaged (") + why + ")";
+    return false;
+}
+
+}  // namespace
+
+struct PackedSceneBuilder::State {
+    std::vector<std::string_view> texts;
+    Reader r{{}}, fr{{}}, pr{{}}, tr{{}}, nr{{}};
+    size_t nextText = 0;
+    std::vector<NodeId> made;
+    size_t next = 0;  // the next node to create
     struct Scroll {
         NodeId node;
         uint64_t content;
     };
     std::vector<Scroll> scrolls;
-    for (size_t k = 0; k < made.size(); ++k) {
+
+    bool allOk() const { return r.ok() && fr.ok() && pr.ok() && tr.ok() && nr.ok(); }
+};
+
+PackedSceneBuilder::PackedSceneBuilder() = default;
+PackedSceneBuilder::~PackedSceneBuilder() = default;
+
+bool PackedSceneBuilder::begin(std::string_view pack, std::string& error) {
+    s_.reset();
+    if (pack.size() < sizeof kMagic || std::memcmp(pack.data(), kMagic, sizeof kMagic) != 0)
+        return damagedPack(error, "no pack");
+    auto s = std::make_unique<State>();
+    Reader head(pack.substr(sizeof kMagic));
+    head.bytes();
+    s->texts.resize(head.count());
+    for (std::string_view& t : s->texts) t = head.bytes();
+    s->r = Reader(head.bytes());
+    s->fr = Reader(head.bytes());
+    s->pr = Reader(head.bytes());
+    s->tr = Reader(head.bytes());
+    s->nr = Reader(head.bytes());
+    if (!head.ok()) return damagedPack(error, "truncated");
+    s->made.resize(s->fr.count());
+    s_ = std::move(s);
+    return true;
+}
+
+size_t PackedSceneBuilder::total() const { return s_ ? s_->made.size() : 0; }
+size_t PackedSceneBuilder::built() const { return s_ ? s_->next : 0; }
+
+PackedSceneBuilder::Progress PackedSceneBuilder::build(Scene& scene, size_t maxNodes, std::string& error) {
+    if (!s_) {
+        error = "content pack: nothing to build (begin() was not called or failed)";
+        return Progress::Failed;
+    }
+    State& st = *s_;
+    Reader &r = st.r, &fr = st.fr, &pr = st.pr, &tr = st.tr, &nr = st.nr;
+    auto fail = [&](const char* why) {
+        damagedPack(error, why);
+        s_.reset();
+        return Progress::Failed;
+    };
+    bool badText = false;
+    auto text = [&]() -> std::string_view {
+        const uint64_t back = tr.u();
+        if (back == 0 && st.nextText < st.texts.size()) return st.texts[st.nextText++];
+        if (back != 0 && back <= st.nextText) return st.texts[st.nextText - back];
+        if (tr.ok()) badText = true;
+        return {};
+    };
+
+    const size_t stop = st.made.size() - st.next > maxNodes ? st.next + maxNodes : st.made.size();
+    for (size_t& k = st.next; k < stop; ++k) {
         const uint64_t flags = fr.u();
         const uint64_t parent = pr.u();
         std::string_view name = text();
-        if (!allOk() || !error.empty()) break;
-        if (parent > k || ((flags & kTemplateRoot) && parent != 0)) return damaged("a parent after its child");
+        if (!st.allOk() || badText) break;
+        if (parent > k || ((flags & kTemplateRoot) && parent != 0)) return fail("a parent after its child");
         NodeId id = (flags & kTemplateRoot) ? scene.createTemplate(std::string(name))
-                                            : scene.create(std::string(name), parent ? made[k - parent] : NodeId{});
-        made[k] = id;
+                                            : scene.create(std::string(name), parent ? st.made[k - parent] : NodeId{});
+        st.made[k] = id;
         if (!(flags & kActive)) scene.setActive(id, false);
         if (flags & kRender) scene.setRenderData(id, std::string(text()));
         if (flags & kLabel) {
@@ -372,7 +624,7 @@ bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
             ScrollPart p;
             p.scrolling = r.u() != 0;
             scene.addScroll(id, p);
-            if (content) scrolls.push_back({id, content});
+            if (content) st.scrolls.push_back({id, content});
         }
         if (flags & kSound) {
             SoundPart p;
@@ -380,15 +632,24 @@ bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
             p.volume = nr.f();
             scene.addSound(id, std::move(p));
         }
-        if (!allOk() || !error.empty()) break;
+        if (!st.allOk() || badText) break;
     }
-    if (!error.empty()) return false;
-    if (!allOk() || !r.done() || !fr.done() || !pr.done() || !tr.done() || !nr.done()) return damaged("truncated");
-    for (const Scroll& s : scrolls) {
-        if (s.content > made.size()) return damaged("a scroll content out of range");
-        scene.setScrollContent(s.node, made[s.content - 1]);
+    if (badText) return fail("a text out of range");
+    if (!st.allOk()) return fail("truncated");
+    if (st.next < st.made.size()) return Progress::More;
+    if (!r.done() || !fr.done() || !pr.done() || !tr.done() || !nr.done()) return fail("truncated");
+    for (const State::Scroll& sc : st.scrolls) {
+        if (sc.content > st.made.size()) return fail("a scroll content out of range");
+        scene.setScrollContent(sc.node, st.made[sc.content - 1]);
     }
-    return true;
+    s_.reset();
+    return Progress::Done;
+}
+
+bool buildPackedScene(std::string_view pack, Scene& scene, std::string& error) {
+    PackedSceneBuilder b;
+    if (!b.begin(pack, error)) return false;
+    return b.build(scene, SIZE_MAX, error) == PackedSceneBuilder::Progress::Done;
 }
 
 }  // namespace th

@@ -258,6 +258,12 @@ NodeId Scene::find(std::string_view name) const {
     return {};
 }
 
+const std::vector<NodeId>& Scene::named(std::string_view name) const {
+    static const std::vector<NodeId> kNone;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? kNone : it->second;
+}
+
 const std::string& Scene::name(NodeId id) const {
     const Node* n = Ops::need(*this, id, "name of a dead node");
     return n ? n->name : kNoString;

@@ -107,6 +107,8 @@ public:
     NodeId idAt(uint32_t index) const;
     // The first alive node with this name in creation order (templates excluded); invalid if none.
     NodeId find(std::string_view name) const;
+    // Every alive node with this name, templates and their children included, in creation order.
+    const std::vector<NodeId>& named(std::string_view name) const;
     const std::string& name(NodeId id) const;
     NodeId parent(NodeId id) const;
     const std::vector<NodeId>& children(NodeId id) const;  // invalid id: the top-level nodes

@@ -1,6 +1,7 @@
-// The wasm entry the web page drives. A C ABI over th::App: the page calls th_init once, then
-// th_start, applies th_full_scene() and calls th_frame(dt) every animation frame, applying the
-// change records it returns. Those are binary messages in wasm memory (platform/scene_wire.hpp)
+// The wasm entry the web page drives. A C ABI over th::App: the page starts the game in steps
+// (th_init_begin, then th_init_step until it stops returning 3), then calls th_start, applies
+// th_full_scene() and calls th_frame(dt) every animation frame, applying the change records it
+// returns. Those are binary messages in wasm memory (platform/scene_wire.hpp)
 // that the page reads in place; a returned message stays valid until the next call that
 // returns one. Input names its node by slot index and generation, as the records do, so an
 // event that arrives after its node was removed cannot reach a newer node in the same slot.
@@ -8,8 +9,17 @@
 // Saves go out through hooks the page passes to the module factory: thWriteSave(text) -> bool,
 // thKeepDamaged() -> bool, thRetryRead() -> bool, thNotice(text); progress texts through thCopy,
 // thDownload, thGiven, thChooseFile, thKeepAside and thRestart (web/src/transfer.js).
-// Status returns: 0 = done, 1 = failed, 2 = the node is gone (removed, or its slot reused);
-// th_error() says why. Returned strings stay valid until the next call that returns a string.
+// Status returns: 0 = done, 1 = failed, 2 = the node is gone (removed, or its slot reused),
+// 3 = more start-up steps to go; th_error() says why a call failed.
+//
+// Start-up: th_init_begin(save, saveLength, pack, packLength, language, platform, screenW,
+// screenH, seed) checks and copies what it is given (the page may free its buffers at once) and
+// returns 0, or 1. Each th_init_step() then does one bounded piece of the work (the pack's
+// sections, the save, a batch of nodes, the touch rule, the binding) and returns 3 while more
+// remain, 0 once the game is ready for th_start, 1 when the start failed (a step after that, or
+// before any begin or after the end, fails too, saying why). th_init_stage() names the next
+// step. th_init is the whole start in one call.
+// Returned strings stay valid until the next call that returns a string.
 #include <emscripten/emscripten.h>
 
 #include <cmath>
@@ -233,8 +243,30 @@ struct Host {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kGone = 2;
+constexpr int kMore = 3;
+
+// A start-up under way: what th_init_begin was given, and how far the steps have come.
+struct Starting {
+    enum class Stage { Sections, Save, App };
+    Stage stage = Stage::Sections;
+    std::unique_ptr<Host> host;
+    std::string pack;
+    std::string save;
+    int saveLength = 0;
+    std::string language;
+    std::string platform;
+    int screenW = 0, screenH = 0, seed = 0;
+    std::unique_ptr<th::PackReader> reader;
+    th::Content content;
+    std::unique_ptr<th::AppStartup> startup;
+};
+
+// Bytes of the pack's sections read per start-up step.
+constexpr size_t kSectionBytesPerStep = 24 * 1024;
 
 std::unique_ptr<Host> g_host;
+std::unique_ptr<Starting> g_starting;
+std::string g_initFailure;  // why the last start-up failed, until the next begins
 std::string g_error;
 std::string g_out;
 std::vector<uint32_t> g_wire;  // the last change message; its capacity is kept between frames
@@ -262,7 +294,7 @@ void playerActed() {
 
 th::App* ready() {
     if (!g_host || !g_host->app) {
-        g_error = "the game is not initialised";
+        g_error = g_starting ? "the game is still starting (th_init_step has more to do)" : "the game is not initialised";
         return nullptr;
     }
     return g_host->app.get();
@@ -288,6 +320,48 @@ th::PlatformKind platformKind(std::string_view name) {
     return th::PlatformKind::Other;
 }
 
+// The store the game writes through the page, holding the save the page read.
+void loadSave(Starting& s) {
+    Host* h = s.host.get();
+    h->store = std::make_unique<th::CallbackStore>([h](const std::string& text) {
+        if (h->saveBlocked) return false;
+        return th_js_save(text.data(), static_cast<int>(text.size())) != 0;
+    });
+    if (s.saveLength < 0) {
+        // Reading the page's storage failed: the save may be there, so it is not taken for none.
+        // The game starts from the defaults, says so, and writes nothing until a read succeeds.
+        h->store->guard("the saved game could not be read from the browser's storage",
+                        [] { return th_js_retry_read() != 0; });
+    } else if (!s.save.empty()) {
+        std::string why;
+        if (auto values = th::parseSnapshot(s.save, why)) {
+            h->store->load(std::move(*values));
+        } else {
+            bool kept = th_js_keep_damaged() != 0;
+            h->saveBlocked = !kept;
+            th_js_notice(hostText(kept ? "save.damagedKept" : "save.damagedNotKept", s.language, why).c_str());
+        }
+    }
+    std::string().swap(s.save);
+}
+
+th::Platform platformOf(Starting& s) {
+    Host* h = s.host.get();
+    th::Platform p;
+    p.store = h->store.get();
+    p.clock = &h->clock;
+    p.haptics = &h->haptics;
+    p.links = &h->links;
+    p.transfer = &h->transfer;
+    p.ads = &h->ads;
+    p.system.platform = platformKind(s.platform);
+    if (s.language.size() >= 2) p.system.language = s.language.substr(0, 2);
+    if (s.screenW > 0) p.system.screenWidth = s.screenW;
+    if (s.screenH > 0) p.system.screenHeight = s.screenH;
+    p.seed = static_cast<uint64_t>(static_cast<uint32_t>(s.seed));
+    return p;
+}
+
 }  // namespace
 
 extern "C" {
@@ -296,57 +370,103 @@ extern "C" {
 // read is kept aside like any damaged save rather than taken for no save; a length of -1 says the
 // page could not read its storage at all. The content is the pack
 // the build wrote (platform/content_pack.hpp), as the page fetched it.
-EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const char* pack, int packLength,
-                                 const char* language, const char* platform, int screenW, int screenH, int seed) {
+EMSCRIPTEN_KEEPALIVE int th_init_begin(const char* saveText, int saveLength, const char* pack, int packLength,
+                                       const char* language, const char* platform, int screenW, int screenH,
+                                       int seed) {
     g_host.reset();
+    g_starting.reset();
     g_error.clear();
-    auto host = std::make_unique<Host>();
-    Host* h = host.get();
+    if (!pack || packLength <= 0) {
+        g_initFailure = "content: the content pack is missing";
+        return fail(g_initFailure);
+    }
+    g_initFailure.clear();
+    auto s = std::make_unique<Starting>();
+    s->host = std::make_unique<Host>();
+    s->pack.assign(pack, static_cast<size_t>(packLength));
+    s->saveLength = saveLength;
+    if (saveText && saveLength > 0) s->save.assign(saveText, static_cast<size_t>(saveLength));
+    s->language = language ? language : "";
+    s->platform = platform ? platform : "";
+    s->screenW = screenW;
+    s->screenH = screenH;
+    s->seed = seed;
+    g_starting = std::move(s);
+    return kDone;
+}
 
-    th::Content content;
-    std::string error;
-    if (!pack || packLength <= 0) return fail("content: the content pack is missing");
-    if (!th::unpackContent(std::string_view(pack, static_cast<size_t>(packLength)), content, error)) return fail(error);
-
-    h->store = std::make_unique<th::CallbackStore>([h](const std::string& text) {
-        if (h->saveBlocked) return false;
-        return th_js_save(text.data(), static_cast<int>(text.size())) != 0;
-    });
-    std::string lang = language ? language : "";
-    std::string save = saveText && saveLength > 0 ? std::string(saveText, static_cast<size_t>(saveLength)) : "";
-    if (saveLength < 0) {
-        // Reading the page's storage failed: the save may be there, so it is not taken for none.
-        // The game starts from the defaults, says so, and writes nothing until a read succeeds.
-        h->store->guard("the saved game could not be read from the browser's storage",
-                        [] { return th_js_retry_read() != 0; });
-    } else if (!save.empty()) {
-        std::string why;
-        if (auto values = th::parseSnapshot(save, why)) {
-            h->store->load(std::move(*values));
-        } else {
-            bool kept = th_js_keep_damaged() != 0;
-            h->saveBlocked = !kept;
-            th_js_notice(hostText(kept ? "save.damagedKept" : "save.damagedNotKept", lang, why).c_str());
+EMSCRIPTEN_KEEPALIVE int th_init_step() {
+    if (!g_starting) {
+        if (g_host) return fail("the start-up is complete: the game is ready");
+        if (!g_initFailure.empty()) return fail("the start-up failed (" + g_initFailure + "): begin again");
+        return fail("no start-up has begun: call th_init_begin first");
+    }
+    Starting& s = *g_starting;
+    auto failed = [&](std::string why) {
+        g_initFailure = why;
+        g_starting.reset();
+        return fail(std::move(why));
+    };
+    switch (s.stage) {
+        case Starting::Stage::Sections: {
+            std::string error;
+            if (!s.reader) {
+                s.reader = std::make_unique<th::PackReader>();
+                // The framing check alone: the first parse also pays for the parser's first use.
+                if (!s.reader->begin(s.pack, error)) return failed(error);
+                return kMore;
+            }
+            switch (s.reader->step(kSectionBytesPerStep, s.content, error)) {
+                case th::PackReader::Progress::More: return kMore;
+                case th::PackReader::Progress::Failed: return failed(error);
+                case th::PackReader::Progress::Done: break;
+            }
+            s.reader.reset();
+            std::string().swap(s.pack);  // the content holds its own copy of the node trees
+            s.stage = Starting::Stage::Save;
+            return kMore;
+        }
+        case Starting::Stage::Save: {
+            loadSave(s);
+            s.startup = std::make_unique<th::AppStartup>(std::move(s.content), platformOf(s));
+            s.stage = Starting::Stage::App;
+            return kMore;
+        }
+        case Starting::Stage::App: {
+            std::string error;
+            switch (s.startup->step(error)) {
+                case th::AppStartup::Progress::More: return kMore;
+                case th::AppStartup::Progress::Failed:
+                    return failed(error.empty() ? "the scene could not be built" : error);
+                case th::AppStartup::Progress::Done: break;
+            }
+            s.host->app = s.startup->take(error);
+            if (!s.host->app) return failed(error);
+            g_host = std::move(s.host);
+            g_starting.reset();
+            return kDone;
         }
     }
+    return failed("the start-up is in an unknown step");
+}
 
-    th::Platform p;
-    p.store = h->store.get();
-    p.clock = &h->clock;
-    p.haptics = &h->haptics;
-    p.links = &h->links;
-    p.transfer = &h->transfer;
-    p.ads = &h->ads;
-    p.system.platform = platformKind(platform ? platform : "");
-    if (lang.size() >= 2) p.system.language = lang.substr(0, 2);
-    if (screenW > 0) p.system.screenWidth = screenW;
-    if (screenH > 0) p.system.screenHeight = screenH;
-    p.seed = static_cast<uint64_t>(static_cast<uint32_t>(seed));
+// The step th_init_step does next ("sections", "save", then the app's: "check", "nodes",
+// "touch", "bind"), or "" when no start-up is under way.
+EMSCRIPTEN_KEEPALIVE const char* th_init_stage() {
+    if (!g_starting) return "";
+    switch (g_starting->stage) {
+        case Starting::Stage::Sections: return "sections";
+        case Starting::Stage::Save: return "save";
+        case Starting::Stage::App: return g_starting->startup->stage();
+    }
+    return "";
+}
 
-    h->app = th::App::create(std::move(content), p, error);
-    if (!h->app) return fail(error.empty() ? "the scene could not be built" : error);
-    g_host = std::move(host);
-    return 0;
+EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const char* pack, int packLength,
+                                 const char* language, const char* platform, int screenW, int screenH, int seed) {
+    int rc = th_init_begin(saveText, saveLength, pack, packLength, language, platform, screenW, screenH, seed);
+    while (rc == kDone && g_starting) rc = th_init_step();
+    return rc == kDone ? kDone : kFailed;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* th_error() { return g_error.c_str(); }

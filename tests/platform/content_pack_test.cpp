@@ -108,6 +108,29 @@ TEST(ContentPack, AuthorsNotesAreLeftOut) {
 
 // Every cut of a pack and a pack of something else fail with a message, never a crash or a
 // partly built content.
+// Read a piece at a time, the sections come out as read at once, and as the JSON had them.
+TEST(ContentPack, SectionsReadInStepsEqualOneRead) {
+    Packed game(kGame);
+    Content once, stepped;
+    std::string error;
+    ASSERT_TRUE(unpackContent(game.pack, once, error)) << error;
+    PackReader reader;
+    ASSERT_TRUE(reader.begin(game.pack, error)) << error;
+    int steps = 1;
+    PackReader::Progress p;
+    while ((p = reader.step(1, stepped, error)) == PackReader::Progress::More) {
+        EXPECT_TRUE(stepped.doc.is_null()) << "content written before the last step";
+        ++steps;
+    }
+    ASSERT_EQ(p, PackReader::Progress::Done) << error;
+    EXPECT_GT(steps, 100);
+    EXPECT_EQ(stepped.doc, once.doc);
+    EXPECT_EQ(stepped.packedNodes, once.packedNodes);
+    // Every value of the same kind too (an integer stays an integer, 2.0 stays a float).
+    for (const char* section : {"groups", "arrays", "settings", "touch"})
+        EXPECT_EQ(once.doc[section].dump(), game.content.doc[section].dump()) << section;
+}
+
 TEST(ContentPack, DamagedPacksFailWithAMessage) {
     Packed mini(kMini);
     ASSERT_GT(mini.pack.size(), 16u);

@@ -89,7 +89,10 @@ function showElsewhere(text) {
 // The module's calls the page uses.
 function gameApi(mod) {
   return {
-    init: mod.cwrap('th_init', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number']),
+    // The start in steps: begin, then step while it returns 3 (more to do).
+    initBegin: mod.cwrap('th_init_begin', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number']),
+    initStep: mod.cwrap('th_init_step', 'number', []),
+    initStage: mod.cwrap('th_init_stage', 'string', []),
     error: mod.cwrap('th_error', 'string', []),
     start: mod.cwrap('th_start', null, []),
     // The change calls return the address of a binary message (see wire.js).
@@ -114,9 +117,17 @@ function gameApi(mod) {
   };
 }
 
-// Starts the game on the save and the content pack; false (with the fatal message shown) when
-// it cannot.
-function startGame(mod, api, rawSave, packBytes, lang) {
+// Starts the game on the save and the content pack in bounded steps, with the browser's turn
+// between short runs of them so it keeps painting and taking input; false (with the fatal
+// message shown) when it cannot.
+async function startGame(mod, api, rawSave, packBytes, lang) {
+  // A message to itself is a task of its own, without the clamping nested timers get.
+  const channel = new MessageChannel();
+  const yieldToBrowser = () =>
+    new Promise((resolve) => {
+      channel.port1.onmessage = resolve;
+      channel.port2.postMessage(0);
+    });
   const dpr = window.devicePixelRatio || 1;
   const seed = Number.isInteger(knobs.seed) ? knobs.seed : Date.now() % 2147483647;
   // The save goes in with its length: NUL bytes are part of a text, not its end.
@@ -125,7 +136,7 @@ function startGame(mod, api, rawSave, packBytes, lang) {
   mod.HEAPU8.set(saveBytes, savePtr);
   const packPtr = mod._malloc(Math.max(1, packBytes.length));
   mod.HEAPU8.set(packBytes, packPtr);
-  const rc = api.init(
+  let rc = api.initBegin(
     savePtr,
     rawSave === null ? -1 : saveBytes.length,
     packPtr,
@@ -136,8 +147,31 @@ function startGame(mod, api, rawSave, packBytes, lang) {
     Math.round(window.innerHeight * dpr),
     seed,
   );
+  // The game keeps its own copies.
   mod._free(savePtr);
   mod._free(packPtr);
+  // Steps run back to back while the task would stay within its slice, judging the next step
+  // by the longest one so far in this task; then the browser takes its turn. A fast device
+  // starts in a few tasks, a slow one in more, none much past the slice.
+  const SLICE_MS = 30;
+  state.initSteps = []; // each step's milliseconds and the task it ran in, for measurements
+  let task = 0;
+  while (rc === 0 || rc === 3) {
+    await yieldToBrowser();
+    const sliceStart = performance.now();
+    let longest = 0;
+    do {
+      const step = api.initStage();
+      const begun = performance.now();
+      rc = api.initStep();
+      const ms = performance.now() - begun;
+      longest = Math.max(longest, ms);
+      state.initSteps.push({ step, ms, task });
+    } while (rc === 3 && performance.now() - sliceStart + longest <= SLICE_MS);
+    if (rc !== 3) break;
+    task++;
+  }
+  channel.port1.close();
   mark('init');
   if (rc !== 0) {
     fatal(`The game could not start: ${api.error()}`);
@@ -217,7 +251,7 @@ async function main() {
   }
 
   const api = gameApi(mod);
-  if (!startGame(mod, api, rawSave, packBytes, lang)) return;
+  if (!(await startGame(mod, api, rawSave, packBytes, lang))) return;
   await nextTask();
 
   // Calls that may fail report through th_error; failures are kept for tests and the console.

@@ -231,3 +231,51 @@ test('host: a save that cannot be read is not taken for no save nor written over
     await page.close();
   }
 });
+
+// The offset of the node count in a content pack: magic, sections, texts, then the parts stream
+// and the flags stream, which opens with the count (each block a LEB128 length and its bytes).
+function nodeCountAt(pack) {
+  let at = 4;
+  const varint = () => {
+    let v = 0;
+    for (let shift = 0; ; shift += 7) {
+      const b = pack[at++];
+      v += (b & 0x7f) * 2 ** shift;
+      if (!(b & 0x80)) return v;
+    }
+  };
+  const skip = () => {
+    const n = varint();
+    at += n;
+  };
+  skip(); // sections
+  for (let texts = varint(); texts > 0; texts--) skip();
+  skip(); // parts
+  varint(); // the flags stream's length
+  return at;
+}
+
+test('host: a damaged content pack stops the start at the step that finds it, with its message', async ({ newPhonePage, openGame }) => {
+  const cases = [
+    // Cut short: the framing check, the first step, finds it.
+    ['cut', (pack) => pack.subarray(0, pack.length - 100), 'content pack: damaged (truncated or with bytes past its end)', 'sections'],
+    // One node more than the streams hold: found while building the last batch of nodes.
+    ['a node too many', (pack) => {
+      const at = nodeCountAt(pack);
+      const out = Buffer.from(pack);
+      out[at] += 1;
+      return out;
+    }, 'content pack: damaged (truncated)', 'nodes'],
+  ];
+  for (const [what, damage, message, failedIn] of cases) {
+    const page = await newPhonePage({ serviceWorkers: 'block' });
+    await page.route('**/wasm/content.pack', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ status: 200, contentType: 'application/octet-stream', body: damage(await response.body()) });
+    });
+    await assert.rejects(openGame({ page }), new RegExp(`the game failed to start: The game could not start: ${message.replace(/[()]/g, '\\$&')}$`), what);
+    const steps = await page.evaluate(() => window.__twoHouses.initSteps.map((s) => s.step));
+    assert.equal(steps.at(-1), failedIn, `${what}: ${steps.join(' ')}`);
+    if (failedIn === 'nodes') assert.ok(steps.filter((s) => s === 'nodes').length > 1, steps.join(' '));
+  }
+});
