@@ -112,6 +112,12 @@ export class Renderer {
   apply(records, { baseline = false } = {}) {
     if (!Array.isArray(records)) records = [];
     this.quiet = records.every((r) => this.movesUnseen(r));
+    // Transforms only, none of them seen but the camera's: no tree or element changes, so the
+    // steps below would each find nothing to do.
+    if (this.quiet) {
+      for (const r of records) this.applyParts(this.nodes.get(r.id), r);
+      return;
+    }
     // Only changes that reach the 3D scene call for drawing it again: a tree change (shown,
     // hidden, added, removed) or a 3D node's transform (setTransform).
     const drawn = this.scene.structure();
