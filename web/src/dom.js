@@ -74,6 +74,9 @@ export class DomMirror {
     this.time = 0; // game time seen by the renderer (sum of the frames' dt)
     this.progress = new Set(); // entries with a loading bar
     this.scrolls = new Set(); // entries with a scroll view
+    // Elements whose turn or move was not written because they are not shown (the rays of a
+    // closed window turn on every tick): written when they are shown again.
+    this.unwritten = new Set();
     this.setUnit();
   }
 
@@ -96,6 +99,7 @@ export class DomMirror {
     this.ui.replaceChildren();
     this.progress.clear();
     this.scrolls.clear();
+    this.unwritten.clear();
   }
 
   // Most of the UI (closed windows, locked rows, other tabs) is not shown at start-up: a UI
@@ -111,6 +115,7 @@ export class DomMirror {
 
   detach(entry) {
     entry.el?.remove();
+    this.unwritten.delete(entry);
     this.progress.delete(entry);
     this.scrolls.delete(entry);
   }
@@ -254,7 +259,8 @@ export class DomMirror {
     if (r.transform && !entry.spatial) {
       const { position: p, quaternion: q, scale: s } = r.transform;
       entry.uiTransform = { p: p ?? [0, 0, 0], q: q ?? [0, 0, 0, 1], s: s ?? [1, 1, 1] };
-      if (el) this.refreshCssTransform(entry);
+      if (el && this.shown(entry)) this.refreshCssTransform(entry);
+      else if (el) this.unwritten.add(entry);
     }
     if (r.rect && !entry.spatial) {
       const p = r.rect.position ?? [0, 0, 0];
@@ -287,6 +293,23 @@ export class DomMirror {
     }
   }
 
+  // Whether the element can be on screen: the node and its ancestors are active, and none of
+  // their elements is a closed window or a list its scroll view is not showing (both display:
+  // none). Reads attributes only, never style or layout.
+  shown(entry) {
+    for (let n = entry; n && !n.root; n = n.parent) {
+      if (!n.active) return false;
+      const el = n.el;
+      if (el && (el.getAttribute('data-window-open') === 'false' || el.hasAttribute('data-off-scroll'))) return false;
+    }
+    return true;
+  }
+
+  // Writes the turns and moves held back from elements that are shown now.
+  writeShown() {
+    for (const entry of this.unwritten) if (this.shown(entry)) this.refreshCssTransform(entry);
+  }
+
   // Layout rects and transformed DOM nodes move (reference units, y up), turn about z and scale
   // from where their CSS places them.
   refreshCssTransform(entry) {
@@ -305,6 +328,7 @@ export class DomMirror {
       const [sx, sy] = t.s;
       if (sx !== 1 || sy !== 1) parts.push(`scale(${sx}, ${sy})`);
     }
+    this.unwritten.delete(entry);
     entry.el.style.transform = parts.join(' ');
   }
 

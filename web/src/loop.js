@@ -26,8 +26,10 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
   };
   // Main-thread milliseconds of the last frames (game frame, changes, drawing), for measurements.
   const frameMs = (state.frameMs = []);
+  // t0: when the frame just run started. Timer frames keep a steady cadence from their starts, so
+  // a frame that waited for the display to draw does not push the next one back by that wait.
   const next = (t0) => {
-    if (renderer.quiet && t0 - renderer.lastInput > INPUT_MS) setTimeout(onTimer, QUIET_MS);
+    if (renderer.quiet && t0 - renderer.lastInput > INPUT_MS) setTimeout(onTimer, Math.max(0, QUIET_MS - (performance.now() - t0)));
     else requestAnimationFrame(tick);
   };
   const guarded = (step) => {
@@ -45,17 +47,18 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
     guarded(() => {
       const t0 = performance.now();
       frame(t0);
-      if (renderer.drawDue()) return requestAnimationFrame(drawOnly);
+      if (renderer.drawDue()) return requestAnimationFrame(() => drawOnly(t0));
       renderer.render({ fromLoop: true });
       if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
       next(t0);
     });
-  const drawOnly = () =>
+  // frameStart: when the timer's frame that asked for this draw started.
+  const drawOnly = (frameStart) =>
     guarded(() => {
       const t0 = performance.now();
       renderer.render({ fromLoop: true });
       if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
-      next(t0);
+      next(frameStart);
     });
   const frame = (t) => {
     const dt = last === null ? 0 : Math.min(MAX_DT, Math.max(0, (t - last) / 1000)) * scale;

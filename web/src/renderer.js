@@ -163,7 +163,13 @@ export class Renderer {
   // One message of records, step by step: each step sees the tree the steps before it left.
   apply(records, { baseline = false } = {}) {
     if (!Array.isArray(records)) records = [];
-    this.quiet = records.every((r) => this.movesOnlyCamera(r));
+    this.quiet = records.every((r) => this.movesUnseen(r));
+    // Transforms only, none of them seen but the camera's: no tree or element changes, so the
+    // steps below would each find nothing to do.
+    if (this.quiet) {
+      for (const r of records) this.applyParts(this.nodes.get(r.id), r);
+      return;
+    }
     // Only changes that reach the 3D scene call for drawing it again: a tree change (shown,
     // hidden, added, removed) or a 3D node's transform (setTransform).
     const drawn = this.scene.structure();
@@ -183,6 +189,8 @@ export class Renderer {
     // 7. Visibility for the subtrees that moved or changed their active flag, and nowhere else.
     if (changed.length > 0 || removed.length > 0) this.refreshStructure(changed);
     if (this.scene.structure() !== drawn) this.scene.needsRender = true;
+    // Only a record with more than a transform can show an element held back.
+    if (!this.quiet && this.dom.unwritten.size > 0) this.dom.writeShown();
     if (this.cover.active) this.cover.check();
   }
 
@@ -191,12 +199,15 @@ export class Renderer {
     return this.cover.revealSome();
   }
 
-  // A record that only moves the camera or the rig it hangs from.
-  movesOnlyCamera(r) {
+  // A record that only moves the camera (or the rig it hangs from), or only turns or moves a UI
+  // node that is not shown: no element changes.
+  movesUnseen(r) {
     if (!r.transform) return false;
     for (const key in r) if (key !== 'id' && key !== 'gen' && key !== 'transform') return false;
-    const obj = this.nodes.get(r.id)?.obj;
-    return !!obj && this.scene.carriesCamera(obj);
+    const entry = this.nodes.get(r.id);
+    if (!entry) return false;
+    if (entry.obj) return this.scene.carriesCamera(entry.obj);
+    return !entry.spatial && !(entry.el && this.dom.shown(entry));
   }
 
   removeNodes(records) {

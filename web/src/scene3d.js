@@ -59,6 +59,7 @@ export class SceneMirror {
         : null;
     this.needsRender = true; // something drawn changed since the last render
     this.cameraMoved = false; // the camera moved since the last render (drawn once it moved a pixel)
+    this.cameraDue = null; // whether that move reached a pixel, once asked (until the camera moves again)
     try {
       const pixelRatio = Math.min(window.devicePixelRatio || 1, 2);
       this.gl = new GLRenderer(this.canvas, { pixelRatio, onRestored: () => (this.needsRender = true) });
@@ -107,8 +108,10 @@ export class SceneMirror {
     if (q) obj.quaternion = [-q[0], -q[1], q[2], q[3]];
     if (s) obj.scale = [s[0], s[1], s[2]];
     obj.localDirty = true;
-    if (this.carriesCamera(obj)) this.cameraMoved = true;
-    else this.needsRender = true;
+    if (this.carriesCamera(obj)) {
+      this.cameraMoved = true;
+      this.cameraDue = null;
+    } else this.needsRender = true;
   }
 
   // The camera in use, or one of the nodes it hangs from (the rig's pivot).
@@ -222,8 +225,16 @@ export class SceneMirror {
   // Whether render({ fromLoop: true }) would draw now (a merge of twins aside, found only there).
   drawDue() {
     if (!this.gl) return false;
-    if (this.needsRender || this.viewStale || [...this.batches.values()].some((b) => b.dirty)) return true;
-    return this.cameraMoved && this.gl.pixelsMoved(this.cameraEntry?.camera ?? this.defaultCamera) >= 1;
+    if (this.needsRender || this.viewStale) return true;
+    for (const batch of this.batches.values()) if (batch.dirty) return true;
+    return this.cameraMoved && this.cameraMovedPixel();
+  }
+
+  // The camera's move since the last drawn frame reached a pixel: asked by drawDue and again by
+  // the render that follows it, so the answer is kept until the camera moves again.
+  cameraMovedPixel() {
+    this.cameraDue ??= this.gl.pixelsMoved(this.cameraEntry?.camera ?? this.defaultCamera, 1) >= 1;
+    return this.cameraDue;
   }
 
   // Draws when something drawn changed; a frame in which nothing moved costs nothing here.
@@ -248,10 +259,11 @@ export class SceneMirror {
     }
     for (const batch of this.batches.values()) if (batch.dirty) this.rebuildBatch(batch);
     const camera = this.cameraEntry?.camera ?? this.defaultCamera;
-    if (this.cameraMoved && !this.needsRender) this.needsRender = !fromLoop || this.gl.pixelsMoved(camera) >= 1;
+    if (this.cameraMoved && !this.needsRender) this.needsRender = !fromLoop || this.cameraMovedPixel();
     if (!this.needsRender) return;
     this.needsRender = false;
     this.cameraMoved = false;
+    this.cameraDue = null;
     this.gl.render(this.root, camera, this.lights.current(shown), this.background);
   }
 

@@ -45,3 +45,39 @@ test('motion: a frame in which only the camera moved changes no element', async 
   });
   assert.deepEqual(seen, { changes: [], draws: 1 });
 });
+
+// The game turns the rays of closed windows and of buttons not shown yet on every tick: those
+// turns write nothing and keep the frame quiet until the rays are shown, which writes the last one.
+test('motion: turning an element nobody sees changes no element until it is shown', async ({ openGame }) => {
+  const page = await openGame({ knobs: { timescale: 4 } });
+  await page.waitForFunction(() => window.__twoHouses.gameTime > 3, null, { polling: 100 });
+  const seen = await page.evaluate(async () => {
+    const r = window.__twoHouses.renderer;
+    const rays = r.find('RuletkaLuchi');
+    let win = rays.parent;
+    while (win && !win.render.window) win = win.parent;
+    const flag = [win.render.window].flat()[0];
+    const before = { made: !!rays.el, shown: rays.el?.checkVisibility(), transform: rays.el?.style.transform };
+    const turn = (deg) => ({ id: rays.id, transform: { quaternion: [0, 0, Math.sin((deg * Math.PI) / 360), Math.cos((deg * Math.PI) / 360)] } });
+    const changes = [];
+    const watch = new MutationObserver((list) => changes.push(...list.map((m) => `${m.type} ${m.attributeName ?? ''} ${m.target.dataset?.node ?? m.target.nodeName}`)));
+    watch.observe(document.body, { subtree: true, attributes: true, childList: true, characterData: true });
+    r.apply([turn(30)]);
+    const quiet = r.quiet;
+    await Promise.resolve();
+    const hidden = [...changes, ...watch.takeRecords().map((m) => `${m.type} ${m.target.nodeName}`)];
+    watch.disconnect();
+    r.apply([{ id: win.id, animator: { [flag]: true } }]);
+    const opened = { quiet: r.quiet, shown: rays.el.checkVisibility(), transform: rays.el.style.transform };
+    r.apply([turn(40)]);
+    return { before, quiet, hidden, opened, shownTurn: { quiet: r.quiet, transform: rays.el.style.transform } };
+  });
+  assert.equal(seen.before.made, true);
+  assert.equal(seen.before.shown, false);
+  assert.deepEqual({ quiet: seen.quiet, changes: seen.hidden }, { quiet: true, changes: [] });
+  assert.equal(seen.opened.quiet, false);
+  assert.equal(seen.opened.shown, true);
+  assert.match(seen.opened.transform, /rotate\(-30deg\)/);
+  assert.equal(seen.shownTurn.quiet, false);
+  assert.match(seen.shownTurn.transform, /rotate\(-40deg\)/);
+});

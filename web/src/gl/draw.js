@@ -360,8 +360,9 @@ export class GLRenderer {
   // largest move of a drawn mesh's nearest side, estimated from its bounding sphere's centre
   // (the centre's move scaled by its depth over the depth of the sphere's near side). A sphere
   // around the camera (the ground) counts by its centre: it is seen edge-on, one flat colour.
-  // Infinity when there is no drawn picture to compare with.
-  pixelsMoved(camera) {
+  // Infinity when there is no drawn picture to compare with. Stops counting once the move
+  // reaches `enough`: callers only ask whether it moved a pixel.
+  pixelsMoved(camera, enough = Infinity) {
     if (this.info.render.frame === 0 || this.lost) return Infinity;
     const now = this.viewProjection(camera, this.probeViewProj);
     const was = this.drawnViewProj;
@@ -377,6 +378,7 @@ export class GLRenderer {
       const near = Math.min(wa, wb) - r;
       const k = near > camera.near ? Math.max(wa, wb) / near : 1;
       most = Math.max(most, Math.hypot(dx, dy) * k);
+      if (most >= enough) break;
     }
     return most;
   }
