@@ -160,6 +160,7 @@ async function main() {
     return;
   }
   let mod;
+  await window.__twoHousesPainted; // the loading screen is on screen before the game's work begins
   try {
     mod = await createTwoHouses(storage);
   } catch (e) {
