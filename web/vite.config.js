@@ -32,12 +32,13 @@ import { metaContentSecurityPolicy } from '../scripts/security.mjs';
 
 // The built page as it is sent: the game's stylesheet moved from the head to the place the page
 // marks for it after the loading screen's markup, so the first paint waits for no file but the
-// page, it and the page's script fetched at low priority, and the security policy as a meta tag, letting in the page's inline blocks by their
-// hashes, for hosts that serve the files without our headers (the servers compute the same
-// policy from this file). Only the build: the development server injects its styles inline.
-// Done on the finished file, so the hashes are those of the bytes sent.
+// page; the stylesheet and the page's script fetched at low priority; and the security policy as
+// a meta tag, letting in the page's inline blocks by their hashes, for hosts that serve the files
+// without our headers (the servers compute the same policy from this file). Done on the finished
+// file, so the hashes are those of the bytes sent. Only the build: the development server
+// injects its styles inline.
 const STYLESHEET_PLACE = /^[ \t]*<!-- The game's stylesheet goes here[\s\S]*?-->\n/m;
-export function finishPage(html) {
+function finishPage(html) {
   const charset = /<meta charset="utf-8" \/>\n?/;
   if (!charset.test(html)) throw new Error('index.html: no <meta charset="utf-8" /> to put the security policy after');
   if (!STYLESHEET_PLACE.test(html)) throw new Error("index.html: no \"The game's stylesheet goes here\" comment to put the stylesheet at");

@@ -160,7 +160,6 @@ async function main() {
     return;
   }
   let mod;
-  await window.__twoHousesPainted; // the loading screen is on screen before the game's work begins
   try {
     mod = await createTwoHouses(storage);
   } catch (e) {
@@ -187,6 +186,7 @@ async function main() {
     return;
   }
 
+  await window.__twoHousesPainted; // the loading screen is on screen before the game's long first task
   const api = gameApi(mod);
   if (!startGame(mod, api, rawSave, packBytes, lang)) return;
   await nextTask();
