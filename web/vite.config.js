@@ -32,7 +32,7 @@ import { metaContentSecurityPolicy } from '../scripts/security.mjs';
 
 // The built page as it is sent: the game's stylesheet moved from the head to the place the page
 // marks for it after the loading screen's markup, so the first paint waits for no file but the
-// page; the stylesheet and the page's script fetched at low priority; and the security policy as
+// page, and fetched at low priority; and the security policy as
 // a meta tag, letting in the page's inline blocks by their hashes, for hosts that serve the files
 // without our headers (the servers compute the same policy from this file). Done on the finished
 // file, so the hashes are those of the bytes sent. Only the build: the development server
@@ -46,10 +46,10 @@ function finishPage(html) {
   const links = head.match(/^[ \t]*<link rel="stylesheet"[^>]*>\n?/gm) ?? [];
   let out = html;
   for (const link of links) out = out.replace(link, '');
-  // Like the game's files the page preloads: wanted for the game's first frame, not for the first paint.
-  const low = (tag) => (tag.includes('fetchpriority=') ? tag : tag.replace(/^<(link|script)\b/, '<$1 fetchpriority="low"'));
+  // Wanted for the game's first frame, not for the first paint: not the browser's highest priority.
+  // (The game's files stay as they are: at low priority Chromium holds them back behind it.)
+  const low = (tag) => (tag.includes('fetchpriority=') ? tag : tag.replace(/^<link\b/, '<link fetchpriority="low"'));
   out = out.replace(STYLESHEET_PLACE, (m) => m + links.map((l) => `    ${low(l.trim())}\n`).join(''));
-  out = out.replace(/<script type="module"[^>]*><\/script>/g, low);
   // First after the charset: the policy governs only what comes after it.
   return out.replace(charset, (m) => `${m}    <meta http-equiv="Content-Security-Policy" content="${metaContentSecurityPolicy(out)}" />\n`);
 }
