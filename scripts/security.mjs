@@ -2,12 +2,15 @@
 // browser tests' server, which is the same code), and the build writes it into index.html as a
 // meta tag for hosts that serve the files without headers.
 //
-// Everything comes from the page's own origin. Scripts: files only (no inline script, no eval);
-// 'wasm-unsafe-eval' lets the game's module compile its WebAssembly. Styles: the stylesheet
-// files only; the renderer sets element styles through the CSSOM (el.style), which a policy
-// does not govern, so no style attribute or <style> element is needed and 'unsafe-inline' stays
-// out. Images: the stylesheet's icons are data: SVGs. The service worker and the manifest are
-// same-origin files.
+// Everything comes from the page's own origin. Scripts: files, and the page's own inline blocks
+// by the hash of their text (so the loading screen paints from the HTML alone), no other inline
+// script, no eval; 'wasm-unsafe-eval' lets the game's module compile its WebAssembly. Styles: the
+// stylesheet files and the page's inline blocks by their hashes; the renderer sets element
+// styles through the CSSOM (el.style), which a policy does not govern, so no style attribute is
+// needed and 'unsafe-inline' stays out. Images: the stylesheet's icons are data: SVGs. The
+// service worker and the manifest are same-origin files.
+import { createHash } from 'node:crypto';
+
 const DIRECTIVES = [
   ['default-src', "'self'"],
   ['script-src', "'self' 'wasm-unsafe-eval'"],
@@ -24,17 +27,39 @@ const DIRECTIVES = [
   ['frame-ancestors', "'none'"],
 ];
 
-const join = (directives) => directives.map(([name, value]) => `${name} ${value}`).join('; ');
+const sha256 = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 
-// The policy as the Content-Security-Policy header sends it.
-export const CONTENT_SECURITY_POLICY = join(DIRECTIVES);
+// The hash sources of the inline scripts and styles of a page's HTML, each once, in page order.
+// A browser hashes an inline block's text exactly as it stands between its tags. Comments are
+// skipped (nothing in them runs), and so are scripts that load a file (the file needs 'self').
+export function inlineHashes(html) {
+  const text = String(html ?? '').replace(/<!--[\s\S]*?-->/g, '');
+  const blocks = (tag) =>
+    [...text.matchAll(new RegExp(`<${tag}\\b([^>]*)>([\\s\\S]*?)</${tag}\\s*>`, 'gi'))]
+      .filter(([, attrs]) => !/\bsrc\s*=/i.test(attrs))
+      .map(([, , body]) => sha256(body));
+  return { scripts: [...new Set(blocks('script'))], styles: [...new Set(blocks('style'))] };
+}
+
+function directives(html) {
+  const { scripts, styles } = inlineHashes(html);
+  const extra = { 'script-src': scripts, 'style-src': styles };
+  return DIRECTIVES.map(([name, value]) => [name, [value, ...(extra[name] ?? [])].join(' ')]);
+}
+
+const join = (list) => list.map(([name, value]) => `${name} ${value}`).join('; ');
+
+// The policy as the Content-Security-Policy header sends it, for the page whose HTML is given
+// (without it: a page with no inline block).
+export const contentSecurityPolicy = (html = '') => join(directives(html));
 
 // The same policy without what a meta tag cannot hold.
-export const META_CONTENT_SECURITY_POLICY = join(DIRECTIVES.filter(([name]) => name !== 'frame-ancestors'));
+export const metaContentSecurityPolicy = (html = '') => join(directives(html).filter(([name]) => name !== 'frame-ancestors'));
 
-// The headers every answer of the page's server carries.
-export const SECURITY_HEADERS = Object.freeze({
-  'Content-Security-Policy': CONTENT_SECURITY_POLICY,
-  'Referrer-Policy': 'no-referrer',
-  'X-Content-Type-Options': 'nosniff',
-});
+// The headers every answer of the page's server carries, for the page whose HTML is given.
+export const securityHeaders = (html = '') =>
+  Object.freeze({
+    'Content-Security-Policy': contentSecurityPolicy(html),
+    'Referrer-Policy': 'no-referrer',
+    'X-Content-Type-Options': 'nosniff',
+  });

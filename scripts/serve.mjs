@@ -2,16 +2,16 @@
 // compiles the .wasm while it downloads only when it is served as application/wasm), the
 // brotli or gzip copy the build wrote beside a file when the browser accepts it (as is, with
 // Content-Encoding and Vary), the page's security headers (scripts/security.mjs) on every
-// answer, no directory listings, nothing outside the folder, and no lock, so several can run
+// answer, their policy letting in the inline blocks of the index.html being served, no directory listings, nothing outside the folder, and no lock, so several can run
 // side by side.
 //   node scripts/serve.mjs [--root DIR] [--host 127.0.0.1] [--port N]
 // Prints "serving http://HOST:PORT/" once it listens (port 0 picks a free one).
 import { createReadStream } from 'node:fs';
-import { realpath, stat } from 'node:fs/promises';
+import { readFile, realpath, stat } from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { SECURITY_HEADERS } from './security.mjs';
+import { securityHeaders } from './security.mjs';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -92,10 +92,27 @@ async function compressedCopy(root, found, header) {
   return null;
 }
 
+// The security headers for the page as it now lies in root: its policy carries the hashes of
+// index.html's inline blocks, read again whenever the file changes (a new build while serving).
+function pageHeaders(root) {
+  const index = path.join(root, 'index.html');
+  let known = { key: null, headers: securityHeaders() };
+  return async () => {
+    const st = await stat(index).catch(() => null);
+    const key = st ? `${st.mtimeMs}:${st.size}:${st.ino}` : 'none';
+    if (key !== known.key) {
+      const html = st ? await readFile(index, 'utf8').catch(() => '') : '';
+      known = { key, headers: securityHeaders(html) };
+    }
+    return known.headers;
+  };
+}
+
 export async function serve({ root, host = '127.0.0.1', port = 0 }) {
   const realRoot = await realpath(root);
+  const security = pageHeaders(realRoot);
   const server = http.createServer(async (req, res) => {
-    const headers = { ...SECURITY_HEADERS, 'Cache-Control': 'no-cache' };
+    const headers = { ...(await security()), 'Cache-Control': 'no-cache' };
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { ...headers, Allow: 'GET, HEAD' }).end();
       return;

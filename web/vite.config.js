@@ -28,18 +28,41 @@ const install = () => {
   };
 };
 
-import { META_CONTENT_SECURITY_POLICY } from '../scripts/security.mjs';
+import { metaContentSecurityPolicy } from '../scripts/security.mjs';
 
-// The built page carries its security policy as a meta tag too, for hosts that serve the files
-// without our headers. Only the build: the development server injects its styles inline.
-const securityPolicyMeta = {
-  name: 'security-policy-meta',
+// The built page as it is sent: the game's stylesheet moved from the head to the place the page
+// marks for it after the loading screen's markup, so the first paint waits for no file but the
+// page, and fetched at low priority; and the security policy as
+// a meta tag, letting in the page's inline blocks by their hashes, for hosts that serve the files
+// without our headers (the servers compute the same policy from this file). Done on the finished
+// file, so the hashes are those of the bytes sent. Only the build: the development server
+// injects its styles inline.
+const STYLESHEET_PLACE = /^[ \t]*<!-- The game's stylesheet goes here[\s\S]*?-->\n/m;
+function finishPage(html) {
+  const charset = /<meta charset="utf-8" \/>\n?/;
+  if (!charset.test(html)) throw new Error('index.html: no <meta charset="utf-8" /> to put the security policy after');
+  if (!STYLESHEET_PLACE.test(html)) throw new Error("index.html: no \"The game's stylesheet goes here\" comment to put the stylesheet at");
+  const head = html.slice(0, html.indexOf('</head>'));
+  const links = head.match(/^[ \t]*<link rel="stylesheet"[^>]*>\n?/gm) ?? [];
+  let out = html;
+  for (const link of links) out = out.replace(link, '');
+  // Wanted for the game's first frame, not for the first paint: not the browser's highest priority.
+  // (The game's files stay as they are: at low priority Chromium holds them back behind it.)
+  const low = (tag) => (tag.includes('fetchpriority=') ? tag : tag.replace(/^<link\b/, '<link fetchpriority="low"'));
+  out = out.replace(STYLESHEET_PLACE, (m) => m + links.map((l) => `    ${low(l.trim())}\n`).join(''));
+  // First after the charset: the policy governs only what comes after it.
+  return out.replace(charset, (m) => `${m}    <meta http-equiv="Content-Security-Policy" content="${metaContentSecurityPolicy(out)}" />\n`);
+}
+const finishedPage = {
+  name: 'two-houses-page',
   apply: 'build',
-  transformIndexHtml(html) {
-    const anchor = /<meta charset="utf-8" \/>\n?/;
-    if (!anchor.test(html)) throw new Error('index.html: no <meta charset="utf-8" /> to put the security policy after');
-    // First after the charset: the policy governs only what comes after it.
-    return html.replace(anchor, (m) => `${m}    <meta http-equiv="Content-Security-Policy" content="${META_CONTENT_SECURITY_POLICY}" />\n`);
+  generateBundle: {
+    order: 'post',
+    handler(_options, bundle) {
+      const page = bundle['index.html'];
+      if (!page) throw new Error('the build wrote no index.html');
+      page.source = finishPage(String(page.source));
+    },
   },
 };
 
@@ -48,7 +71,7 @@ const securityPolicyMeta = {
 export default defineConfig({
   root: import.meta.dirname,
   base: './',
-  plugins: [install(), securityPolicyMeta],
+  plugins: [install(), finishedPage],
   build: { outDir, emptyOutDir: true, target: 'es2022', chunkSizeWarningLimit: 1024 },
   server: { host: '127.0.0.1', strictPort: true },
   preview: { host: '127.0.0.1', strictPort: true },

@@ -250,6 +250,7 @@ async function main() {
     return;
   }
 
+  await window.__twoHousesPainted; // the loading screen is on screen before the game's long first task
   const api = gameApi(mod);
   if (!(await startGame(mod, api, rawSave, packBytes, lang))) return;
   await nextTask();

@@ -24,9 +24,10 @@ function differingShare(page, a, b) {
   }, [a.toString('base64'), b.toString('base64')]);
 }
 
-// The HTML draws the loading screen before any script of the game has run; the game's own
-// loading screen then replaces it with no visible change, in the language the game picks.
-test('boot: the first paint is the loading screen, in the game\'s language, and the game\'s own replaces it unchanged', async ({ openGame, newPhonePage }) => {
+// The HTML alone draws the loading screen, before the game's stylesheet or any script of the
+// game has arrived, and shows nothing else until the stylesheet is in; the game's own loading
+// screen then replaces it with no visible change, in the language the game picks.
+test('boot: the first paint is the loading screen from the HTML alone, in the game\'s language, and the game\'s own replaces it unchanged', async ({ openGame, newPhonePage }) => {
   for (const [locale, lang, title] of [
     ['en-US', 'en', 'Two Houses'],
     ['ru-RU', 'ru', 'Два дома'],
@@ -35,18 +36,27 @@ test('boot: the first paint is the loading screen, in the game\'s language, and 
     const page = await newPhonePage({ locale });
     let release;
     const held = new Promise((r) => (release = r));
-    await page.route('**/wasm/twohouses.js', async (route) => {
-      await held;
-      await route.continue();
-    });
+    for (const file of ['**/wasm/twohouses.js', '**/assets/*.css'])
+      await page.route(file, async (route) => {
+        await held;
+        await route.continue();
+      });
     const save = JSON.stringify({ AgreementInt: { int: 1 } });
     await page.addInitScript((s) => localStorage.setItem('twohouses.save', s), save);
     const opened = openGame({ page, knobs: { manual: true, seed: 1 } });
     opened.catch(() => {}); // awaited below
     await until(page, () => document.getElementById('boot')?.checkVisibility());
     await page.evaluate(() => document.fonts.ready);
-    const boot = await page.evaluate(() => ({ lang: document.documentElement.lang, text: document.getElementById('boot').innerText, started: !!window.__twoHouses?.startup?.module }));
+    const boot = await page.evaluate(() => ({
+      lang: document.documentElement.lang,
+      text: document.getElementById('boot').innerText,
+      started: !!window.__twoHouses?.startup?.module,
+      sheets: [...document.styleSheets].filter((s) => s.href).length,
+      parsedOn: !!document.getElementById('scene'),
+    }));
     assert.equal(boot.started, false, `${locale}: the game's module ran before the first look`);
+    assert.equal(boot.sheets, 0, `${locale}: the game's stylesheet was in before the first look`);
+    assert.equal(boot.parsedOn, false, `${locale}: the page's elements after the loading screen were there before its stylesheet`);
     assert.equal(boot.lang, lang, `${locale}: language of the page before the game`);
     assert.ok(boot.text.includes(title) && !boot.text.includes(lang === 'ru' ? 'Two Houses' : 'Два дома'), `${locale}: the loading screen reads ${JSON.stringify(boot.text)}`);
     const before = await page.screenshot();

@@ -1,7 +1,9 @@
 // The page's security policy: the server sends it with the other security headers on every
-// answer, the built page carries it as a meta tag too, and the game plays through consent, a
-// build, a window and an ad without the policy refusing anything, while inline script and style
-// attributes are refused.
+// answer, the built page carries it as a meta tag too, both let in exactly the page's own inline
+// blocks by their hashes, and the game plays through consent, a build, a window and an ad
+// without the policy refusing anything, while any other inline script or style, and style
+// attributes, are refused.
+import { createHash } from 'node:crypto';
 import { test, assert, until } from './harness.mjs';
 import { fetchRaw } from './wire.mjs';
 
@@ -29,35 +31,50 @@ async function probe(page) {
     styled.setAttribute('style', 'color: red');
     document.body.append(styled);
     const styleAttributeApplied = styled.style.color === 'red';
+    const sheet = document.createElement('style');
+    sheet.textContent = '#probe-styled { color: rgb(255, 0, 0) }';
+    document.head.append(sheet);
+    styled.id = 'probe-styled';
+    const styleElementApplied = getComputedStyle(styled).color === 'rgb(255, 0, 0)';
     styled.remove();
+    sheet.remove();
     // Violation events are delivered as tasks.
     await new Promise((resolve) => setTimeout(resolve, 100));
     return {
       inlineRan: !!window.__inlineRan,
       styleAttributeApplied,
+      styleElementApplied,
       // Once per policy in force: the header's and the meta tag's.
       reported: [...new Set(window.__violations.slice(before).map((v) => v.split(' ')[0]))].sort(),
     };
   });
 }
 
-test('security: every answer carries the policy, the referrer policy and nosniff', async ({ baseUrl }) => {
+// The hash source of each inline <script> and <style> of the page, as a browser computes it.
+const inlineSources = (html, tag) =>
+  [...html.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, 'g'))].map((m) => `'sha256-${createHash('sha256').update(m[1]).digest('base64')}'`);
+
+test('security: every answer carries the policy, the referrer policy and nosniff; the policy lets in the page\'s own inline blocks', async ({ baseUrl }) => {
+  const page = await fetchRaw(baseUrl, null);
+  const html = page.body.toString();
+  const [scripts, styles] = [inlineSources(html, 'script'), inlineSources(html, 'style')];
+  assert.ok(scripts.length >= 1 && styles.length >= 1, 'the page has its inline script and style');
   for (const p of ['', 'wasm/twohouses.wasm', 'no-such-file']) {
     const res = await fetchRaw(new URL(p, baseUrl).href, 'br');
     const csp = res.headers['content-security-policy'] ?? '';
-    for (const directive of ["script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'", "base-uri 'none'", "frame-ancestors 'none'", "worker-src 'self'", "manifest-src 'self'"])
-      assert.ok(csp.split('; ').includes(directive), `/${p}: ${directive} missing from ${csp}`);
-    assert.ok(!csp.includes('unsafe-inline') && !csp.includes("'unsafe-eval'"), csp);
+    const directives = csp.split('; ');
+    for (const directive of [`script-src 'self' 'wasm-unsafe-eval' ${scripts.join(' ')}`, `style-src 'self' ${styles.join(' ')}`, "object-src 'none'", "base-uri 'none'", "frame-ancestors 'none'", "worker-src 'self'", "manifest-src 'self'"])
+      assert.ok(directives.includes(directive), `/${p}: ${directive} missing from ${csp}`);
+    assert.ok(!csp.includes('unsafe-inline') && !csp.includes("'unsafe-eval'") && !csp.includes('nonce-'), csp);
     assert.equal(res.headers['referrer-policy'], 'no-referrer', p);
     assert.equal(res.headers['x-content-type-options'], 'nosniff', p);
   }
   // The meta tag: the same policy but frame-ancestors, which a meta tag cannot carry.
-  const html = (await fetchRaw(baseUrl, null)).body.toString();
   const meta = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)"/);
   assert.ok(meta, 'index.html has no policy meta tag');
-  const header = (await fetchRaw(baseUrl, null)).headers['content-security-policy'];
+  const header = page.headers['content-security-policy'];
   assert.equal(meta[1], header.split('; ').filter((d) => !d.startsWith('frame-ancestors')).join('; '));
-  assert.ok(html.indexOf(meta[0]) < html.search(/<script|<link/), 'the meta tag must come before what it governs');
+  assert.ok(html.indexOf(meta[0]) < html.search(/<script|<link|<style/), 'the meta tag must come before what it governs');
 });
 
 // Served as ./play serves it, and by a host that sends no headers, where the meta tag alone holds.
@@ -97,7 +114,8 @@ for (const c of [
     assert.deepEqual(await probe(page), {
       inlineRan: false,
       styleAttributeApplied: false,
-      reported: ['script-src-elem', 'style-src-attr'],
+      styleElementApplied: false,
+      reported: ['script-src-elem', 'style-src-attr', 'style-src-elem'],
     });
   }, { timeout: 90_000 });
 }

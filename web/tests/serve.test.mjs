@@ -1,6 +1,7 @@
 // ./play serves the built page with the right content types, and two can serve side by side.
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import os from 'node:os';
@@ -97,6 +98,37 @@ test('serve: a compressed copy is resolved like the file, so a link out of the f
       assert.equal(res.headers['content-encoding'], encoding, what);
       assert.equal(res.body.toString(), body, what);
     }
+  } finally {
+    server.closeAllConnections?.();
+    server.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// The policy lets in the inline blocks of the index.html being served, and follows the file when
+// a new build replaces it while the server runs. Comments and scripts that load a file add nothing.
+test('serve: the policy carries the hashes of the served page\'s inline blocks, as the page now is', async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'th_serve_csp_'));
+  const index = path.join(dir, 'index.html');
+  const sha = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+  const page = (script, style) =>
+    `<!doctype html><head><script>${script}</script><script src="a.js"></script><!-- <script>old()</script> --><style>${style}</style><style media="print">${style}</style></head><body>Два</body>`;
+  writeFileSync(index, page('one()', 'b{}'));
+  const server = await serve({ root: dir });
+  try {
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const policy = async (p) => Object.fromEntries((await fetchRaw(url + p, null)).headers['content-security-policy'].split('; ').map((d) => d.split(/ (.*)/s).slice(0, 2)));
+    for (const p of ['', 'missing.js']) {
+      const csp = await policy(p);
+      assert.equal(csp['script-src'], `'self' 'wasm-unsafe-eval' ${sha('one()')}`, p);
+      assert.equal(csp['style-src'], `'self' ${sha('b{}')}`, p);
+    }
+    // Written anew (a later time, another length): the next answer has the new page's hashes.
+    writeFileSync(index, page('two("ü")', 'i{}'));
+    utimesSync(index, new Date(), new Date(Date.now() + 5000));
+    const csp = await policy('');
+    assert.equal(csp['script-src'], `'self' 'wasm-unsafe-eval' ${sha('two("ü")')}`);
+    assert.equal(csp['style-src'], `'self' ${sha('i{}')}`);
   } finally {
     server.closeAllConnections?.();
     server.close();
