@@ -71,7 +71,7 @@ const ms = (v) => `${Math.round(v)} ms`;
 for (const r of web.wire) row(`wire ${r.file}`, `${kb(r.br)} brotli (${kb(r.gzip)} gzip, ${kb(r.raw)} raw)`);
 row('wire page (brotli, as served)', kb(web.wire.reduce((s, r) => s + r.br, 0)));
 const startRow = (c) =>
-  `FCP ${ms(c.fcp)}, first frame ${ms(c.firstFrame)}; own work ${ms(c.own)} (${Object.entries(c.stages).map(([k, v]) => `${k} ${Math.round(v)}`).join(', ')}); longest task ${ms(c.longest)}, blocking ${ms(c.blocking)}`;
+  `FCP ${ms(c.fcp)}, first frame ${ms(c.firstFrame)}; own work ${ms(c.own)} (${Object.entries(c.stages).map(([k, v]) => `${k} ${Math.round(v)}`).join(', ')}); longest task ${ms(c.longest)}, blocking ${ms(c.blocking)} (to the first build press: ${ms(c.longestToPlay)}, ${ms(c.blockingToPlay)})`;
 for (const [name, c] of Object.entries(web.start.after)) {
   row(`cold start, ${name}`, startRow(c));
   row(`first build press past the 6 s loading screen, ${name}`, ms(c.pressable));
@@ -79,9 +79,10 @@ for (const [name, c] of Object.entries(web.start.after)) {
 const lh = (l) => `score ${l.score}, FCP ${ms(l.fcp)}, LCP ${ms(l.lcp)}, TBT ${ms(l.tbt)}, speed index ${ms(l.si)}, longest task ${ms(l.longest)}`;
 row('Lighthouse 12.2.3 mobile (simulated 4x CPU, slow 4G)', lh(web.lighthouse.after));
 for (const [name, f] of Object.entries(web.frames)) row(`frame at real speed, 4x CPU, ${name}`, `p50 ${f.p50.toFixed(2)} ms, p99 ${f.p99.toFixed(2)} ms (${f.frames} frames), ${f.calls} draw calls`);
-for (const [name, c] of Object.entries(web.idle))
+for (const [name, c] of Object.entries(web.idle.after))
   for (const cpu of ['1', '4']) row(`idle main thread, ${name}, ${cpu}x CPU`, `${c[cpu].ms.toFixed(0)} ms/s (${c[cpu].fps.toFixed(1)} frames/s, ${c[cpu].draws.toFixed(1)} drawn/s)`);
-row('building at real speed, 4x CPU', `p50 ${web.building.p50.toFixed(2)} ms, p99 ${web.building.p99.toFixed(2)} ms (${web.building.frames} frames)`);
+const built = web.building.after;
+row('building at real speed, 4x CPU', `p50 ${built.p50.toFixed(2)} ms, p99 ${built.p99.toFixed(2)} ms (${built.frames} frames)`);
 const m = web.memory;
 row(`memory after ${Math.round(m.gameSeconds)} s of game time (run at 100x game speed)`, `JS heap ${kb(m.jsHeap)}, wasm ${kb(m.wasm)}, ${m.domNodes} DOM nodes`);
 
@@ -92,7 +93,10 @@ if (web.start.before) {
     ['first contentful paint, 4x CPU', b['4x'].fcp, a['4x'].fcp, '≤ 300 ms'],
     ['first contentful paint, 4x CPU + slow 4G', b['4x slow 4G'].fcp, a['4x slow 4G'].fcp, '≤ 800 ms'],
     ["the page's own work, module ready to first frame, 4x CPU", b['4x'].own, a['4x'].own, '≤ 300 ms'],
-    ['longest start-up task, 4x CPU', b['4x'].longest, a['4x'].longest, '≤ 50 ms'],
+    ['longest start-up task to the first frame, 4x CPU', b['4x'].longest, a['4x'].longest, '≤ 50 ms'],
+    ['longest task to the first build press, 4x CPU', b['4x'].longestToPlay, a['4x'].longestToPlay, '≤ 50 ms'],
+    ['blocking time to the first build press, 4x CPU', b['4x'].blockingToPlay, a['4x'].blockingToPlay, ''],
+    ["the game's first frame, 4x CPU", b['4x'].firstFrame, a['4x'].firstFrame, ''],
     ['first build press past the 6 s loading screen, 4x CPU', b['4x'].pressable, a['4x'].pressable, ''],
     ['Lighthouse mobile: total blocking time', web.lighthouse.before.tbt, web.lighthouse.after.tbt, '≤ 200 ms'],
   ];
@@ -100,6 +104,12 @@ if (web.start.before) {
   console.log('|---|---|---|---|');
   for (const [t, x, y, goal] of targets) console.log(`| ${t} | ${ms(x)} | ${ms(y)} | ${goal} |`);
   console.log(`| Lighthouse mobile: performance score | ${web.lighthouse.before.score} | ${web.lighthouse.after.score} | ≥ 95 |`);
+  const idleRow = (c, cpu) => `${c[cpu].ms.toFixed(0)} ms/s, ${c[cpu].draws.toFixed(1)} drawn/s`;
+  for (const name of Object.keys(web.idle.after))
+    for (const cpu of ['1', '4'])
+      console.log(`| idle main thread, ${name}, ${cpu}x CPU | ${idleRow(web.idle.before[name], cpu)} | ${idleRow(web.idle.after[name], cpu)} | ${cpu === '4' ? '≤ 60 ms/s' : ''} |`);
+  const hold = (b) => `${b.p99.toFixed(1)} ms (p50 ${b.p50.toFixed(1)})`;
+  console.log(`| building at real speed, 4x CPU, p99 | ${hold(web.building.before)} | ${hold(built)} | ≤ 16.7 ms |`);
   console.log('');
 }
 

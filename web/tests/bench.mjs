@@ -9,8 +9,8 @@
 // five minutes of game time (run at a game-time speed-up), and the bytes on the wire of every file.
 //   node web/tests/bench.mjs [--runs N] [--json] [--only PART,...] [--dist DIR] [--before DIR]
 // PARTs: wire, start, lighthouse, frames, idle, building, memory (--idle-only: idle,building).
-// --before DIR measures a second build of the page for the start-up figures, each run of the two
-// interleaved with the other's. SwiftShader draws on the CPU here, so main-thread milliseconds are
+// --before DIR measures a second build of the page for the start-up, Lighthouse, idle and building
+// figures, each run of the two interleaved with the other's. SwiftShader draws on the CPU here, so main-thread milliseconds are
 // the figure, not fps.
 import { existsSync, readFileSync } from 'node:fs';
 import net from 'node:net';
@@ -277,15 +277,16 @@ async function frames(browser, baseUrl) {
 // the frames the 3D view drew per second: a new game and both houses complete, at 1x and 4x.
 // Chromium's own count of the main thread's task time (style, layout, paint, compositing and
 // the page's scripts), over a few seconds; medians of the runs.
-async function idle(browser, baseUrl) {
+// Each build of `builds` ([name, url]) is measured run by run beside the others.
+async function idle(browser, builds) {
   const cases = [
     ['new game', JSON.stringify({ AgreementInt: { int: 1 } })],
     ['both houses complete', saveWith(groups(1).length, groups(2).length)],
   ];
-  const result = {};
+  const result = Object.fromEntries(builds.map(([build]) => [build, {}]));
   for (const [name, save] of cases) {
-    const samples = { 1: [], 4: [] };
-    for (let i = 0; i < runs; ++i) {
+    const samples = Object.fromEntries(builds.map(([build]) => [build, { 1: [], 4: [] }]));
+    for (let i = 0; i < runs; ++i) for (const [build, baseUrl] of builds) {
       const { context, page: p, cdp } = await page(browser, baseUrl, { save, knobs: { seed: 1 }, cpu: 1 });
       await cdp.send('Performance.enable');
       // The loading screen and the camera's glide, at real speed.
@@ -303,19 +304,27 @@ async function idle(browser, baseUrl) {
         await p.waitForTimeout(4000);
         const b = await read();
         const s = (b.t - a.t) / 1000;
-        samples[cpu].push({ ms: ((b.task - a.task) * 1000) / s, fps: (b.frames - a.frames) / s, draws: (b.draws - a.draws) / s });
+        samples[build][cpu].push({ ms: ((b.task - a.task) * 1000) / s, fps: (b.frames - a.frames) / s, draws: (b.draws - a.draws) / s });
       }
       await context.close();
     }
-    result[name] = {};
-    for (const cpu of [1, 4]) result[name][cpu] = Object.fromEntries(['ms', 'fps', 'draws'].map((k) => [k, median(samples[cpu].map((x) => x[k]))]));
+    for (const [build] of builds) {
+      const c = (result[build][name] = {});
+      for (const cpu of [1, 4]) c[cpu] = Object.fromEntries(['ms', 'fps', 'draws'].map((k) => [k, median(samples[build][cpu].map((x) => x[k]))]));
+    }
   }
   return result;
 }
 
 // Holding the last build button of the first house at real game speed (no time-scale knob),
 // 4x CPU: the page's own frame time over at least 300 frames (or two minutes, if the machine draws fewer).
-async function buildingRealSpeed(browser, baseUrl) {
+async function buildingRealSpeed(browser, builds) {
+  const result = {};
+  for (const [build, baseUrl] of builds) result[build] = await holdingLastButton(browser, baseUrl);
+  return result;
+}
+
+async function holdingLastButton(browser, baseUrl) {
   const n1 = groups(1).length;
   const hold = `Buy_Button_1_${n1 - 1}`;
   const { context, page: p, cdp } = await page(browser, baseUrl, { save: saveWith(n1 - 1, groups(2).length), knobs: { seed: 1 }, cpu: 1 });
@@ -394,8 +403,8 @@ async function main() {
       start: await want('start', () => startUp(browser, builds)),
       lighthouse: await want('lighthouse', () => lighthouseScores(builds)),
       frames: (await want('frames', () => frames(browser, baseUrl))) ?? {},
-      idle: (await want('idle', () => idle(browser, baseUrl))) ?? {},
-      building: await want('building', () => buildingRealSpeed(browser, baseUrl)),
+      idle: (await want('idle', () => idle(browser, builds))) ?? {},
+      building: (await want('building', () => buildingRealSpeed(browser, builds))) ?? {},
       memory: await want('memory', () => memory(browser, baseUrl)),
     };
     if (asJson) {
@@ -416,10 +425,11 @@ async function main() {
       console.log(`lighthouse ${build}: score ${l.score}, FCP ${ms(l.fcp)}, LCP ${ms(l.lcp)}, TBT ${ms(l.tbt)}, SI ${ms(l.si)}, longest task ${ms(l.longest)}`);
     for (const [name, f] of Object.entries(result.frames))
       console.log(`frame 4x ${name}: p50 ${f.p50.toFixed(2)} ms, p99 ${f.p99.toFixed(2)} ms over ${f.frames} frames, ${f.calls} draw calls`);
-    for (const [name, c] of Object.entries(result.idle))
-      for (const cpu of [1, 4]) console.log(`idle ${cpu}x ${name}: main thread ${c[cpu].ms.toFixed(0)} ms/s, ${c[cpu].fps.toFixed(1)} frames/s, ${c[cpu].draws.toFixed(1)} drawn/s`);
-    const b = result.building;
-    if (b) console.log(`building at real speed 4x: p50 ${b.p50.toFixed(2)} ms, p99 ${b.p99.toFixed(2)} ms over ${b.frames} frames`);
+    for (const [build, cases] of Object.entries(result.idle))
+      for (const [name, c] of Object.entries(cases))
+        for (const cpu of [1, 4]) console.log(`idle ${build} ${cpu}x ${name}: main thread ${c[cpu].ms.toFixed(0)} ms/s, ${c[cpu].fps.toFixed(1)} frames/s, ${c[cpu].draws.toFixed(1)} drawn/s`);
+    for (const [build, b] of Object.entries(result.building))
+      console.log(`building ${build} at real speed 4x: p50 ${b.p50.toFixed(2)} ms, p99 ${b.p99.toFixed(2)} ms over ${b.frames} frames`);
     const m = result.memory;
     if (m) console.log(`memory after ${Math.round(m.gameSeconds)} s of game time: JS heap ${kb(m.jsHeap)}, wasm ${kb(m.wasm)}, ${m.domNodes} DOM nodes`);
   } finally {
