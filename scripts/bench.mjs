@@ -76,7 +76,9 @@ for (const [name, c] of Object.entries(web.start.after)) {
   row(`cold start, ${name}`, startRow(c));
   row(`first build press past the 6 s loading screen, ${name}`, ms(c.pressable));
 }
-const lh = (l) => `score ${l.score}, FCP ${ms(l.fcp)}, LCP ${ms(l.lcp)}, TBT ${ms(l.tbt)}, speed index ${ms(l.si)}, longest task ${ms(l.longest)}`;
+const lh = (l) =>
+  `score ${l.score}, FCP ${ms(l.fcp)}, LCP ${ms(l.lcp)}, TBT ${ms(l.tbt)}, speed index ${ms(l.si)}, longest task ${ms(l.longest)} ` +
+  `(the page's own long tasks: longest ${ms(l.longestOwn)}, blocking ${ms(l.blockingOwn)}; longest unattributable ${ms(l.unattributed)})`;
 row('Lighthouse 12.2.3 mobile (simulated 4x CPU, slow 4G)', lh(web.lighthouse.after));
 for (const [name, f] of Object.entries(web.frames)) row(`frame at real speed, 4x CPU, ${name}`, `p50 ${f.p50.toFixed(2)} ms, p99 ${f.p99.toFixed(2)} ms (${f.frames} frames), ${f.calls} draw calls`);
 for (const [name, c] of Object.entries(web.idle.after))
@@ -103,6 +105,7 @@ if (web.start.before) {
   console.log('| target | before | after | goal |');
   console.log('|---|---|---|---|');
   for (const [t, x, y, goal] of targets) console.log(`| ${t} | ${ms(x)} | ${ms(y)} | ${goal} |`);
+  console.log(`| Lighthouse mobile: blocking time of the page's own long tasks | ${ms(web.lighthouse.before.blockingOwn)} | ${ms(web.lighthouse.after.blockingOwn)} | |`);
   console.log(`| Lighthouse mobile: performance score | ${web.lighthouse.before.score} | ${web.lighthouse.after.score} | ≥ 95 |`);
   const idleRow = (c, cpu) => `${c[cpu].ms.toFixed(0)} ms/s, ${c[cpu].draws.toFixed(1)} drawn/s`;
   for (const name of Object.keys(web.idle.after))

@@ -59,6 +59,7 @@ export class Cover {
     this.declarations = declarations;
     this.entry = null; // the covering layer while something is deferred
     this.units = []; // deferred elements, in document order
+    this.covered = []; // the boxes beneath the layer, undrawn until all is revealed
     this.frame = 0;
   }
 
@@ -109,6 +110,7 @@ export class Cover {
       return entry ? this.decls(entry) : [];
     };
     const units = [];
+    const tops = []; // the siblings beneath the layer, each box up from it
     const add = (el, held) => {
       if (el.hidden) return;
       const d = declsOf(el);
@@ -129,7 +131,10 @@ export class Cover {
       siblings.forEach((s, i) => {
         if (s === e || !s.el || s.el.parentNode !== (parent.el ?? this.root.el)) return;
         const sz = zOf(this.decls(s)) ?? 0;
-        if (sz < z || (sz === z && i < at)) add(s.el, kept.has(parent.el ?? this.root.el));
+        if (sz < z || (sz === z && i < at)) {
+          tops.push(s.el);
+          add(s.el, kept.has(parent.el ?? this.root.el));
+        }
       });
       if (parent.el) z = zOf(this.decls(parent)) ?? z;
     }
@@ -137,6 +142,12 @@ export class Cover {
       el.setAttribute('data-deferred', '');
       el.setAttribute('aria-hidden', 'true');
     }
+    // The boxes beneath the layer are not drawn either until the last part is revealed: a part
+    // revealed takes its size and moves what follows it, and a box that is not drawn moves
+    // unseen (the page's layout shift stays what the player sees: none).
+    const covered = units.length ? tops : [];
+    for (const el of covered) el.setAttribute('data-covered', '');
+    this.covered = covered;
     this.units = units;
     this.entry = units.length ? cover : null;
     return units.length > 0;
@@ -151,13 +162,19 @@ export class Cover {
       budget -= 1 + el.getElementsByTagName('*').length;
       this.show(el);
     }
-    if (!this.units.length) this.entry = null;
+    if (!this.units.length) this.finish();
     return this.entry !== null;
   }
 
   revealAll() {
     for (const el of this.units) this.show(el);
     this.units = [];
+    this.finish();
+  }
+
+  finish() {
+    for (const el of this.covered) el.removeAttribute('data-covered');
+    this.covered = [];
     this.entry = null;
   }
 

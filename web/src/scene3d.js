@@ -212,6 +212,8 @@ export class SceneMirror {
       height: `${box.height}px`,
     });
     if (this.gl) this.gl.setSize(Math.max(1, box.width), Math.max(1, box.height));
+    // Drawn from its first fitted box on: moved there, an undrawn canvas shifts nothing.
+    if (!this.sized) this.canvas.dataset.fitted = '';
     this.sized = true;
     for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) {
       if (!cam) continue;

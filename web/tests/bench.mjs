@@ -213,13 +213,21 @@ async function lighthouseScores(builds) {
         const result = await lighthouse(url, { port: chrome.port, onlyCategories: ['performance'], output: 'json', logLevel: 'error' });
         const lhr = result.lhr;
         const a = (id) => lhr.audits[id]?.numericValue ?? NaN;
+        // Its long tasks (simulated durations) by the script they are laid to; a task with none
+        // (the browser's own, such as tearing down the blank page it navigated from) is
+        // "Unattributable" and is counted apart.
+        const long = lhr.audits['long-tasks']?.details?.items ?? [];
+        const own = long.filter((t) => t.url !== 'Unattributable');
         (samples[build] ??= []).push({
           score: Math.round((lhr.categories.performance.score ?? NaN) * 100),
           fcp: a('first-contentful-paint'),
           lcp: a('largest-contentful-paint'),
           tbt: a('total-blocking-time'),
           si: a('speed-index'),
-          longest: Math.max(0, ...(lhr.audits['long-tasks']?.details?.items ?? []).map((t) => t.duration)),
+          longest: Math.max(0, ...long.map((t) => t.duration)),
+          longestOwn: Math.max(0, ...own.map((t) => t.duration)),
+          blockingOwn: own.reduce((sum, t) => sum + Math.max(0, t.duration - 50), 0),
+          unattributed: Math.max(0, ...long.filter((t) => t.url === 'Unattributable').map((t) => t.duration)),
         });
       } finally {
         await chrome.kill();
@@ -422,7 +430,10 @@ async function main() {
             `longest task ${ms(c.longest)}, blocking ${ms(c.blocking)} (to pressable: ${ms(c.longestToPlay)}, ${ms(c.blockingToPlay)}), pressable +${ms(c.pressable)}`,
         );
     for (const [build, l] of Object.entries(result.lighthouse ?? {}))
-      console.log(`lighthouse ${build}: score ${l.score}, FCP ${ms(l.fcp)}, LCP ${ms(l.lcp)}, TBT ${ms(l.tbt)}, SI ${ms(l.si)}, longest task ${ms(l.longest)}`);
+      console.log(
+        `lighthouse ${build}: score ${l.score}, FCP ${ms(l.fcp)}, LCP ${ms(l.lcp)}, TBT ${ms(l.tbt)}, SI ${ms(l.si)}, longest task ${ms(l.longest)} ` +
+          `(the page's own: longest ${ms(l.longestOwn)}, blocking ${ms(l.blockingOwn)}; longest unattributable ${ms(l.unattributed)})`,
+      );
     for (const [name, f] of Object.entries(result.frames))
       console.log(`frame 4x ${name}: p50 ${f.p50.toFixed(2)} ms, p99 ${f.p99.toFixed(2)} ms over ${f.frames} frames, ${f.calls} draw calls`);
     for (const [build, cases] of Object.entries(result.idle))
