@@ -85,3 +85,25 @@ test('start-up: a layer above the loading screen (the consent panel) is drawn an
   assert.ok(await yes.isVisible());
   assert.match(await page.locator('#ui').ariaSnapshot(), /Before you play/);
 });
+
+test('start-up: nothing shifts while the page starts and the covered parts are revealed', async ({ openGame }) => {
+  const page = await openGame({
+    knobs: { seed: 1 },
+    init: [
+      (s) => {
+        localStorage.setItem('twohouses.save', s);
+        window.__shifts = [];
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.__shifts.push({ value: e.value, sources: e.sources.map((x) => x.node?.dataset?.node ?? x.node?.id ?? x.node?.nodeName) });
+        }).observe({ type: 'layout-shift', buffered: true });
+      },
+      CONSENTED,
+    ],
+  });
+  // Until the loading screen has gone and every part under it is in place.
+  await until(page, () => {
+    const menu = document.querySelector('[data-node="LoadingMenu"]');
+    return menu && !menu.checkVisibility() && !document.querySelector('[data-deferred],[data-covered]');
+  }, undefined, 60_000);
+  assert.deepEqual(await page.evaluate(() => window.__shifts), []);
+}, { timeout: 90_000 });
