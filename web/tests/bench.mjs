@@ -238,8 +238,9 @@ async function lighthouseScores(builds) {
 }
 
 // Per-frame main-thread cost of the page's own frame loop (game frame, change list, drawing),
-// at real game speed and 4x CPU, over a few seconds of each case: idle, holding the last build
-// button of the first house, dragging the camera. The loop runs on the display's frames.
+// at real game speed and 4x CPU, over at least 300 frames of each case (or two minutes, if the
+// machine draws fewer): idle, holding the last build button of the first house, dragging the
+// camera. The loop runs on the display's frames.
 async function frames(browser, baseUrl) {
   const result = {};
   const n1 = groups(1).length;
@@ -264,7 +265,7 @@ async function frames(browser, baseUrl) {
       let i = 0;
       await new Promise((resolve) => {
         const move = () => {
-          if (performance.now() - t0 > 4000) return resolve();
+          if (s.frameMs.length >= 300 || performance.now() - t0 > 120_000) return resolve();
           if (e && hold === 'CamTouchArea') s.renderer.game.pointer(e.id, e.gen, 2, 200 + 3 * (i++ % 100), 900);
           requestAnimationFrame(move);
         };
