@@ -465,8 +465,8 @@ EMSCRIPTEN_KEEPALIVE const char* th_init_stage() {
 EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const char* pack, int packLength,
                                  const char* language, const char* platform, int screenW, int screenH, int seed) {
     int rc = th_init_begin(saveText, saveLength, pack, packLength, language, platform, screenW, screenH, seed);
-    while (rc == kDone && g_starting) rc = th_init_step();
-    return rc == kDone ? kDone : kFailed;
+    while (rc != kFailed && g_starting) rc = th_init_step();
+    return rc;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* th_error() { return g_error.c_str(); }

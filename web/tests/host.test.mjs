@@ -279,3 +279,18 @@ test('host: a damaged content pack stops the start at the step that finds it, wi
     if (failedIn === 'nodes') assert.ok(steps.filter((s) => s === 'nodes').length > 1, steps.join(' '));
   }
 });
+
+test('host: th_init starts the game in one call as the steps do', async ({ openGame }) => {
+  const page = await openGame();
+  const started = await page.evaluate(async () => {
+    const mod = window.__twoHouses.module;
+    const pack = new Uint8Array(await (await fetch('wasm/content.pack')).arrayBuffer());
+    const at = mod._malloc(pack.length);
+    mod.HEAPU8.set(pack, at);
+    const rc = mod.ccall('th_init', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number'], [0, 0, at, pack.length, 'en', 'web', 780, 1688, 1]);
+    mod._free(at);
+    return { rc, error: mod.ccall('th_error', 'string', [], []), stage: mod.ccall('th_init_stage', 'string', [], []), money: mod.ccall('th_field', 'string', ['string'], ['Money']) };
+  });
+  assert.deepEqual(started, { rc: 0, error: '', stage: '', money: started.money });
+  assert.ok(started.money !== 'null' && started.money !== '', `a started game reads its fields: ${started.money}`);
+});
