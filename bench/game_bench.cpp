@@ -146,17 +146,19 @@ void BM_Startup(benchmark::State& state) {
 }
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
 
+// The game's content as the web build packs it.
+bool gamePack(std::string& pack, std::string& error) {
+    Content content;
+    Scene scene;
+    if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error) || !buildScene(content, scene, error)) return false;
+    pack = packContent(content, scene);
+    return true;
+}
+
 // The web build's start: the content pack read, the scene built and bound, the run started.
 void BM_StartupPacked(benchmark::State& state) {
-    std::string pack;
-    {
-        Content content;
-        Scene scene;
-        std::string error;
-        if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error) || !buildScene(content, scene, error))
-            return state.SkipWithError(error.c_str());
-        pack = packContent(content, scene);
-    }
+    std::string pack, packError;
+    if (!gamePack(pack, packError)) return state.SkipWithError(packError.c_str());
     for (auto _ : state) {
         QuietPlatform quiet;
         const Platform p = quiet.platform();
@@ -175,15 +177,8 @@ BENCHMARK(BM_StartupPacked)->Unit(benchmark::kMillisecond);
 // The same start in the page's steps: how many, and the longest one (the browser's longest task
 // of the start is about this times the wasm's slowdown).
 void BM_StartupPackedSteps(benchmark::State& state) {
-    std::string pack;
-    {
-        Content content;
-        Scene scene;
-        std::string error;
-        if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error) || !buildScene(content, scene, error))
-            return state.SkipWithError(error.c_str());
-        pack = packContent(content, scene);
-    }
+    std::string pack, packError;
+    if (!gamePack(pack, packError)) return state.SkipWithError(packError.c_str());
     double steps = 0, longest = 0;
     for (auto _ : state) {
         QuietPlatform quiet;

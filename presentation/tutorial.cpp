@@ -4,21 +4,11 @@
 // house's list, the level-up) live with those screens.
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
+#include "presentation/tutorial_steps.hpp"
 
 namespace th {
 
-namespace {
-
-// The counter values this file reacts to; 50 is "finished" everywhere.
-constexpr int32_t kPanelGone = 4;
-constexpr int32_t kTapShown = 5;
-constexpr int32_t kTapsCounted = 9;
-constexpr int32_t kExchangeShown = 14;
-constexpr int32_t kFloorUnlocked = 37;
-constexpr int32_t kFloorSaved = 38;
-constexpr int32_t kAllShown = 45;
-
-}  // namespace
+using namespace tutorial;
 
 void MainScript::ObuchReset() {
     MainScroll.setScrolling(false);

@@ -7,6 +7,7 @@
 
 #include "core/display.hpp"
 #include "core/main_script.hpp"
+#include "presentation/tutorial_steps.hpp"
 
 namespace th {
 
@@ -15,15 +16,15 @@ namespace {
 // The control the tutorial asks for now, in the order its prompts can overlap.
 enum class Cue { None, Build, Exchange, DoubleIncome, Boosts, TapUpgrade, Tap, BackToBuild };
 
-// The actions of each counted step: four builds open the tap, four counted actions pass step 8,
-// three upgrades and three taps end the boost-list prompt.
-constexpr int32_t kOpeningBuilds = 4;
-constexpr int32_t kTapStepFirst = 5;
-constexpr int32_t kTapStepActions = 4;
-constexpr int32_t kFloorStep = 37;
+// The counted steps read the tutorial's own step values; three upgrades and three taps end the
+// boost-list prompt.
+using tutorial::kFinished;
+using tutorial::kFloorUnlocked;
+using tutorial::kPanelGone;
+using tutorial::kTapsCounted;
+using tutorial::kTapShown;
 constexpr int32_t kBoostPresses = 3;
 constexpr int32_t kPromptTaps = 3;
-constexpr int32_t kFinished = 50;
 
 std::string count(int32_t done, int32_t of) {
     return std::to_string(std::clamp(done, 0, of)) + " / " + std::to_string(of);
@@ -66,12 +67,12 @@ void MainScript::ObuchCues() {
     UnlockTextEmptyCue.setActive(nothingBuilt && !ObuchPanel_1.activeSelf());
 
     ObuchPanelTap.setActive(cue == Cue::Tap);
-    if (ObuchPanel_1.activeSelf()) ObuchPanel1Count.setText(count(ObuchClick, kOpeningBuilds));
-    if (ObuchPanel_2.activeSelf()) ObuchPanel2Count.setText(count(ObuchClick, kFloorStep));
+    if (ObuchPanel_1.activeSelf()) ObuchPanel1Count.setText(count(ObuchClick, kPanelGone));
+    if (ObuchPanel_2.activeSelf()) ObuchPanel2Count.setText(count(ObuchClick, kFloorUnlocked));
     if (ObuchPanel_5.activeSelf()) ObuchPanel5Count.setText(count(tapbostObuch, kBoostPresses));
     if (cue == Cue::Tap)
         ObuchPanelTapCount.setText(tapbostObuch >= kBoostPresses ? count(tapobuch, kPromptTaps)
-                                                                 : count(ObuchClick - kTapStepFirst, kTapStepActions));
+                                                                 : count(ObuchClick - kTapShown, kTapsCounted - kTapShown));
 }
 
 void MainScript::ObuchGiftShown(float coins) {

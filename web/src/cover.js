@@ -6,8 +6,6 @@
 // the layer stops being shown, whatever the speed of the device. It reads no layout: only the
 // content's render hints (the `modal` class of the touch layers and their own style) and the
 // tree.
-import { activeInHierarchy } from './tree.js';
-
 // At most this many elements revealed in one display frame (styled, laid out and painted in it).
 const REVEAL_PER_FRAME = 60;
 // A subtree of more elements than that is not deferred whole: its children are, one by one.
@@ -53,10 +51,12 @@ function opaque(decls) {
 }
 
 export class Cover {
-  // declarations(style text) -> [[property, value, priority]]; root: the renderer's top entry.
-  constructor({ root, declarations }) {
+  // declarations(style text) -> [[property, value, priority]]; root: the renderer's top entry;
+  // shown(entry): whether the DOM mirror shows it.
+  constructor({ root, declarations, shown }) {
     this.root = root;
     this.declarations = declarations;
+    this.isShown = shown;
     this.entry = null; // the covering layer while something is deferred
     this.units = []; // deferred elements, in document order
     this.covered = []; // the boxes beneath the layer, undrawn until all is revealed
@@ -89,7 +89,7 @@ export class Cover {
   }
 
   shown(entry) {
-    return !entry.dead && activeInHierarchy(entry) && !entry.el?.closest('[hidden],[data-window-open="false"]');
+    return !entry.dead && this.isShown(entry);
   }
 
   // Marks what lies beneath the covering layer; keeps what is above it, the layer itself, the

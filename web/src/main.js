@@ -121,13 +121,6 @@ function gameApi(mod) {
 // between short runs of them so it keeps painting and taking input; false (with the fatal
 // message shown) when it cannot.
 async function startGame(mod, api, rawSave, packBytes, lang) {
-  // A message to itself is a task of its own, without the clamping nested timers get.
-  const channel = new MessageChannel();
-  const yieldToBrowser = () =>
-    new Promise((resolve) => {
-      channel.port1.onmessage = resolve;
-      channel.port2.postMessage(0);
-    });
   const dpr = window.devicePixelRatio || 1;
   const seed = Number.isInteger(knobs.seed) ? knobs.seed : Date.now() % 2147483647;
   // The save goes in with its length: NUL bytes are part of a text, not its end.
@@ -157,7 +150,7 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   state.initSteps = []; // each step's milliseconds and the task it ran in, for measurements
   let task = 0;
   while (rc === 0 || rc === 3) {
-    await yieldToBrowser();
+    await yieldTurn();
     const sliceStart = performance.now();
     let longest = 0;
     do {
@@ -171,7 +164,6 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
     if (rc !== 3) break;
     task++;
   }
-  channel.port1.close();
   mark('init');
   if (rc !== 0) {
     fatal(`The game could not start: ${api.error()}`);

@@ -32,7 +32,7 @@ export class Renderer {
     // What the last structure refresh visited (tests check that a small change stays small).
     this.stats = { refreshed: 0, maxRefreshed: 0 };
     // What a screen-covering layer hides at start-up, revealed behind it (see cover.js).
-    this.cover = new Cover({ root: this.root, declarations: cssDeclarations });
+    this.cover = new Cover({ root: this.root, declarations: cssDeclarations, shown: (entry) => this.dom.shown(entry) });
     window.addEventListener('resize', () => this.resize());
   }
 
@@ -132,17 +132,7 @@ export class Renderer {
         changed.push(...part.changed);
         yield;
       }
-      const sorted = moves.slice().sort((a, b) => a[2] - b[2]);
-      for (const [entry] of sorted) this.unlink(entry);
-      for (let i = 0; i < sorted.length; ++i) {
-        const [entry, parentId, sibling] = sorted[i];
-        this.link(entry, parentId, sibling);
-        if (i % BATCH === BATCH - 1) yield;
-      }
-      for (let i = 0; i < moves.length; ++i) {
-        this.place(moves[i][0]);
-        if (i % BATCH === BATCH - 1) yield;
-      }
+      yield* this.relinkSteps(moves, BATCH);
       for (const entry of removed) this.dropChildren(entry);
       for (let i = 0; i < records.length; i += BATCH) {
         this.applyLinkedParts(records.slice(i, i + BATCH), true);
@@ -190,7 +180,7 @@ export class Renderer {
     if (changed.length > 0 || removed.length > 0) this.refreshStructure(changed);
     if (this.scene.structure() !== drawn) this.scene.needsRender = true;
     // Only a record with more than a transform can show an element held back.
-    if (!this.quiet && this.dom.unwritten.size > 0) this.dom.writeShown();
+    if (this.dom.unwritten.size > 0) this.dom.writeShown();
     if (this.cover.active) this.cover.check();
   }
 
@@ -280,10 +270,22 @@ export class Renderer {
   // Detach every moved node first, then link in ascending final sibling index, so each insert
   // lands where it ends up; then DOM and 3D placement in message order (parents first).
   relink(moves) {
+    for (const _ of this.relinkSteps(moves));
+  }
+
+  // relink in steps of `batch` links or placements.
+  *relinkSteps(moves, batch = Infinity) {
     const sorted = moves.slice().sort((a, b) => a[2] - b[2]);
     for (const [entry] of sorted) this.unlink(entry);
-    for (const [entry, parentId, sibling] of sorted) this.link(entry, parentId, sibling);
-    for (const [entry] of moves) this.place(entry);
+    for (let i = 0; i < sorted.length; ++i) {
+      const [entry, parentId, sibling] = sorted[i];
+      this.link(entry, parentId, sibling);
+      if ((i + 1) % batch === 0) yield;
+    }
+    for (let i = 0; i < moves.length; ++i) {
+      this.place(moves[i][0]);
+      if ((i + 1) % batch === 0) yield;
+    }
   }
 
   dropChildren(entry) {
@@ -354,25 +356,13 @@ export class Renderer {
   // none are given): a node's activity reaches only its own subtree. Then the few scroll views
   // and cameras, which depend on the structure anywhere.
   refreshStructure(roots = null) {
-    // Shown or hidden boxes may move the 3D view's box: measure it again at the next render.
-    this.scene.viewDirty = true;
-    const pass = ++this.refreshPass;
-    let visited = 0;
-    // `up`: every ancestor is active.
-    const visit = (entry, up) => {
-      if (entry.dead || entry.refreshPass === pass) return;
-      entry.refreshPass = pass;
-      ++visited;
-      const on = this.refreshEntry(entry, up);
-      for (const c of entry.children) visit(c, on);
-    };
-    for (const entry of roots ?? this.nodes.values()) visit(entry, !entry.parent || activeInHierarchy(entry.parent));
-    this.refreshed(visited);
+    for (const _ of this.refreshSteps(roots ?? this.nodes.values()));
   }
 
-  // refreshStructure for a whole tree, in steps of about `batch` entries (a walk of its own,
-  // in the same order, so it can stop between any two entries).
-  *refreshSteps(roots, batch) {
+  // refreshStructure in steps of `batch` entries: a walk in document order that can stop
+  // between any two entries.
+  *refreshSteps(roots, batch = Infinity) {
+    // Shown or hidden boxes may move the 3D view's box: measure it again at the next render.
     this.scene.viewDirty = true;
     const pass = ++this.refreshPass;
     let visited = 0;
