@@ -1,28 +1,4 @@
-import { test, assert, until } from './harness.mjs';
-
-// Share of pixels that differ by more than a rounding step between two PNG screenshots, counted
-// in the page (the browser decodes them; the tests carry no image library).
-function differingShare(page, a, b) {
-  return page.evaluate(async ([a, b]) => {
-    const pixels = async (b64) => {
-      // From bytes, not a data: address: the page's policy lets it fetch only its own origin.
-      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const g = canvas.getContext('2d');
-      g.drawImage(bitmap, 0, 0);
-      return g.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    };
-    const [pa, pb] = [await pixels(a), await pixels(b)];
-    if (pa.length !== pb.length) return 1;
-    let differ = 0;
-    for (let i = 0; i < pa.length; i += 4) {
-      const d = Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2]));
-      if (d > 8) differ++;
-    }
-    return differ / (pa.length / 4);
-  }, [a.toString('base64'), b.toString('base64')]);
-}
+import { test, assert, until, differingShare } from './harness.mjs';
 
 // The HTML alone draws the loading screen, before the game's stylesheet or any script of the
 // game has arrived, and shows nothing else until the stylesheet is in; the game's own loading

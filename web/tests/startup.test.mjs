@@ -1,7 +1,7 @@
 // What the loading screen covers at start-up is left out of the first frame and revealed behind
 // it: nobody can tell. The display's frames are held back by the test (as on the slowest phone,
 // nothing gets revealed on its own) and the game is stepped by hand.
-import { test, assert, until } from './harness.mjs';
+import { test, assert, until, differingShare } from './harness.mjs';
 
 const CONSENTED = JSON.stringify({ AgreementInt: { int: 1 } });
 
@@ -50,7 +50,10 @@ test('start-up: what the loading screen covers is not drawn nor read out, and re
   assert.match(await list.ariaSnapshot(), /button "BUILD/i);
   // Still the loading screen, the same to the pixel.
   assert.ok(await page.evaluate(() => document.querySelector('[data-node="LoadingMenu"]').checkVisibility()));
-  assert.ok(first.equals(await page.screenshot()), 'the screen changed while the covered UI was revealed');
+  // The browser may composite the screen's gradients a rounding step apart from one frame to
+  // the next; anything revealed on top would differ by far more.
+  const changed = await differingShare(page, first, await page.screenshot());
+  assert.equal(changed, 0, `${(changed * 100).toFixed(3)} % of the screen changed while the covered UI was revealed`);
 });
 
 test('start-up: the loading screen ending reveals everything at once, however little was revealed', async ({ openGame }) => {
