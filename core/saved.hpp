@@ -8,6 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/tutorial_steps.hpp"
 #include "platform/store.hpp"
 
 namespace th::saved {
@@ -68,7 +69,7 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"Zvuk", KeyType::Int, 0, 1},
     {"Music", KeyType::Int, 0, 1},
     {"Vibr", KeyType::Int, 0, 1},
-    {"ObuchClick", KeyType::Int, 0, 50},  // 50: the tutorial is finished
+    {"ObuchClick", KeyType::Int, 0, tutorial::kFinished},
     {kObuchDengi, KeyType::Int, kIntMin, kIntMax},  // only its presence counts
     {"FreeObmen", KeyType::Int, 0, 1},
     {"FreeDM", KeyType::Int, 0, 1},

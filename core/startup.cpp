@@ -2,6 +2,7 @@
 #include "core/app.hpp"
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
+#include "core/tutorial_steps.hpp"
 #include "platform/formats.hpp"
 #include "platform/math.hpp"
 
@@ -94,7 +95,7 @@ void MainScript::Loading() {
     TH_LOAD(s, FreeDM, 1);
 
     TH_LOAD(s, ObuchClick, 0);
-    if (ObuchClick == 50) {
+    if (ObuchClick == tutorial::kFinished) {
         StartAdsPredlog();
         UnlockObuchButtonPol.setActive(false);
         AdsReady30sec();

@@ -4,7 +4,7 @@
 // house's list, the level-up) live with those screens.
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
-#include "presentation/tutorial_steps.hpp"
+#include "core/tutorial_steps.hpp"
 
 namespace th {
 

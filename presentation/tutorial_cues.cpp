@@ -7,7 +7,7 @@
 
 #include "core/display.hpp"
 #include "core/main_script.hpp"
-#include "presentation/tutorial_steps.hpp"
+#include "core/tutorial_steps.hpp"
 
 namespace th {
 

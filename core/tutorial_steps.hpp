@@ -1,5 +1,6 @@
 // The values of the tutorial's counter (ObuchClick) at which its steps change: the steps
-// (tutorial.cpp) and their cues (tutorial_cues.cpp) read the same numbers.
+// (presentation/tutorial.cpp), their cues (tutorial_cues.cpp) and the start (startup.cpp) read the
+// same numbers.
 #pragma once
 
 #include <cstdint>
