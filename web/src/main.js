@@ -24,7 +24,7 @@ const nextTask = () => new Promise((r) => setTimeout(r));
 // task past its slice (judged by the longest step so far), so no task of the start-up runs long
 // even on a slow phone, and no turn is taken that the slice had room for. The turn is a posted
 // message rather than a timer: chained timers wait at least 4 ms each.
-const SLICE_MS = 40;
+const SLICE_MS = 35;
 const turn = new MessageChannel();
 const yieldTurn = () =>
   new Promise((r) => {
@@ -95,7 +95,7 @@ function showElsewhere(text) {
 
 // The module's calls the page uses.
 function gameApi(mod) {
-  return {
+  const api = {
     // The start in steps: begin, then step while it returns 3 (more to do).
     initBegin: mod.cwrap('th_init_begin', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number']),
     initStep: mod.cwrap('th_init_step', 'number', []),
@@ -105,7 +105,10 @@ function gameApi(mod) {
     // The change calls return the address of a binary message (see wire.js).
     frame: mod.cwrap('th_frame', 'number', ['number']),
     changes: mod.cwrap('th_changes', 'number', []),
-    fullScene: mod.cwrap('th_full_scene', 'number', []),
+    // The full scene's message in parts: begin, then step while it returns 3; then its address.
+    fullSceneBegin: mod.cwrap('th_full_scene_begin', 'number', []),
+    fullSceneStep: mod.cwrap('th_full_scene_step', 'number', ['number']),
+    fullSceneMessage: mod.cwrap('th_full_scene_message', 'number', []),
     fullSceneJson: mod.cwrap('th_full_scene_json', 'string', []),
     // Nodes are named by slot and generation; 2 means the node is gone.
     tap: mod.cwrap('th_tap', 'number', ['number', 'number']),
@@ -121,7 +124,14 @@ function gameApi(mod) {
     flush: mod.cwrap('th_flush', 'number', []),
     storeHash: mod.cwrap('th_store_hash', 'string', []),
     useManualClock: mod.cwrap('th_use_manual_clock', 'number', ['string']),
+    // The full scene in one call, for tests.
+    fullScene: () => {
+      api.fullSceneBegin();
+      while (api.fullSceneStep(1e9) === 3);
+      return api.fullSceneMessage();
+    },
   };
+  return api;
 }
 
 // Starts the game on the save and the content pack in bounded steps, with the browser's turn
@@ -315,8 +325,9 @@ async function main() {
   await nextTask();
   // Nothing runs the game between th_start and the first frame, so the scene stays as it
   // started (and its message where it lies) while it is read and applied in slices.
-  const fullScene = changeReader(mod, api.fullScene());
-  await nextTask();
+  api.fullSceneBegin();
+  await inSlices(() => api.fullSceneStep(500) !== 3);
+  const fullScene = changeReader(mod, api.fullSceneMessage());
   await inSlices(() => fullScene.read(256));
   mark('decode');
   await nextTask();
