@@ -21,9 +21,10 @@ const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads 
 const nextTask = () => new Promise((r) => setTimeout(r));
 
 // Runs step() until it returns true, handing the browser its turn before a step would take the
-// task past its slice (judged by the longest step so far), so no task of the start-up runs long
-// even on a slow phone, and no turn is taken that the slice had room for. The turn is a posted
-// message rather than a timer: chained timers wait at least 4 ms each.
+// task past its slice (judged by the step before it: the steps of one kind come in runs of
+// about the same length), so no task of the start-up runs long even on a slow phone, and no
+// turn is taken that the slice had room for. The turn is a posted message rather than a timer:
+// chained timers wait at least 4 ms each.
 const SLICE_MS = 35;
 const turn = new MessageChannel();
 const yieldTurn = () =>
@@ -32,14 +33,12 @@ const yieldTurn = () =>
     turn.port2.postMessage(0);
   });
 async function inSlices(step) {
-  let longest = 0;
   for (;;) {
     const t0 = performance.now();
     for (let t = t0; ; ) {
       if (step()) return;
       const now = performance.now();
-      longest = Math.max(longest, now - t);
-      if (now - t0 + longest > SLICE_MS) break;
+      if (2 * now - t - t0 > SLICE_MS) break;
       t = now;
     }
     await yieldTurn();
@@ -163,7 +162,7 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   // Steps run back to back while the task would stay within its slice, judging the next step
   // by the longest one so far in this task; then the browser takes its turn. A fast device
   // starts in a few tasks, a slow one in more, none much past the slice.
-  const SLICE_MS = 40;
+  const SLICE_MS = 35;
   state.initSteps = []; // each step's milliseconds and the task it ran in, for measurements
   let task = 0;
   while (rc === 0 || rc === 3) {
@@ -334,21 +333,21 @@ async function main() {
   const building = renderer.fullSteps(fullScene.records, { defer: true });
   await inSlices(() => building.next().done);
   mark('scene');
-  // The attached UI's style and layout, the canvas's size and the first draw in steps, so the
-  // first frame's task is little more than its paint.
+  // The attached UI's style and layout and the canvas's size in steps, so the first frame's task
+  // is little more than its paint (the 3D view's first draw follows it in steps). The one layout
+  // read lays out only what is not deferred (a deferred subtree is laid out as if empty), which
+  // the first frame would.
   for (const _ of renderer.viewSteps()) await yieldTurn();
   await yieldTurn();
   const drawing = renderer.drawSteps();
-  await inSlices(() => drawing.next().done);
   mark('view');
-  // The first frame is the browser's own rendering of the attached tree (marked once it has
-  // run); the 3D view is drawn by the frame loop once the view's box has been laid out, so
-  // nothing here reads layout.
+  // The first frame is the browser's own rendering of the attached tree (marked once it has run).
   endBootScreen();
   requestAnimationFrame(() =>
     setTimeout(() => {
       mark('firstFrame');
       revealBehindCover(renderer);
+      inSlices(() => drawing.next().done).catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
     }),
   );
 

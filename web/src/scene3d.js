@@ -46,7 +46,8 @@ export class SceneMirror {
     // UI around it: resizing the drawing buffer waits for the GPU process, which is then still
     // idle rather than busy rasterising that first paint (a second and more on a slow phone).
     this.sized = false;
-    this.sizing = false; // firstSteps sizes the canvas in a task of its own
+    this.sizing = false; // viewSteps sizes the canvas in a task of its own
+    this.drawing = false; // drawSteps are under way
     this.viewObserver =
       typeof ResizeObserver === 'function'
         ? new ResizeObserver(() => {
@@ -221,9 +222,24 @@ export class SceneMirror {
     }
   }
 
-  // ...then the program, each shown merged subtree, each batch, the buffers and the first draw
-  // (render's work), as many to a task as fit.
-  *drawSteps() {
+  // ...then, after the first frame (the loading screen covers the view meanwhile), the program,
+  // each shown merged subtree, each batch, the buffers and the first draw (render's work), as
+  // many to a task as fit; the frame loop draws nothing from now until they are done.
+  drawSteps() {
+    this.drawing = true;
+    const steps = function* () {
+      try {
+        yield* this.firstDraw();
+      } finally {
+        this.drawing = false;
+      }
+      // As the loop draws: with the box it measured (between frames, a layout read would force one).
+      this.render({ fromLoop: true });
+    };
+    return steps.call(this);
+  }
+
+  *firstDraw() {
     if (!this.linked()) return;
     yield;
     for (const entry of [...this.twins]) {
@@ -232,7 +248,7 @@ export class SceneMirror {
       this.needsRender = true;
       yield;
     }
-    this.twinsChecked = this.structure();
+    // The twins are looked at again by the last render: the loop may have shown more meanwhile.
     for (const batch of this.batches.values()) {
       if (!batch.dirty) continue;
       this.rebuildBatch(batch);
@@ -243,7 +259,6 @@ export class SceneMirror {
       this.gl.upload(node.mesh.geometry);
       yield;
     }
-    this.render();
   }
 
   fitView() {
@@ -274,7 +289,7 @@ export class SceneMirror {
 
   // Whether render({ fromLoop: true }) would draw now (a merge of twins aside, found only there).
   drawDue() {
-    if (!this.gl) return false;
+    if (!this.gl || this.drawing) return false;
     if (this.needsRender || this.viewStale) return true;
     for (const batch of this.batches.values()) if (batch.dirty) return true;
     return this.cameraMoved && this.cameraMovedPixel();
@@ -294,7 +309,7 @@ export class SceneMirror {
   // since the last drawn frame waits until its moves add up to one (the idle turn moves the
   // picture by a fraction of a pixel a frame).
   render({ fromLoop = false } = {}) {
-    if (fromLoop && this.awaitingView()) return;
+    if (fromLoop && (this.drawing || this.awaitingView())) return;
     if (this.viewDirty && !(fromLoop && this.viewBox)) this.measureView();
     if (this.viewBox && this.viewStale) this.fitView();
     if (!this.gl) return;
