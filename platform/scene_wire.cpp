@@ -1,5 +1,6 @@
 #include "platform/scene_wire.hpp"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -133,12 +134,6 @@ void finish(std::vector<uint32_t>& out, size_t records) {
     out[2] = static_cast<uint32_t>(out.size());
 }
 
-void appendTree(Writer& w, const Scene& scene, NodeId id, size_t& count) {
-    writeRecord(w, scene, id, kChangedCreated);
-    ++count;
-    for (NodeId c : scene.children(id)) appendTree(w, scene, c, count);
-}
-
 }  // namespace
 
 std::vector<ChangeRecord> rendererOrder(const Scene& scene, const std::vector<ChangeRecord>& records) {
@@ -175,11 +170,30 @@ void encodeChanges(const Scene& scene, const std::vector<ChangeRecord>& records,
 }
 
 void encodeFullScene(const Scene& scene, std::vector<uint32_t>& out) {
-    begin(out);
-    Writer w{out};
-    size_t count = 0;
-    for (NodeId root : scene.children({})) appendTree(w, scene, root, count);
-    finish(out, count);
+    FullSceneEncoder(scene, out).step(SIZE_MAX);
+}
+
+FullSceneEncoder::FullSceneEncoder(const Scene& scene, std::vector<uint32_t>& out) : scene_(scene), out_(out) {
+    begin(out_);
+    push(scene_.children({}));
+}
+
+void FullSceneEncoder::push(const std::vector<NodeId>& nodes) {
+    for (size_t i = nodes.size(); i-- > 0;) pending_.push_back(nodes[i]);
+}
+
+// Depth first, parents before children, as the tree lists them.
+bool FullSceneEncoder::step(size_t nodes) {
+    Writer w{out_};
+    for (; nodes > 0 && !pending_.empty(); --nodes) {
+        NodeId id = pending_.back();
+        pending_.pop_back();
+        writeRecord(w, scene_, id, kChangedCreated);
+        ++count_;
+        push(scene_.children(id));
+    }
+    finish(out_, count_);
+    return pending_.empty();
 }
 
 }  // namespace th

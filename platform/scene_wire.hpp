@@ -42,4 +42,21 @@ void encodeChanges(const Scene& scene, const std::vector<ChangeRecord>& records,
 // Every alive non-template node as a creation record, parents before children.
 void encodeFullScene(const Scene& scene, std::vector<uint32_t>& out);
 
+// encodeFullScene a part at a time, for a host that hands its thread back between parts: the
+// same words once step() returns true. The scene must not change until then.
+class FullSceneEncoder {
+public:
+    FullSceneEncoder(const Scene& scene, std::vector<uint32_t>& out);
+    // Appends up to `nodes` more records; true when the message is complete.
+    bool step(size_t nodes);
+
+private:
+    void push(const std::vector<NodeId>& nodes);  // the next to write, in the list's order
+
+    const Scene& scene_;
+    std::vector<uint32_t>& out_;
+    std::vector<NodeId> pending_;  // the nodes still to write, the next one last
+    size_t count_ = 0;
+};
+
 }  // namespace th

@@ -1,6 +1,6 @@
 // The wasm entry the web page drives. A C ABI over th::App: the page starts the game in steps
 // (th_init_begin, then th_init_step until it stops returning 3), then calls th_start, applies
-// th_full_scene() and calls th_frame(dt) every animation frame, applying the change records it
+// the full scene (th_full_scene_begin, th_full_scene_step) and calls th_frame(dt) every animation frame, applying the change records it
 // returns. Those are binary messages in wasm memory (platform/scene_wire.hpp)
 // that the page reads in place; a returned message stays valid until the next call that
 // returns one. Input names its node by slot index and generation, as the records do, so an
@@ -10,7 +10,7 @@
 // thKeepDamaged() -> bool, thRetryRead() -> bool, thNotice(text); progress texts through thCopy,
 // thDownload, thGiven, thChooseFile, thKeepAside and thRestart (web/src/transfer.js).
 // Status returns: 0 = done, 1 = failed, 2 = the node is gone (removed, or its slot reused),
-// 3 = more start-up steps to go; th_error() says why a call failed.
+// 3 = more steps to go; th_error() says why a call failed.
 //
 // Start-up: th_init_begin(save, saveLength, pack, packLength, language, platform, screenW,
 // screenH, seed) checks and copies what it is given (the page may free its buffers at once) and
@@ -270,6 +270,7 @@ std::string g_initFailure;  // why the last start-up failed, until the next begi
 std::string g_error;
 std::string g_out;
 std::vector<uint32_t> g_wire;  // the last change message; its capacity is kept between frames
+std::unique_ptr<th::FullSceneEncoder> g_fullScene;  // writing a full scene into g_wire in parts
 
 const char* out(const nlohmann::json& j) {
     // Replace rather than throw on a text that is not valid UTF-8: exceptions cannot cross here.
@@ -310,6 +311,7 @@ int liveNode(const th::Scene& scene, uint32_t index, uint32_t generation, th::No
 }
 
 const uint32_t* changeMessage(th::Scene& scene) {
+    g_fullScene.reset();  // its message is overwritten
     th::encodeChanges(scene, scene.drainChanges(), g_wire);
     return g_wire.data();
 }
@@ -491,15 +493,28 @@ EMSCRIPTEN_KEEPALIVE const uint32_t* th_changes() {
     return app ? changeMessage(app->scene()) : nullptr;
 }
 
-// The whole scene as it stands, as creation records; pending change records are folded into it.
-EMSCRIPTEN_KEEPALIVE const uint32_t* th_full_scene() {
+// The whole scene as it stands, as creation records (pending change records are folded into
+// it), written a part at a time so the page can hand the browser its turn between parts:
+// begin, then step while it returns 3 (more to do); 0 when the message is complete
+// (th_full_scene_message), 1 before th_init succeeded or when another message took its place.
+
+EMSCRIPTEN_KEEPALIVE int th_full_scene_begin() {
     th::App* app = ready();
-    if (!app) return nullptr;
+    if (!app) return kFailed;
     th::Scene& scene = app->scene();
     scene.drainChanges();
-    th::encodeFullScene(scene, g_wire);
-    return g_wire.data();
+    g_fullScene = std::make_unique<th::FullSceneEncoder>(scene, g_wire);
+    return kDone;
 }
+
+EMSCRIPTEN_KEEPALIVE int th_full_scene_step(int nodes) {
+    if (!g_fullScene) return kFailed;
+    if (!g_fullScene->step(nodes > 0 ? static_cast<size_t>(nodes) : 1)) return kMore;
+    g_fullScene.reset();
+    return kDone;
+}
+
+EMSCRIPTEN_KEEPALIVE const uint32_t* th_full_scene_message() { return g_fullScene ? nullptr : g_wire.data(); }
 
 // The same records as JSON, for people and tests; drains nothing.
 EMSCRIPTEN_KEEPALIVE const char* th_full_scene_json() {

@@ -226,5 +226,24 @@ TEST(SceneWire, EveryChangeOfAPlayedGameReachesARendersMirror) {
     EXPECT_GT(t.g().Build_1_Class_Box[0].BuildIndex, 0) << "the run should have built pieces";
 }
 
+// The web host hands the browser its turn between parts of the full scene: whatever the part's
+// size, the words are the one-shot message's, and a part past the end adds nothing.
+TEST(SceneWire, TheFullSceneInPartsIsTheSameMessage) {
+    test::TestGame t;
+    std::vector<uint32_t> whole;
+    encodeFullScene(t.scene(), whole);
+    ASSERT_GT(whole.size(), 1000u);
+    for (size_t part : {1u, 7u, 500u}) {
+        std::vector<uint32_t> words{1, 2, 3};  // a previous message, replaced
+        FullSceneEncoder encoder(t.scene(), words);
+        size_t steps = 1;
+        while (!encoder.step(part)) ++steps;
+        EXPECT_EQ(words, whole) << "parts of " << part;
+        EXPECT_EQ(steps, (decode(whole).size() + part - 1) / part) << "parts of " << part;
+        EXPECT_TRUE(encoder.step(part));
+        EXPECT_EQ(words, whole);
+    }
+}
+
 }  // namespace
 }  // namespace th

@@ -10,6 +10,8 @@
 const REVEAL_PER_FRAME = 60;
 // A subtree of more elements than that is not deferred whole: its children are, one by one.
 const MAX_UNIT = REVEAL_PER_FRAME;
+// The first part is smaller: it also styles what the UI uses for the first time (its icons).
+const FIRST_REVEAL = 15;
 
 const hasClass = (render, name) => new RegExp(`(^|\\s)${name}(\\s|$)`).test(String(render.class ?? ''));
 const zOf = (decls) => {
@@ -60,7 +62,7 @@ export class Cover {
     this.entry = null; // the covering layer while something is deferred
     this.units = []; // deferred elements, in document order
     this.covered = []; // the boxes beneath the layer, undrawn until all is revealed
-    this.frame = 0;
+    this.frame = 0; // reveals so far
   }
 
   get active() {
@@ -148,6 +150,7 @@ export class Cover {
     const covered = units.length ? tops : [];
     for (const el of covered) el.setAttribute('data-covered', '');
     this.covered = covered;
+    this.frame = 0;
     this.units = units;
     this.entry = units.length ? cover : null;
     return units.length > 0;
@@ -156,7 +159,7 @@ export class Cover {
   // Reveals the next few subtrees; true while some are left.
   revealSome() {
     if (!this.entry) return false;
-    let budget = REVEAL_PER_FRAME;
+    let budget = this.frame++ ? REVEAL_PER_FRAME : FIRST_REVEAL;
     while (this.units.length && budget > 0) {
       const el = this.units.shift();
       budget -= 1 + el.getElementsByTagName('*').length;

@@ -20,10 +20,12 @@ const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads 
 // painting and the network up for the whole start.
 const nextTask = () => new Promise((r) => setTimeout(r));
 
-// Runs step() until it returns true, handing the browser its turn whenever a slice of time is
-// used up, so no task of the start-up runs long even on a slow phone. The turn is a posted
-// message rather than a timer: chained timers wait at least 4 ms each.
-const SLICE_MS = 20;
+// Runs step() until it returns true, handing the browser its turn before a step would take the
+// task past its slice (judged by the step before it: the steps of one kind come in runs of
+// about the same length), so no task of the start-up runs long even on a slow phone, and no
+// turn is taken that the slice had room for. The turn is a posted message rather than a timer:
+// chained timers wait at least 4 ms each.
+const SLICE_MS = 35;
 const turn = new MessageChannel();
 const yieldTurn = () =>
   new Promise((r) => {
@@ -33,8 +35,12 @@ const yieldTurn = () =>
 async function inSlices(step) {
   for (;;) {
     const t0 = performance.now();
-    do if (step()) return;
-    while (performance.now() - t0 < SLICE_MS);
+    for (let t = t0; ; ) {
+      if (step()) return;
+      const now = performance.now();
+      if (2 * now - t - t0 > SLICE_MS) break;
+      t = now;
+    }
     await yieldTurn();
   }
 }
@@ -88,7 +94,7 @@ function showElsewhere(text) {
 
 // The module's calls the page uses.
 function gameApi(mod) {
-  return {
+  const api = {
     // The start in steps: begin, then step while it returns 3 (more to do).
     initBegin: mod.cwrap('th_init_begin', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number']),
     initStep: mod.cwrap('th_init_step', 'number', []),
@@ -98,7 +104,10 @@ function gameApi(mod) {
     // The change calls return the address of a binary message (see wire.js).
     frame: mod.cwrap('th_frame', 'number', ['number']),
     changes: mod.cwrap('th_changes', 'number', []),
-    fullScene: mod.cwrap('th_full_scene', 'number', []),
+    // The full scene's message in parts: begin, then step while it returns 3; then its address.
+    fullSceneBegin: mod.cwrap('th_full_scene_begin', 'number', []),
+    fullSceneStep: mod.cwrap('th_full_scene_step', 'number', ['number']),
+    fullSceneMessage: mod.cwrap('th_full_scene_message', 'number', []),
     fullSceneJson: mod.cwrap('th_full_scene_json', 'string', []),
     // Nodes are named by slot and generation; 2 means the node is gone.
     tap: mod.cwrap('th_tap', 'number', ['number', 'number']),
@@ -114,7 +123,14 @@ function gameApi(mod) {
     flush: mod.cwrap('th_flush', 'number', []),
     storeHash: mod.cwrap('th_store_hash', 'string', []),
     useManualClock: mod.cwrap('th_use_manual_clock', 'number', ['string']),
+    // The full scene in one call, for tests.
+    fullScene: () => {
+      api.fullSceneBegin();
+      while (api.fullSceneStep(1e9) === 3);
+      return api.fullSceneMessage();
+    },
   };
+  return api;
 }
 
 // Starts the game on the save and the content pack in bounded steps, with the browser's turn
@@ -146,7 +162,7 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   // Steps run back to back while the task would stay within its slice, judging the next step
   // by the longest one so far in this task; then the browser takes its turn. A fast device
   // starts in a few tasks, a slow one in more, none much past the slice.
-  const SLICE_MS = 30;
+  const SLICE_MS = 35;
   state.initSteps = []; // each step's milliseconds and the task it ran in, for measurements
   let task = 0;
   while (rc === 0 || rc === 3) {
@@ -308,22 +324,30 @@ async function main() {
   await nextTask();
   // Nothing runs the game between th_start and the first frame, so the scene stays as it
   // started (and its message where it lies) while it is read and applied in slices.
-  const fullScene = changeReader(mod, api.fullScene());
-  await nextTask();
+  api.fullSceneBegin();
+  await inSlices(() => api.fullSceneStep(500) !== 3);
+  const fullScene = changeReader(mod, api.fullSceneMessage());
   await inSlices(() => fullScene.read(256));
   mark('decode');
   await nextTask();
   const building = renderer.fullSteps(fullScene.records, { defer: true });
   await inSlices(() => building.next().done);
   mark('scene');
-  // The first frame is the browser's own rendering of the attached tree (marked once it has
-  // run); the 3D view is drawn by the frame loop once the view's box has been laid out, so
-  // nothing here reads layout.
+  // The attached UI's style and layout and the canvas's size in steps, so the first frame's task
+  // is little more than its paint (the 3D view's first draw follows it in steps). The one layout
+  // read lays out only what is not deferred (a deferred subtree is laid out as if empty), which
+  // the first frame would.
+  for (const _ of renderer.viewSteps()) await yieldTurn();
+  await yieldTurn();
+  const drawing = renderer.drawSteps();
+  mark('view');
+  // The first frame is the browser's own rendering of the attached tree (marked once it has run).
   endBootScreen();
   requestAnimationFrame(() =>
     setTimeout(() => {
       mark('firstFrame');
       revealBehindCover(renderer);
+      inSlices(() => drawing.next().done).catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
     }),
   );
 

@@ -78,6 +78,15 @@ export class Renderer {
     if (this.scene.viewDirty && !this.scene.awaitingView()) this.scene.measureView();
   }
 
+  // The first frame's work in steps run before it (see SceneMirror.viewSteps and drawSteps).
+  viewSteps() {
+    return this.scene.viewSteps();
+  }
+
+  drawSteps() {
+    return this.scene.drawSteps();
+  }
+
   setPaused(paused) {
     this.sounds.setPaused(paused);
   }

@@ -46,12 +46,14 @@ export class SceneMirror {
     // UI around it: resizing the drawing buffer waits for the GPU process, which is then still
     // idle rather than busy rasterising that first paint (a second and more on a slow phone).
     this.sized = false;
+    this.sizing = false; // viewSteps sizes the canvas in a task of its own
+    this.drawing = false; // drawSteps are under way
     this.viewObserver =
       typeof ResizeObserver === 'function'
         ? new ResizeObserver(() => {
             this.viewDirty = true;
             // Not while the UI is still being put together out of the document (no box yet).
-            if (!this.sized && this.viewEntry?.el?.isConnected) {
+            if (!this.sized && !this.sizing && this.viewEntry?.el?.isConnected) {
               this.measureView();
               this.fitView();
             }
@@ -62,6 +64,9 @@ export class SceneMirror {
     this.cameraDue = null; // whether that move reached a pixel, once asked (until the camera moves again)
     try {
       const pixelRatio = Math.min(window.devicePixelRatio || 1, 2);
+      // The smallest drawing buffer until the view's box is known: it is made again at that size.
+      this.canvas.width = 1;
+      this.canvas.height = 1;
       this.gl = new GLRenderer(this.canvas, { pixelRatio, onRestored: () => (this.needsRender = true) });
     } catch (e) {
       // No WebGL: the UI still works, the houses are simply not drawn.
@@ -198,6 +203,64 @@ export class SceneMirror {
     this.viewBox = { left: box.left, top: box.top, width: box.width, height: box.height, shift: shift[0] || shift[1] ? shift : null };
   }
 
+  // The first frame's work on the 3D view in steps before that frame, so its own task finds the
+  // view sized and drawn (and its observer nothing to resize): first the attached UI's style, its
+  // layout (the view's box) and the canvas's size, each a task of its own...
+  *viewSteps() {
+    this.sizing = true;
+    try {
+      const el = this.viewEntry?.el;
+      if (el?.isConnected) {
+        getComputedStyle(el).getPropertyValue('--view-shift-x');
+        yield;
+      }
+      this.measureView();
+      yield;
+      this.fitView();
+    } finally {
+      this.sizing = false;
+    }
+  }
+
+  // ...then, after the first frame (the loading screen covers the view meanwhile), the program,
+  // each shown merged subtree, each batch, the buffers and the first draw (render's work), as
+  // many to a task as fit; the frame loop draws nothing from now until they are done.
+  drawSteps() {
+    this.drawing = true;
+    const steps = function* () {
+      try {
+        yield* this.firstDraw();
+      } finally {
+        this.drawing = false;
+      }
+      // As the loop draws: with the box it measured (between frames, a layout read would force one).
+      this.render({ fromLoop: true });
+    };
+    return steps.call(this);
+  }
+
+  *firstDraw() {
+    if (!this.linked()) return;
+    yield;
+    for (const entry of [...this.twins]) {
+      if (!shown(entry.obj)) continue;
+      this.mergeTwin(entry);
+      this.needsRender = true;
+      yield;
+    }
+    // The twins are looked at again by the last render: the loop may have shown more meanwhile.
+    for (const batch of this.batches.values()) {
+      if (!batch.dirty) continue;
+      this.rebuildBatch(batch);
+      yield;
+    }
+    for (const node of this.gl.drawList(this.root)) {
+      if (node.mesh.geometry.gpu) continue;
+      this.gl.upload(node.mesh.geometry);
+      yield;
+    }
+  }
+
   fitView() {
     this.viewStale = false;
     const box = this.viewBox;
@@ -226,7 +289,7 @@ export class SceneMirror {
 
   // Whether render({ fromLoop: true }) would draw now (a merge of twins aside, found only there).
   drawDue() {
-    if (!this.gl) return false;
+    if (!this.gl || this.drawing) return false;
     if (this.needsRender || this.viewStale) return true;
     for (const batch of this.batches.values()) if (batch.dirty) return true;
     return this.cameraMoved && this.cameraMovedPixel();
@@ -246,7 +309,7 @@ export class SceneMirror {
   // since the last drawn frame waits until its moves add up to one (the idle turn moves the
   // picture by a fraction of a pixel a frame).
   render({ fromLoop = false } = {}) {
-    if (fromLoop && this.awaitingView()) return;
+    if (fromLoop && (this.drawing || this.awaitingView())) return;
     if (this.viewDirty && !(fromLoop && this.viewBox)) this.measureView();
     if (this.viewBox && this.viewStale) this.fitView();
     if (!this.gl) return;
@@ -266,7 +329,19 @@ export class SceneMirror {
     this.needsRender = false;
     this.cameraMoved = false;
     this.cameraDue = null;
-    this.gl.render(this.root, camera, this.lights.current(shown), this.background);
+    if (this.linked()) this.gl.render(this.root, camera, this.lights.current(shown), this.background);
+  }
+
+  // The program is compiled and linked (waiting for it if need be); a program that fails leaves
+  // the page as when the context could not be made: the UI still works without the houses.
+  linked() {
+    try {
+      this.gl?.link();
+    } catch (e) {
+      console.warn('WebGL unavailable:', e);
+      this.gl = null;
+    }
+    return !!this.gl;
   }
 
   // A subtree marked `merge` (a completed group's twin, the scenery) is baked the first time it

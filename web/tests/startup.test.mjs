@@ -89,12 +89,25 @@ test('start-up: a layer above the loading screen (the consent panel) is drawn an
   assert.match(await page.locator('#ui').ariaSnapshot(), /Before you play/);
 });
 
-test('start-up: nothing shifts while the page starts and the covered parts are revealed', async ({ openGame }) => {
+// The canvas's drawing buffer takes the view's size once, before the first frame's task: a second
+// resize while the GPU process rasterises that frame waits for it (a second and more on a slow phone).
+test('start-up: nothing shifts while the page starts and the covered parts are revealed, and the canvas is sized once', async ({ openGame }) => {
   const page = await openGame({
     knobs: { seed: 1 },
     init: [
       (s) => {
         localStorage.setItem('twohouses.save', s);
+        window.__sizes = [];
+        for (const side of ['width', 'height']) {
+          const real = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+          Object.defineProperty(HTMLCanvasElement.prototype, side, {
+            ...real,
+            set(v) {
+              if (this.id === 'scene' && v > 1 && v !== real.get.call(this)) window.__sizes.push([side, v, performance.now()]);
+              real.set.call(this, v);
+            },
+          });
+        }
         window.__shifts = [];
         new PerformanceObserver((list) => {
           for (const e of list.getEntries()) window.__shifts.push({ value: e.value, sources: e.sources.map((x) => x.node?.dataset?.node ?? x.node?.id ?? x.node?.nodeName) });
@@ -109,4 +122,8 @@ test('start-up: nothing shifts while the page starts and the covered parts are r
     return menu && !menu.checkVisibility() && !document.querySelector('[data-deferred],[data-covered]');
   }, undefined, 60_000);
   assert.deepEqual(await page.evaluate(() => window.__shifts), []);
+  // Sized in a task of its own before the first frame's (the start-up's `view` stage).
+  const { sizes, view } = await page.evaluate(() => ({ sizes: window.__sizes, view: window.__twoHouses.startup.view }));
+  assert.deepEqual(sizes.map(([side]) => side).sort(), ['height', 'width'], JSON.stringify(sizes));
+  assert.ok(sizes.every(([, , t]) => t < view), `sized in the first frame or later: ${JSON.stringify(sizes)} (view stage ${view})`);
 }, { timeout: 90_000 });

@@ -128,19 +128,35 @@ export function shaderLog(log, source) {
 // Compiles and links the program; throws with the compiler's or linker's log on failure (a lost
 // context fails every call without a log: that is waited out, not reported).
 export function compileProgram(gl, vertex, fragment) {
-  const p = gl.createProgram();
+  return finishProgram(gl, startProgram(gl, vertex, fragment));
+}
+
+// Hands the program to the GPU to compile and link without waiting for it (asking for its status
+// would), so the page can do other work meanwhile; finishProgram waits and reports.
+export function startProgram(gl, vertex, fragment) {
+  const program = gl.createProgram();
+  const shaders = [];
   for (const [type, src, what] of [[gl.VERTEX_SHADER, vertex, 'vertex'], [gl.FRAGMENT_SHADER, fragment, 'fragment']]) {
     const s = gl.createShader(type);
     gl.shaderSource(s, src);
     gl.compileShader(s);
-    if (!gl.getShaderParameter(s, gl.COMPILE_STATUS) && !gl.isContextLost()) throw new Error(`${what} shader does not compile:\n${shaderLog(gl.getShaderInfoLog(s), src)}`);
-    gl.attachShader(p, s);
-    // The program keeps what it needs; the shader objects go once it is linked.
-    gl.deleteShader(s);
+    gl.attachShader(program, s);
+    shaders.push([s, src, what]);
   }
-  gl.linkProgram(p);
-  if (!gl.getProgramParameter(p, gl.LINK_STATUS) && !gl.isContextLost()) throw new Error(`shader program does not link: ${gl.getProgramInfoLog(p)}`);
-  return p;
+  gl.linkProgram(program);
+  return { program, shaders };
+}
+
+export function finishProgram(gl, { program, shaders }) {
+  try {
+    for (const [s, src, what] of shaders)
+      if (!gl.getShaderParameter(s, gl.COMPILE_STATUS) && !gl.isContextLost()) throw new Error(`${what} shader does not compile:\n${shaderLog(gl.getShaderInfoLog(s), src)}`);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS) && !gl.isContextLost()) throw new Error(`shader program does not link: ${gl.getProgramInfoLog(program)}`);
+  } finally {
+    // The program keeps what it needs; the shader objects go once it is linked.
+    for (const [s] of shaders) gl.deleteShader(s);
+  }
+  return program;
 }
 
 export class GLRenderer {
@@ -181,13 +197,24 @@ export class GLRenderer {
   setup() {
     const gl = this.context;
     ++this.generation;
-    const p = compileProgram(gl, VERTEX, FRAGMENT);
-    this.program = p;
-    this.u = {};
-    for (const name of ['uViewProj', 'uModel', 'uEye', 'uSky', 'uGround', 'uSunDir', 'uSunColor']) this.u[name] = gl.getUniformLocation(p, name);
+    // Compiled while the page builds its scene; the first draw waits for it (link).
+    gl.getExtension('KHR_parallel_shader_compile');
+    this.started = startProgram(gl, VERTEX, FRAGMENT);
+    this.program = null;
+    gl.flush();
     gl.enable(gl.DEPTH_TEST);
     gl.enable(gl.CULL_FACE);
     gl.cullFace(gl.BACK);
+  }
+
+  // The program, once compiled; throws as compileProgram does.
+  link() {
+    if (this.program) return;
+    const gl = this.context;
+    const p = finishProgram(gl, this.started);
+    this.u = {};
+    for (const name of ['uViewProj', 'uModel', 'uEye', 'uSky', 'uGround', 'uSunDir', 'uSunColor']) this.u[name] = gl.getUniformLocation(p, name);
+    this.program = p;
   }
 
   setSize(width, height) {
@@ -267,6 +294,7 @@ export class GLRenderer {
     stats.calls = 0;
     stats.triangles = 0;
     if (this.lost || gl.isContextLost()) return;
+    this.link();
     ++stats.frame;
     const stamp = nextStamp();
     const w = this.canvas.width;

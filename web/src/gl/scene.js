@@ -360,12 +360,17 @@ export function bake(root, space = root) {
     const { positions: p, normals: nr } = g;
     const { color, specular, emissive } = o.mesh.material;
     for (let i = 0; i < p.length; i += 3) {
-      const [x, y, z] = [p[i], p[i + 1], p[i + 2]];
+      // Plain locals, not destructured arrays: this loop runs before the engine optimises it.
+      const x = p[i];
+      const y = p[i + 1];
+      const z = p[i + 2];
       const o3 = vAt * 3 + i;
       position[o3] = m[0] * x + m[4] * y + m[8] * z + m[12];
       position[o3 + 1] = m[1] * x + m[5] * y + m[9] * z + m[13];
       position[o3 + 2] = m[2] * x + m[6] * y + m[10] * z + m[14];
-      const [a, b, d] = [nr[i], nr[i + 1], nr[i + 2]];
+      const a = nr[i];
+      const b = nr[i + 1];
+      const d = nr[i + 2];
       const nx = c[0] * a + c[3] * b + c[6] * d;
       const ny = c[1] * a + c[4] * b + c[7] * d;
       const nz = c[2] * a + c[5] * b + c[8] * d;
