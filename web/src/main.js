@@ -23,9 +23,10 @@ const nextTask = () => new Promise((r) => setTimeout(r));
 // Runs step() until it returns true, handing the browser its turn before a step would take the
 // task past its slice (judged by the step before it: the steps of one kind come in runs of
 // about the same length), so no task of the start-up runs long even on a slow phone, and no
-// turn is taken that the slice had room for. The turn is a posted message rather than a timer:
-// chained timers wait at least 4 ms each.
-const SLICE_MS = 35;
+// turn is taken that the slice had room for. A slice is short enough that the same work on a
+// phone four times slower than this device still stays within 50 ms. The turn is a posted
+// message rather than a timer: chained timers wait at least 4 ms each.
+const SLICE_MS = 12;
 const turn = new MessageChannel();
 const yieldTurn = () =>
   new Promise((r) => {
@@ -162,7 +163,6 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   // Steps run back to back while the task would stay within its slice, judging the next step
   // by the longest one so far in this task; then the browser takes its turn. A fast device
   // starts in a few tasks, a slow one in more, none much past the slice.
-  const SLICE_MS = 35;
   state.initSteps = []; // each step's milliseconds and the task it ran in, for measurements
   let task = 0;
   while (rc === 0 || rc === 3) {
