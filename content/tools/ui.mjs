@@ -155,12 +155,13 @@ export function uiTree(houses) {
         ], { rect: {} }),
     ], { rect: {}, cls: 'top-bar' });
 
-    // Rays behind the four menu buttons: 3D-transformed DOM, turned about z by UiAnim_SC.
+    // Rays behind the four menu buttons: 3D-transformed DOM, turned about z by UiAnim_SC, whose
+    // Speed of -0.1 degrees a 0.02 s fixed step is 5 degrees a second clockwise on screen (`spin`).
     const ray = (name) => ({
         name,
         transform: { position: [0, 0, 0] },
         render: {
-            ui: true, class: 'rays',
+            spin: 5, ui: true, class: 'rays',
             style: 'position:absolute;left:50%;top:50%;width:150%;height:150%;margin:-75% 0 0 -75%;border-radius:50%;pointer-events:none;background:repeating-conic-gradient(rgba(255,236,150,0.35) 0 10deg,transparent 10deg 30deg);z-index:-1',
         },
     });

@@ -63,6 +63,9 @@ export class Cover {
     this.units = []; // deferred elements, in document order
     this.covered = []; // the boxes beneath the layer, undrawn until all is revealed
     this.frame = 0; // reveals so far
+    // The shown covering layer whose boxes beneath are marked still, and those boxes (see still).
+    this.stillLayer = null;
+    this.stillBoxes = [];
   }
 
   get active() {
@@ -112,7 +115,6 @@ export class Cover {
       return entry ? this.decls(entry) : [];
     };
     const units = [];
-    const tops = []; // the siblings beneath the layer, each box up from it
     const add = (el, held) => {
       if (el.hidden) return;
       const d = declsOf(el);
@@ -123,23 +125,9 @@ export class Cover {
       }
       for (const c of el.children) add(c, kept.has(el) || !free);
     };
-    // Up from the layer, in each box: the siblings painted under it (a lower z, or the same z
-    // and earlier), where z is the layer's own until a box with a z-index of its own holds it.
-    let z = zOf(this.decls(cover)) ?? 0;
-    for (let e = cover; e.parent && !e.root; e = e.parent) {
-      const parent = e.parent;
-      const siblings = parent.children;
-      const at = siblings.indexOf(e);
-      siblings.forEach((s, i) => {
-        if (s === e || !s.el || s.el.parentNode !== (parent.el ?? this.root.el)) return;
-        const sz = zOf(this.decls(s)) ?? 0;
-        if (sz < z || (sz === z && i < at)) {
-          tops.push(s.el);
-          add(s.el, kept.has(parent.el ?? this.root.el));
-        }
-      });
-      if (parent.el) z = zOf(this.decls(parent)) ?? z;
-    }
+    // The siblings beneath the layer, each box up from it.
+    const tops = this.beneath(cover);
+    for (const el of tops) add(el, kept.has(el.parentNode));
     for (const el of units) {
       el.setAttribute('data-deferred', '');
       el.setAttribute('aria-hidden', 'true');
@@ -154,6 +142,39 @@ export class Cover {
     this.units = units;
     this.entry = units.length ? cover : null;
     return units.length > 0;
+  }
+
+  // Up from the layer, in each box: the siblings painted under it (a lower z, or the same z and
+  // earlier), where z is the layer's own until a box with a z-index of its own holds it.
+  beneath(cover) {
+    const tops = [];
+    let z = zOf(this.decls(cover)) ?? 0;
+    for (let e = cover; e.parent && !e.root; e = e.parent) {
+      const parent = e.parent;
+      const box = parent.el ?? this.root.el;
+      const siblings = parent.children;
+      const at = siblings.indexOf(e);
+      siblings.forEach((s, i) => {
+        if (s === e || !s.el || s.el.parentNode !== box) return;
+        const sz = zOf(this.decls(s)) ?? 0;
+        if (sz < z || (sz === z && i < at)) tops.push(s.el);
+      });
+      if (parent.el) z = zOf(this.decls(parent)) ?? z;
+    }
+    return tops;
+  }
+
+  // Decorative motion under a shown screen-covering layer is unseen: the boxes beneath it are
+  // marked `data-still` (their animations wait, see style.css, and the DOM mirror's turns stop)
+  // while it is shown. Redone after each change of the tree or of a window's flags; marks only
+  // when the covering layer changed.
+  still(nodes) {
+    const cover = this.find(nodes);
+    if (cover === this.stillLayer) return;
+    this.stillLayer = cover;
+    for (const el of this.stillBoxes) el.removeAttribute('data-still');
+    this.stillBoxes = cover ? this.beneath(cover) : [];
+    for (const el of this.stillBoxes) el.setAttribute('data-still', '');
   }
 
   // Reveals the next few subtrees; true while some are left.

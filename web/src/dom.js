@@ -5,8 +5,14 @@
 import { ancestorsActive, container, flagList } from './tree.js';
 import { bindClick, bindPointer } from './input.js';
 import { Access } from './a11y.js';
+import { timescale } from './page.js';
 
 const REF_W = 1080;
+// How far (degrees) a steadily turning element's animation may be from the game's angle before it
+// is set back to it: the game turns in fixed steps between frames, the animation smoothly.
+const SPIN_SLACK = 1;
+// A player who asks for less motion sees the rays still (style.css): they are not animated.
+const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
 const REF_H = 1920;
 
 const NAMED_COLORS = {
@@ -40,6 +46,40 @@ export function cssDeclarations(text) {
     cssCache.set(text, decls);
   }
   return decls;
+}
+
+// The z angle (degrees, clockwise on screen) of a node's turn; a DOM node cannot tilt out of the
+// screen plane.
+function screenAngle([qx, qy, qz, qw]) {
+  const deg = (-2 * Math.atan2(qz, qw) * 180) / Math.PI;
+  return Math.abs(qx) + Math.abs(qy) < 1e-6 && Number.isFinite(deg) ? deg : 0;
+}
+
+// A node marked `spin` (degrees per game second, clockwise) only turns, steadily: while it is
+// shown the compositor plays the turn as an animation of `rotate` from the game's angle, so the
+// game's turns write no style. True when that animation shows the turn `q`: each turn is
+// compared with it, so a stall, a pause or a new speed sets it back to the game.
+function spinsInStep(entry, q) {
+  const anim = entry.spinning;
+  if (!q || !entry.render.spin) return false;
+  if (!anim) return lessMotion.matches;
+  const off = screenAngle(q) - entry.spinFrom - (entry.render.spin * anim.currentTime) / 1000;
+  return Math.abs(off - 360 * Math.round(off / 360)) <= SPIN_SLACK;
+}
+
+// Starts the turn's animation from the game's angle `deg`.
+function spin(entry, deg) {
+  stopSpin(entry);
+  if (lessMotion.matches) return;
+  const rate = entry.render.spin;
+  entry.spinFrom = deg;
+  entry.spinning = entry.el.animate({ rotate: [`${deg}deg`, `${deg + 360 * Math.sign(rate)}deg`] }, { duration: 360000 / Math.abs(rate), iterations: Infinity });
+  entry.spinning.playbackRate = timescale();
+}
+
+function stopSpin(entry) {
+  entry.spinning?.cancel();
+  entry.spinning = null;
 }
 
 // Many nodes share a kind, a style text and a class list: each such blank is built once and the
@@ -114,6 +154,7 @@ export class DomMirror {
   }
 
   detach(entry) {
+    stopSpin(entry);
     entry.el?.remove();
     this.unwritten.delete(entry);
     this.progress.delete(entry);
@@ -259,8 +300,12 @@ export class DomMirror {
     if (r.transform && !entry.spatial) {
       const { position: p, quaternion: q, scale: s } = r.transform;
       entry.uiTransform = { p: p ?? [0, 0, 0], q: q ?? [0, 0, 0, 1], s: s ?? [1, 1, 1] };
-      if (el && this.shown(entry)) this.refreshCssTransform(entry);
-      else if (el) this.unwritten.add(entry);
+      if (el && this.seen(entry)) {
+        if (!spinsInStep(entry, entry.uiTransform.q)) this.refreshCssTransform(entry);
+      } else if (el) {
+        stopSpin(entry);
+        this.unwritten.add(entry);
+      }
     }
     if (r.rect && !entry.spatial) {
       const p = r.rect.position ?? [0, 0, 0];
@@ -305,9 +350,20 @@ export class DomMirror {
     return true;
   }
 
+  // Its turns and moves are seen: it is shown, and if it spins, not beneath a covering layer
+  // (see Cover.still).
+  seen(entry) {
+    return this.shown(entry) && !(entry.render.spin && entry.el.closest('[data-still]'));
+  }
+
+  // A transform `t` of a made element would change nothing on screen.
+  movesUnseen(entry, t) {
+    return !this.seen(entry) || spinsInStep(entry, t.quaternion ?? [0, 0, 0, 1]);
+  }
+
   // Writes the turns and moves held back from elements that are shown now.
   writeShown() {
-    for (const entry of this.unwritten) if (this.shown(entry)) this.refreshCssTransform(entry);
+    for (const entry of this.unwritten) if (this.seen(entry)) this.refreshCssTransform(entry);
   }
 
   // Layout rects and transformed DOM nodes move (reference units, y up), turn about z and scale
@@ -319,17 +375,17 @@ export class DomMirror {
       if (!t) continue;
       const [x, y] = t.p;
       if (x || y) parts.push(`translate(calc(${x} * var(--u)), calc(${-y} * var(--u)))`);
-      if (t.q) {
-        const [qx, qy, qz, qw] = t.q;
-        // The angle about z; a DOM node cannot tilt out of the screen plane.
-        const deg = (2 * Math.atan2(qz, qw) * 180) / Math.PI;
-        if (deg && Number.isFinite(deg) && Math.abs(qx) + Math.abs(qy) < 1e-6) parts.push(`rotate(${-deg}deg)`);
+      // A spinning node's turn is its animation's (only a node's own transform turns it).
+      if (t.q && !entry.render.spin) {
+        const deg = screenAngle(t.q);
+        if (deg) parts.push(`rotate(${deg}deg)`);
       }
       const [sx, sy] = t.s;
       if (sx !== 1 || sy !== 1) parts.push(`scale(${sx}, ${sy})`);
     }
     this.unwritten.delete(entry);
     entry.el.style.transform = parts.join(' ');
+    if (entry.render.spin && entry.uiTransform) spin(entry, screenAngle(entry.uiTransform.q));
   }
 
   // The loading bar: fills over `seconds` of game time while its flag is on, empty otherwise.

@@ -188,6 +188,8 @@ export class Renderer {
     // 7. Visibility for the subtrees that moved or changed their active flag, and nowhere else.
     if (changed.length > 0 || removed.length > 0) this.refreshStructure(changed);
     if (this.scene.structure() !== drawn) this.scene.needsRender = true;
+    // A window's flags can show or hide a covering layer too (see refreshed).
+    if (records.some((r) => r.animator)) this.cover.still(this.nodes);
     // Only a record with more than a transform can show an element held back.
     if (this.dom.unwritten.size > 0) this.dom.writeShown();
     if (this.cover.active) this.cover.check();
@@ -199,14 +201,14 @@ export class Renderer {
   }
 
   // A record that only moves the camera (or the rig it hangs from), or only turns or moves a UI
-  // node that is not shown: no element changes.
+  // node that is not shown, or turns one whose steady turn the page already plays: no element changes.
   movesUnseen(r) {
     if (!r.transform) return false;
     for (const key in r) if (key !== 'id' && key !== 'gen' && key !== 'transform') return false;
     const entry = this.nodes.get(r.id);
     if (!entry) return false;
     if (entry.obj) return this.scene.carriesCamera(entry.obj);
-    return !entry.spatial && !(entry.el && this.dom.shown(entry));
+    return !entry.spatial && !(entry.el && !this.dom.movesUnseen(entry, r.transform));
   }
 
   removeNodes(records) {
@@ -400,7 +402,9 @@ export class Renderer {
     return on;
   }
 
+  // After a change of the tree: what a screen-covering layer hides is marked still (see cover.js).
   refreshed(visited) {
+    this.cover.still(this.nodes);
     this.stats.refreshed = visited;
     this.stats.maxRefreshed = Math.max(this.stats.maxRefreshed, visited);
     this.dom.refreshScrolls();

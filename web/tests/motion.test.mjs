@@ -1,7 +1,7 @@
 // Decorative motion costs the page no style recalculation, layout or paint of its own: every
 // animation of the page's CSS moves or fades (the compositor's properties), and a frame in which
 // only a 3D node moved touches no element.
-import { test, assert } from './harness.mjs';
+import { test, assert, until } from './harness.mjs';
 
 const COMPOSITED = new Set(['transform', 'translate', 'rotate', 'scale', 'opacity']);
 
@@ -80,4 +80,69 @@ test('motion: turning an element nobody sees changes no element until it is show
   assert.match(seen.opened.transform, /rotate\(-30deg\)/);
   assert.equal(seen.shownTurn.quiet, false);
   assert.match(seen.shownTurn.transform, /rotate\(-40deg\)/);
+});
+
+const pastTutorial = `if (!localStorage.getItem('twohouses.save'))
+  localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 } }));`;
+
+async function playing(openGame) {
+  const page = await openGame({ knobs: { timescale: 2 }, init: pastTutorial });
+  await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
+  return page;
+}
+
+// The menu buttons' rays turn steadily: the compositor plays the turn, the game's turns only
+// check that it shows the game's angle.
+test('motion: a shown ray turns at the game\'s rate with no style written while it turns', async ({ openGame }) => {
+  const page = await playing(openGame);
+  const seen = await page.evaluate(async () => {
+    const s = window.__twoHouses;
+    const rays = s.renderer.find('Lucji_Button_Obmen');
+    const game = () => {
+      const [, , qz, qw] = rays.uiTransform.q;
+      return (-2 * Math.atan2(qz, qw) * 180) / Math.PI;
+    };
+    const sample = () => ({ game: game(), shown: parseFloat(getComputedStyle(rays.el).rotate), time: s.gameTime });
+    const writes = [];
+    const watch = new MutationObserver((list) => writes.push(...list.map((m) => m.attributeName)));
+    watch.observe(rays.el, { attributes: true });
+    const a = sample();
+    await new Promise((r) => setTimeout(r, 1500));
+    const b = sample();
+    watch.disconnect();
+    return { a, b, writes, rate: rays.render.spin };
+  });
+  const wrap = (d) => d - 360 * Math.round(d / 360);
+  assert.deepEqual(seen.writes, []);
+  for (const at of [seen.a, seen.b]) assert.ok(Math.abs(wrap(at.game - at.shown)) < 1.5, `shown ${at.shown}° beside the game's ${at.game}°`);
+  // Clockwise on screen, at the game's own rate.
+  const turned = seen.b.shown - seen.a.shown;
+  assert.ok(Math.abs(turned - seen.rate * (seen.b.time - seen.a.time)) < 1.5, `turned ${turned}° in ${seen.b.time - seen.a.time} s`);
+  assert.ok(Math.abs(wrap(seen.b.game - seen.a.game) - turned) < 1.5);
+});
+
+// Beneath a layer that covers the whole screen opaquely nothing decorative needs to move.
+test('motion: decorative motion beneath a screen-covering layer waits until it is gone', async ({ openGame }) => {
+  const page = await playing(openGame);
+  const seen = await page.evaluate(async () => {
+    const r = window.__twoHouses.renderer;
+    const rays = r.find('Lucji_Button_Obmen');
+    let layer = r.find('LoadingMenu');
+    while (layer.active && layer.parent && !layer.parent.root) layer = layer.parent;
+    const frame = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    const state = () => ({
+      css: [...new Set(document.getAnimations().filter((a) => a.animationName).map((a) => a.playState))],
+      turning: rays.el.getAnimations().length,
+    });
+    const before = state();
+    r.apply([{ id: layer.id, active: true }]);
+    await frame();
+    const covered = state();
+    r.apply([{ id: layer.id, active: false }]);
+    await frame();
+    return { before, covered, after: state() };
+  });
+  assert.deepEqual(seen.before, { css: ['running'], turning: 1 });
+  assert.deepEqual(seen.covered, { css: ['paused'], turning: 0 });
+  assert.deepEqual(seen.after, { css: ['running'], turning: 1 });
 });

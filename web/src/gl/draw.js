@@ -6,6 +6,8 @@
 // every buffer is made again from the geometries' own arrays when it comes back.
 import { LOOK, invertAffine, mat4, multiply, nextStamp, perspective, ranges, structureStamp, updateWorld } from './scene.js';
 
+// The normal goes through the cofactor matrix, which keeps normals perpendicular under
+// non-uniform scale. (The shaders' comments are out here: their text is sent to the page.)
 const VERTEX = `#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,7 +26,6 @@ void main() {
   vSpecular = aSpecular;
   vEmissive = aEmissive;
   mat3 m = mat3(uModel);
-  // The cofactor matrix keeps normals perpendicular under non-uniform scale.
   vec3 k0 = cross(m[1], m[2]);
   vNormal = (k0 * aNormal.x + cross(m[2], m[0]) * aNormal.y + cross(m[0], m[1]) * aNormal.z) * sign(dot(m[0], k0));
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -33,7 +34,9 @@ void main() {
 }`;
 
 // Diffuse light from the sky/ground term and the suns, and a broad, faint highlight of each sun
-// (a rough surface: microfacet distribution with roughness 0.85, Schlick's Fresnel).
+// (a rough surface: microfacet distribution with roughness 0.85, Schlick's Fresnel). A2 is
+// (0.85^2)^2; d is the distribution times pi, as the suns' colours are scaled. Lighting is done
+// in linear light; the screen takes sRGB.
 const FRAGMENT = `#version 300 es
 precision highp float;
 in vec3 vNormal;
@@ -47,7 +50,7 @@ uniform vec3 uEye;
 uniform vec3 uSunDir[2];
 uniform vec3 uSunColor[2];
 out vec4 outColor;
-const float A2 = 0.52200625; // (0.85^2)^2
+const float A2 = 0.52200625;
 void main() {
   vec3 n = normalize(vNormal);
   vec3 v = normalize(uEye - vWorld);
@@ -59,13 +62,12 @@ void main() {
     vec3 h = normalize(l + v);
     float nh = max(dot(n, h), 0.0);
     float q = nh * nh * (A2 - 1.0) + 1.0;
-    float d = A2 / (q * q); // the distribution times pi, as the suns' colours are scaled
+    float d = A2 / (q * q);
     float vis = 0.5 / (nl * sqrt(nv * nv * (1.0 - A2) + A2) + nv * sqrt(nl * nl * (1.0 - A2) + A2) + 1e-5);
     vec3 f = vSpecular + (1.0 - vSpecular) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
     c += uSunColor[i] * nl * (vColor + f * d * vis);
   }
   c = clamp(c, 0.0, 1.0);
-  // Lighting is done in linear light; the screen takes sRGB.
   outColor = vec4(mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c)), 1.0);
 }`;
 
