@@ -72,7 +72,8 @@ export default defineConfig({
   root: import.meta.dirname,
   base: './',
   plugins: [install(), finishedPage],
-  build: { outDir, emptyOutDir: true, target: 'es2022', chunkSizeWarningLimit: 1024 },
+  // No modulepreload polyfill: a browser without the hint loads the glue when it is imported.
+  build: { outDir, emptyOutDir: true, target: 'es2022', chunkSizeWarningLimit: 1024, modulePreload: { polyfill: false } },
   server: { host: '127.0.0.1', strictPort: true },
   preview: { host: '127.0.0.1', strictPort: true },
 });
