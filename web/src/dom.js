@@ -350,6 +350,12 @@ export class DomMirror {
     return true;
   }
 
+  // A paused game (a hidden tab, another tab playing) turns nothing: its steady turns stand still
+  // with it, so they show the game's angle again when it goes on.
+  setPaused(paused) {
+    for (const entry of this.nodes.values()) if (entry.spinning) entry.spinning[paused ? 'pause' : 'play']();
+  }
+
   // Its turns and moves are seen: it is shown, and if it spins, not beneath a covering layer
   // (see Cover.still).
   seen(entry) {

@@ -89,6 +89,7 @@ export class Renderer {
 
   setPaused(paused) {
     this.sounds.setPaused(paused);
+    this.dom.setPaused(paused);
   }
 
   unlockAudio() {

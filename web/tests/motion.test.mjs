@@ -93,7 +93,7 @@ async function playing(openGame) {
 
 // The menu buttons' rays turn steadily: the compositor plays the turn, the game's turns only
 // check that it shows the game's angle.
-test('motion: a shown ray turns at the game\'s rate with no style written while it turns', async ({ openGame }) => {
+test('motion: a shown ray turns at the game\'s rate with no style written while it turns, and stands still while the game is paused', async ({ openGame }) => {
   const page = await playing(openGame);
   const seen = await page.evaluate(async () => {
     const s = window.__twoHouses;
@@ -110,7 +110,18 @@ test('motion: a shown ray turns at the game\'s rate with no style written while 
     await new Promise((r) => setTimeout(r, 1500));
     const b = sample();
     watch.disconnect();
-    return { a, b, writes, rate: rays.render.spin };
+    // A hidden tab pauses the game, which turns nothing, and neither does the ray.
+    const visibility = (state) => {
+      Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    visibility('hidden');
+    await Promise.all(rays.el.getAnimations().map((a) => a.ready)); // a pause holds from the next frame
+    const pausedAt = sample();
+    await new Promise((r) => setTimeout(r, 500));
+    const paused = { shown: sample().shown - pausedAt.shown, game: sample().game - pausedAt.game };
+    visibility('visible');
+    return { a, b, writes, rate: rays.render.spin, paused, playing: rays.el.getAnimations()[0]?.playState };
   });
   const wrap = (d) => d - 360 * Math.round(d / 360);
   assert.deepEqual(seen.writes, []);
@@ -119,6 +130,8 @@ test('motion: a shown ray turns at the game\'s rate with no style written while 
   const turned = seen.b.shown - seen.a.shown;
   assert.ok(Math.abs(turned - seen.rate * (seen.b.time - seen.a.time)) < 1.5, `turned ${turned}° in ${seen.b.time - seen.a.time} s`);
   assert.ok(Math.abs(wrap(seen.b.game - seen.a.game) - turned) < 1.5);
+  assert.deepEqual(seen.paused, { shown: 0, game: 0 }, 'the ray turned while the game was paused');
+  assert.equal(seen.playing, 'running');
 });
 
 // Beneath a layer that covers the whole screen opaquely nothing decorative needs to move.
