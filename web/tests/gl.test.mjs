@@ -288,24 +288,35 @@ test('3D view: a lost WebGL context comes back and the scene is drawn again', as
   assert.deepEqual([after.calls, after.triangles, after.pixel], [before.calls, before.triangles, before.pixel]);
 });
 
-test('3D view: without WebGL2 the page still plays: the UI works and nothing fails', async ({ openGame, newPhonePage }) => {
-  const page = await newPhonePage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  // Consented and past the tutorial, so the tap button shows.
-  const save = JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 } });
-  await openGame({
-    page,
-    knobs: { timescale: 4 },
-    init: `{ const get = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); };
-      localStorage.setItem('twohouses.save', ${JSON.stringify(save)}); }`,
-  });
-  await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
-  assert.equal(await page.evaluate(() => window.__twoHouses.renderer.gl), null);
-  const money = () => page.evaluate(() => window.__twoHouses.field('Money'));
-  const before = await money();
-  await page.locator('[data-node="TapButton"]').tap();
-  assert.ok((await money()) >= before + 100, 'a tap pays without a 3D view');
-  assert.deepEqual(errors, []);
+// No WebGL2, or a driver whose compiler refuses the shaders (found at the first draw, after the
+// first frame): the page plays on without the 3D view.
+test('3D view: without WebGL2 or with shaders that fail, the page still plays: the UI works and nothing fails', async ({ openGame, newPhonePage }) => {
+  for (const [what, breakGl, warned] of [
+    ['no WebGL2', `{ const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); }; }`, /WebGL/],
+    ['shaders that fail', `{ const status = WebGL2RenderingContext.prototype.getShaderParameter;
+      WebGL2RenderingContext.prototype.getShaderParameter = function (s, p) { return p === this.COMPILE_STATUS ? false : status.call(this, s, p); }; }`, /shader does not compile/],
+  ]) {
+    const page = await newPhonePage();
+    const errors = [];
+    const warnings = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => m.type() === 'warning' && warnings.push(m.text()));
+    // Consented and past the tutorial, so the tap button shows.
+    const save = JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 } });
+    await openGame({
+      page,
+      knobs: { timescale: 4 },
+      init: `${breakGl} localStorage.setItem('twohouses.save', ${JSON.stringify(save)});`,
+    });
+    await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
+    assert.equal(await page.evaluate(() => document.getElementById('fatal').hidden), true, `${what}: the page stopped`);
+    const money = () => page.evaluate(() => window.__twoHouses.field('Money'));
+    const before = await money();
+    await page.locator('[data-node="TapButton"]').tap();
+    assert.ok((await money()) >= before + 100, `${what}: a tap pays without a 3D view`);
+    assert.deepEqual(errors, [], what);
+    assert.ok(warnings.some((w) => warned.test(w)), `${what}: the console says why there is no 3D view (${warnings.join(' | ')})`);
+    await page.context().close();
+  }
 });
