@@ -24,10 +24,12 @@ function captions(pairs, key, ru, en, fontSize, style = '') {
 }
 
 // Rays behind a window's card, turned by a WindowSpinSC.
+// Turned by the windows' spin routines at -0.1 degrees a 0.02 s step: 5 degrees a second
+// clockwise on screen (`spin`).
 const rays = (name) => ({
     name,
     transform: { position: [0, 0, 0] },
-    render: { ui: true, class: 'rays wheel-rays' },
+    render: { spin: 5, ui: true, class: 'rays wheel-rays' },
 });
 
 // ---------------------------------------------------------------- the wheel

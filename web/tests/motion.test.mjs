@@ -49,8 +49,8 @@ test('motion: a frame in which only the camera moved changes no element', async 
 // The game turns the rays of closed windows and of buttons not shown yet on every tick: those
 // turns write nothing and keep the frame quiet until the rays are shown, which writes the last one.
 test('motion: turning an element nobody sees changes no element until it is shown', async ({ openGame }) => {
-  const page = await openGame({ knobs: { timescale: 4 } });
-  await page.waitForFunction(() => window.__twoHouses.gameTime > 3, null, { polling: 100 });
+  // Past the loading screen, which would cover the window's rays.
+  const page = await playing(openGame);
   const seen = await page.evaluate(async () => {
     const r = window.__twoHouses.renderer;
     const rays = r.find('RuletkaLuchi');
@@ -68,18 +68,20 @@ test('motion: turning an element nobody sees changes no element until it is show
     const hidden = [...changes, ...watch.takeRecords().map((m) => `${m.type} ${m.target.nodeName}`)];
     watch.disconnect();
     r.apply([{ id: win.id, animator: { [flag]: true } }]);
-    const opened = { quiet: r.quiet, shown: rays.el.checkVisibility(), transform: rays.el.style.transform };
+    // The rays turn steadily: the angle shown is their animation's, started from the game's.
+    const angle = () => Math.round(parseFloat(getComputedStyle(rays.el).rotate));
+    const opened = { quiet: r.quiet, shown: rays.el.checkVisibility(), angle: angle() };
     r.apply([turn(40)]);
-    return { before, quiet, hidden, opened, shownTurn: { quiet: r.quiet, transform: rays.el.style.transform } };
+    return { before, quiet, hidden, opened, shownTurn: { quiet: r.quiet, angle: angle() } };
   });
   assert.equal(seen.before.made, true);
   assert.equal(seen.before.shown, false);
   assert.deepEqual({ quiet: seen.quiet, changes: seen.hidden }, { quiet: true, changes: [] });
   assert.equal(seen.opened.quiet, false);
   assert.equal(seen.opened.shown, true);
-  assert.match(seen.opened.transform, /rotate\(-30deg\)/);
+  assert.equal(seen.opened.angle, -30);
   assert.equal(seen.shownTurn.quiet, false);
-  assert.match(seen.shownTurn.transform, /rotate\(-40deg\)/);
+  assert.equal(seen.shownTurn.angle, -40);
 });
 
 const pastTutorial = `if (!localStorage.getItem('twohouses.save'))
