@@ -1,9 +1,9 @@
 // The wasm entry the web page drives. A C ABI over th::App: the page starts the game in steps
 // (th_init_begin, then th_init_step until it stops returning 3), then calls th_start, applies
-// the full scene (th_full_scene_begin, th_full_scene_step) and calls th_frame(dt) every animation frame, applying the change records it
-// returns. Those are binary messages in wasm memory (platform/scene_wire.hpp)
-// that the page reads in place; a returned message stays valid until the next call that
-// returns one. Input names its node by slot index and generation, as the records do, so an
+// the full scene (th_full_scene_begin, th_full_scene_step, th_full_scene_message) and calls
+// th_frame(dt) every animation frame, applying the change records it returns. Those are binary
+// messages in wasm memory (platform/scene_wire.hpp) that the page reads in place; a returned
+// message stays valid until the next call that returns one. Input names its node by slot index and generation, as the records do, so an
 // event that arrives after its node was removed cannot reach a newer node in the same slot.
 //
 // Saves go out through hooks the page passes to the module factory: thWriteSave(text) -> bool,

@@ -77,20 +77,28 @@ export class Cover {
   }
 
   // The topmost shown layer that covers the screen, or null. Each element between it and the
-  // UI's box must fill its parent too, so the layer fills the screen.
+  // UI's box must fill its parent too, so the layer fills the screen. Asked after every change of
+  // the tree, so each node's own hints are read once (they never change).
   find(nodes) {
     let best = null;
     let bestZ = -Infinity;
     for (const entry of nodes.values()) {
-      if (!entry.el || entry.dead || !hasClass(entry.render, 'modal') || !this.shown(entry)) continue;
-      const d = this.decls(entry);
-      if (!fillsBox(d) || !opaque(d)) continue;
+      if (!entry.el || entry.dead) continue;
+      entry.coverZ ??= this.ownCoverZ(entry);
+      const z = entry.coverZ;
+      if (z === false || z < bestZ || !this.shown(entry)) continue;
       let fills = true;
       for (let p = entry.parent; p && !p.root && fills; p = p.parent) if (p.el) fills = fillsBox(this.decls(p));
-      const z = zOf(d) ?? 0;
-      if (fills && z >= bestZ) [best, bestZ] = [entry, z];
+      if (fills) [best, bestZ] = [entry, z];
     }
     return best;
+  }
+
+  // The layer's z when the node itself is a touch layer that fills its box opaquely, else false.
+  ownCoverZ(entry) {
+    if (!hasClass(entry.render, 'modal')) return false;
+    const d = this.decls(entry);
+    return fillsBox(d) && opaque(d) ? (zOf(d) ?? 0) : false;
   }
 
   shown(entry) {

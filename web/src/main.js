@@ -160,25 +160,14 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   // The game keeps its own copies.
   mod._free(savePtr);
   mod._free(packPtr);
-  // Steps run back to back while the task would stay within its slice, judging the next step
-  // by the longest one so far in this task; then the browser takes its turn. A fast device
-  // starts in a few tasks, a slow one in more, none much past the slice.
-  state.initSteps = []; // each step's milliseconds and the task it ran in, for measurements
-  let task = 0;
-  while (rc === 0 || rc === 3) {
+  state.initSteps = []; // each step's stage, in order (tests check the order)
+  if (rc === 0) {
     await yieldTurn();
-    const sliceStart = performance.now();
-    let longest = 0;
-    do {
-      const step = api.initStage();
-      const begun = performance.now();
+    await inSlices(() => {
+      state.initSteps.push({ step: api.initStage() });
       rc = api.initStep();
-      const ms = performance.now() - begun;
-      longest = Math.max(longest, ms);
-      state.initSteps.push({ step, ms, task });
-    } while (rc === 3 && performance.now() - sliceStart + longest <= SLICE_MS);
-    if (rc !== 3) break;
-    task++;
+      return rc !== 3;
+    });
   }
   mark('init');
   if (rc !== 0) {

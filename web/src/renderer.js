@@ -209,7 +209,7 @@ export class Renderer {
     const entry = this.nodes.get(r.id);
     if (!entry) return false;
     if (entry.obj) return this.scene.carriesCamera(entry.obj);
-    return !entry.spatial && !(entry.el && !this.dom.movesUnseen(entry, r.transform));
+    return !entry.spatial && (!entry.el || this.dom.movesUnseen(entry, r.transform));
   }
 
   removeNodes(records) {
