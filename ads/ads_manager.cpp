@@ -96,6 +96,13 @@ void AdsManager::onInterstitialClosed() {
     Main_SC->AdsReady90sec();
 }
 
+// Asked and turned down: no ad, as when none was loaded, so the interstitial stays due and the
+// next window close asks again.
+void AdsManager::onInterstitialDeclined() {
+    restoreAudio();
+    Main_SC->AdsReady = 1;
+}
+
 void AdsManager::onInterstitialClicked() {}
 void AdsManager::onInterstitialExpired() {}
 

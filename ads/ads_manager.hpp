@@ -51,6 +51,7 @@ public:
     void onInterstitialShown() override;
     void onInterstitialShowFailed() override;
     void onInterstitialClosed() override;
+    void onInterstitialDeclined() override;
     void onInterstitialClicked() override;
     void onInterstitialExpired() override;
 

@@ -40,6 +40,9 @@ public:
     virtual void onInterstitialShown() = 0;
     virtual void onInterstitialShowFailed() = 0;
     virtual void onInterstitialClosed() = 0;
+    // A network that decides only once asked (the web's) turned the interstitial down: no ad was
+    // shown, as if none had been loaded when the game asked.
+    virtual void onInterstitialDeclined() = 0;
     virtual void onInterstitialClicked() = 0;
     virtual void onInterstitialExpired() = 0;
 };

@@ -100,6 +100,27 @@ TEST(Pacing, AFailedInterstitialLeavesNoCountdownToRaiseTheFlagAgain) {
     EXPECT_EQ(g.AdsReady, 0);
 }
 
+// A network that decides only once asked may turn the interstitial down: that is no ad, so it
+// stays due and the next listed close asks again, with the sound as it was.
+TEST(Pacing, ADeclinedInterstitialStaysDueForTheNextClose) {
+    PastTutorial a;
+    MainScript& g = a.g();
+    a.t.advance(30);
+    g.DoubleMoneyMenuAnimator.setBool("Active", true);
+    a.t.invoke("DoubleMoneyMenuClose");
+    ASSERT_EQ(g.Zvuk, 0) << "muted while asked";
+    // The demonstration network's ad goes without a word (a failed show says nothing to the
+    // adapter's pacing), and the web's network's decline is heard instead.
+    a.t.ads.fail();
+    g.ADS_SC.onInterstitialDeclined();
+    EXPECT_EQ(g.AdsReady, 1);
+    EXPECT_EQ(g.Zvuk, 1);
+    a.t.advance(5);
+    g.SettingsAnimator.setBool("Active", true);
+    a.t.invoke("SettingsClose");
+    EXPECT_EQ(a.t.ads.onScreen(), AdType::Interstitial);
+}
+
 TEST(Pacing, TheDueFlagIsNeverSaved) {
     MemoryStore store;
     {

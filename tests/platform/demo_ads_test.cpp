@@ -24,6 +24,7 @@ struct EventLog : RewardedVideoListener, InterstitialListener {
     void onInterstitialShown() override { events.push_back("i.shown"); }
     void onInterstitialShowFailed() override { events.push_back("i.showFailed"); }
     void onInterstitialClosed() override { events.push_back("i.closed"); }
+    void onInterstitialDeclined() override { events.push_back("i.declined"); }
     void onInterstitialClicked() override { events.push_back("i.clicked"); }
     void onInterstitialExpired() override { events.push_back("i.expired"); }
 };
