@@ -16,7 +16,6 @@
 // for an ad): a network that never answers, never shows or never ends its ad leaves the game as
 // with no ad.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,7 +51,8 @@ struct PlacementCommand {
 
 class PlacementAdNetwork : public AdService {
 public:
-    using Sink = std::function<void(const PlacementCommand&)>;
+    // Where the commands go (a plain function and its context: the page's side, or a test's log).
+    using Sink = void (*)(void* context, const PlacementCommand&);
     // Seconds of page time each wait may last before the adapter stops waiting.
     static constexpr double kAnswerSeconds = 10;    // an opened interstitial, or a tapped offer, until its ad starts
     static constexpr double kAdSeconds = 180;       // an ad on screen until it ends
@@ -61,7 +61,7 @@ public:
     static constexpr double kRetrySeconds = 2;      // after a declined reward placement, doubling...
     static constexpr double kRetryMaxSeconds = 60;  // ...up to this
 
-    explicit PlacementAdNetwork(Sink sink) : sink_(std::move(sink)) {}
+    PlacementAdNetwork(Sink sink, void* context) : sink_(sink), context_(context) {}
 
     void setMuteVideosWhenCallsMuted(bool) override {}
     // Loads the network (once): the game asks only once the player's consent is known.
@@ -104,13 +104,14 @@ private:
         bool dismissed = false;
     };
     void send(PlacementCommand c) {
-        if (sink_) sink_(c);
+        if (sink_) sink_(context_, c);
     }
     void openReward();
     void end(Placement& p, bool reward, BreakStatus status);
     static const char* stateText(Open s);
 
     Sink sink_;
+    void* context_;
     RewardedVideoListener* rewarded_ = nullptr;
     InterstitialListener* interstitial_ = nullptr;
     bool started_ = false, ready_ = false, unavailable_ = false;

@@ -28,7 +28,10 @@ const install = () => {
   };
 };
 
-import { metaContentSecurityPolicy } from '../scripts/security.mjs';
+import { adNetworkSettings, metaContentSecurityPolicy, withAdNetwork } from '../scripts/security.mjs';
+
+// The web's ad network when TH_AD_CLIENT names a publisher (checked here, before anything is built).
+const adNetwork = adNetworkSettings();
 
 // The built page as it is sent: the game's stylesheet moved from the head to the place the page
 // marks for it after the loading screen's markup, so the first paint waits for no file but the
@@ -50,6 +53,7 @@ function finishPage(html) {
   // (The game's files stay as they are: at low priority Chromium holds them back behind it.)
   const low = (tag) => (tag.includes('fetchpriority=') ? tag : tag.replace(/^<link\b/, '<link fetchpriority="low"'));
   out = out.replace(STYLESHEET_PLACE, (m) => m + links.map((l) => `    ${low(l.trim())}\n`).join(''));
+  out = withAdNetwork(out, adNetwork);
   // First after the charset: the policy governs only what comes after it.
   return out.replace(charset, (m) => `${m}    <meta http-equiv="Content-Security-Policy" content="${metaContentSecurityPolicy(out)}" />\n`);
 }

@@ -35,6 +35,7 @@
 #include "platform/content.hpp"
 #include "platform/content_pack.hpp"
 #include "platform/demo_ads.hpp"
+#include "platform/placement_ads.hpp"
 #include "platform/scene_json.hpp"
 #include "platform/scene_wire.hpp"
 #include "platform/services.hpp"
@@ -119,6 +120,16 @@ EM_JS(int, th_js_keep_aside, (const char* text, int length), {
     const keep = Module['thKeepAside'];
     try { return keep && keep(new TextDecoder().decode(HEAPU8.subarray(text, text + length))) ? 1 : 0; }
     catch (e) { return 0; }
+});
+
+// The web's ad network (web/src/adnet.js): the page passes thAdCommand only when the build was
+// given a publisher; the game then asks it, and the network's answers come back by th_ad_event.
+EM_JS(int, th_js_ad_configured, (), { return Module['thAdCommand'] ? 1 : 0; });
+
+EM_JS(void, th_js_ad_command, (int kind, int id, const char* type, int typeLength, const char* name, int nameLength, int on, int personalised), {
+    const command = Module['thAdCommand'];
+    const op = ['start', 'sound', 'personalised', 'break', 'show'][kind];
+    try { command({op, id, type: UTF8ToString(type, typeLength), name: UTF8ToString(name, nameLength), on: !!on, personalised: !!personalised}); } catch (e) {}
 });
 
 EM_JS(void, th_js_restart, (), {
@@ -235,6 +246,8 @@ struct Host {
     WebLinks links;
     WebTransfer transfer;
     th::DemoAdNetwork ads;
+    std::unique_ptr<th::PlacementAdNetwork> placement;  // the web's network, when the page has one
+    bool pageHidden = false;
     // A damaged save could not be kept aside: it is not written over until the player acts.
     bool saveBlocked = false;
     std::unique_ptr<th::App> app;
@@ -301,6 +314,20 @@ th::App* ready() {
     return g_host->app.get();
 }
 
+// The web's network hears the game's sound and the player's consent as they change (withdrawn
+// consent at once, after the tap that withdrew it), and an ad on screen pauses the game as a
+// hidden page does.
+void syncAds(th::App& app) {
+    th::PlacementAdNetwork* net = g_host->placement.get();
+    if (net) {
+        const th::MainScript& g = app.game();
+        net->setSound(g.Zvuk == 1 || g.Music == 1);
+        net->setPersonalised(g.ADS_SC.AgreementInt == 1 && !g.AgreementNoBool);
+    }
+    const bool paused = g_host->pageHidden || (net && net->adOnScreen());
+    if (paused != app.paused()) app.pause(paused);
+}
+
 // The node the page names, if it is still the one the page saw; kGone otherwise.
 int liveNode(const th::Scene& scene, uint32_t index, uint32_t generation, th::NodeId& id) {
     id = th::NodeId{index, generation};
@@ -355,7 +382,14 @@ th::Platform platformOf(Starting& s) {
     p.haptics = &h->haptics;
     p.links = &h->links;
     p.transfer = &h->transfer;
-    p.ads = &h->ads;
+    if (th_js_ad_configured()) {
+        auto command = [](void*, const th::PlacementCommand& c) {
+            th_js_ad_command(static_cast<int>(c.kind), static_cast<int>(c.id), c.type.data(), static_cast<int>(c.type.size()),
+                             c.name.data(), static_cast<int>(c.name.size()), c.on, c.personalised);
+        };
+        h->placement = std::make_unique<th::PlacementAdNetwork>(command, nullptr);
+    }
+    p.ads = h->placement ? static_cast<th::AdService*>(h->placement.get()) : &h->ads;
     p.system.platform = platformKind(s.platform);
     if (s.language.size() >= 2) p.system.language = s.language.substr(0, 2);
     if (s.screenW > 0) p.system.screenWidth = s.screenW;
@@ -481,6 +515,10 @@ EMSCRIPTEN_KEEPALIVE void th_start() {
 EMSCRIPTEN_KEEPALIVE const uint32_t* th_frame(double dt) {
     th::App* app = ready();
     if (!app) return nullptr;
+    if (g_host->placement) {
+        g_host->placement->tick(dt);
+        syncAds(*app);
+    }
     if (!app->paused()) g_host->clock.advance(dt);
     app->frame(dt);
     return changeMessage(app->scene());
@@ -529,7 +567,10 @@ EMSCRIPTEN_KEEPALIVE int th_tap(uint32_t index, uint32_t generation) {
     if (int rc = liveNode(app->scene(), index, generation, id); rc != kDone) return rc;
     playerActed();
     std::string error;
-    return app->tap(id, error) ? kDone : fail(error);
+    if (const th::ButtonPart* b = app->scene().button(id); b && g_host->placement) g_host->placement->setPlacementName(b->click);
+    const bool tapped = app->tap(id, error);
+    syncAds(*app);
+    return tapped ? kDone : fail(error);
 }
 
 EMSCRIPTEN_KEEPALIVE int th_pointer(uint32_t index, uint32_t generation, int kind, float x, float y) {
@@ -552,7 +593,10 @@ EMSCRIPTEN_KEEPALIVE int th_invoke(const char* op, int hasArg, int arg) {
     std::optional<int> a;
     if (hasArg) a = arg;
     playerActed();
-    return app->invoke(op ? op : "", a, error) ? 0 : fail(error);
+    if (g_host->placement) g_host->placement->setPlacementName(op ? op : "");
+    const bool invoked = app->invoke(op ? op : "", a, error);
+    syncAds(*app);
+    return invoked ? 0 : fail(error);
 }
 
 // Test and debugging queries, the headless host's `get` and `field`: JSON, or null when unknown.
@@ -581,7 +625,10 @@ EMSCRIPTEN_KEEPALIVE const char* th_field(const char* name) {
 }
 
 EMSCRIPTEN_KEEPALIVE void th_pause(int paused) {
-    if (th::App* app = ready()) app->pause(paused != 0);
+    if (th::App* app = ready()) {
+        g_host->pageHidden = paused != 0;
+        syncAds(*app);
+    }
 }
 
 EMSCRIPTEN_KEEPALIVE void th_focus(int focused) {
@@ -621,6 +668,20 @@ EMSCRIPTEN_KEEPALIVE int th_ad_end(int how) {
     if (how != 0 && how != 1) return fail("ad end " + std::to_string(how));
     bool done = how == 0 ? g_host->ads.finish() : g_host->ads.close();
     return done ? 0 : fail("no ad is on screen");
+}
+
+// The web's network answered (web/src/adnet.js): kind is the order of th::PlacementEvent (ready,
+// unavailable, beforeReward, beforeAd, afterAd, adViewed, adDismissed, adBreakDone), id the
+// placement, status adBreakDone's breakStatus. 0 = heard.
+EMSCRIPTEN_KEEPALIVE int th_ad_event(int kind, int id, const char* status) {
+    th::App* app = ready();
+    if (!app) return 1;
+    if (!g_host->placement) return fail("the page has no ad network of its own");
+    if (kind < 0 || kind > static_cast<int>(th::PlacementEvent::BreakDone) || id < 0) return fail("ad event " + std::to_string(kind));
+    g_host->placement->event(static_cast<th::PlacementEvent>(kind), static_cast<uint32_t>(id),
+                             th::breakStatusFromText(status ? status : ""));
+    syncAds(*app);
+    return 0;
 }
 
 // Writes the save now (the page hands the game over to another tab). 0 = saved.

@@ -44,11 +44,13 @@ std::string text(const PlacementCommand& c) {
     return "?";
 }
 
+void record(void* log, const PlacementCommand& c) { static_cast<std::vector<std::string>*>(log)->push_back(text(c)); }
+
 // A started, ready network with its first reward placement (1) open.
 struct Net {
     std::vector<std::string> commands;
     Log log;
-    PlacementAdNetwork n{[this](const PlacementCommand& c) { commands.push_back(text(c)); }};
+    PlacementAdNetwork n{record, &commands};
     explicit Net(bool ready = true) {
         n.setRewardedVideoListener(&log);
         n.setInterstitialListener(&log);
@@ -69,7 +71,7 @@ using V = std::vector<std::string>;
 
 TEST(PlacementAds, StartsOnceWithTheGameSoundAndConsentThenKeepsOneRewardPlacementOpen) {
     std::vector<std::string> commands;
-    PlacementAdNetwork n([&](const PlacementCommand& c) { commands.push_back(text(c)); });
+    PlacementAdNetwork n(record, &commands);
     n.setSound(false);
     n.setPersonalised(true);
     EXPECT_TRUE(commands.empty()) << "nothing reaches the network before the game initialises it";

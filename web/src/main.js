@@ -184,7 +184,21 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   return true;
 }
 
+// The web's ad network when the build was given a publisher (web/src/adnet.js, loaded only then);
+// the game's answers reach it once the game runs (attach). Without one, the demonstration network.
+async function webAdNetwork() {
+  if (!document.querySelector('meta[name="twohouses:ad-client"]')) return null;
+  // Its file is copied as it is (no bundler's loading helper in the page for a module most builds never load).
+  const { adNetworkSettings, openAdNetwork } = await import(/* @vite-ignore */ new URL('./adnet.js', import.meta.url).href);
+  const settings = adNetworkSettings();
+  if (!settings) return null;
+  let deliver = () => {};
+  const net = openAdNetwork(settings, (e) => deliver(e));
+  return { hooks: { thAdCommand: (c) => net.command(c) }, attach: (fn) => (deliver = fn) };
+}
+
 async function main() {
+  const adNetwork = await webAdNetwork().catch(() => null);
   const save = saveHooks();
   const transfer = new Transfer();
   const storage = {
@@ -196,6 +210,7 @@ async function main() {
       if (vibrateShort()) state.vibrations++;
     },
     ...transfer.hooks(),
+    ...adNetwork?.hooks,
   };
 
   // Asking for the game's lock runs while the module downloads (the page preloads both files).
@@ -291,6 +306,8 @@ async function main() {
 
   mark('renderer');
   const ads = new AdOverlay(mod, () => settle());
+  const adEvent = mod.cwrap('th_ad_event', 'number', ['number', 'number', 'string']);
+  adNetwork?.attach(({ kind, id, status }) => settle(checked(`ad event ${kind}`, adEvent(kind, id, status))));
   await nextTask();
 
   // Less motion asked of the device stills the camera's idle orbit too (the styles still the rest).
