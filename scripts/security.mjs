@@ -55,7 +55,7 @@ export function withAdNetwork(html, settings) {
   const tags =
     `    <meta name="twohouses:ad-client" content="${settings.client}" />\n` +
     (settings.test ? '    <meta name="twohouses:ad-test" content="on" />\n' : '');
-  const out = html.replace(AD_CLIENT_META, '').replace('</head>', `${tags}  </head>`);
+  const out = html.replace(AD_CLIENT_META, '').replace(/[ \t]*<\/head>/, `${tags}  </head>`);
   return out.replace(/(<meta http-equiv="Content-Security-Policy" content=")[^"]*(")/, (_, a, b) => `${a}${metaContentSecurityPolicy(out)}${b}`);
 }
 
