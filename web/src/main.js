@@ -184,21 +184,28 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   return true;
 }
 
-// The web's ad network when the build was given a publisher (web/src/adnet.js, loaded only then);
-// the game's answers reach it once the game runs (attach). Without one, the demonstration network.
-async function webAdNetwork() {
+// The web's ad network when the build was given a publisher (web/src/adnet.js, loaded only then,
+// beside the game's start); the game's answers reach it once the game runs (attach). Without one,
+// the demonstration network.
+function webAdNetwork() {
   if (!document.querySelector('meta[name="twohouses:ad-client"]')) return null;
-  // Its file is copied as it is (no bundler's loading helper in the page for a module most builds never load).
-  const { adNetworkSettings, openAdNetwork } = await import(/* @vite-ignore */ new URL('./adnet.js', import.meta.url).href);
-  const settings = adNetworkSettings();
-  if (!settings) return null;
   let deliver = () => {};
-  const net = openAdNetwork(settings, (e) => deliver(e));
-  return { hooks: { thAdCommand: (c) => net.command(c) }, attach: (fn) => (deliver = fn) };
+  const early = []; // commands sent before the module is in (none come before the game starts)
+  let net = null;
+  // Its file is copied as it is (no bundler's loading helper in the page for a module most builds never load).
+  import(/* @vite-ignore */ new URL('./adnet.js', import.meta.url).href)
+    .then(({ adNetworkSettings, openAdNetwork }) => {
+      const settings = adNetworkSettings();
+      if (!settings) return;
+      net = openAdNetwork(settings, (e) => deliver(e));
+      early.splice(0).forEach((c) => net.command(c));
+    })
+    .catch(() => {}); // never ready: as with no network
+  return { hooks: { thAdCommand: (c) => (net ? net.command(c) : early.push(c)) }, attach: (fn) => (deliver = fn) };
 }
 
 async function main() {
-  const adNetwork = await webAdNetwork().catch(() => null);
+  const adNetwork = webAdNetwork();
   const save = saveHooks();
   const transfer = new Transfer();
   const storage = {

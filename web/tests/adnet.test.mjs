@@ -85,7 +85,30 @@ test('adnet: the network loads with the publisher and test mode; a watched video
   const saved = await page.evaluate(() => JSON.parse(localStorage.getItem('twohouses.save')).Money.float);
   assert.ok(saved >= money + 2 * reward, `saved ${saved}`);
   assert.ok(before.time > 0);
+
+  // The next offer is open at once: the day's gems, credited and saved once the video is watched.
+  await offered(page, 2);
+  const gems = await field(page, 'PremMoney');
+  await page.evaluate(() => window.__twoHouses.invoke('PremAdsVoid'));
+  await until(page, () => window.__twoHouses.get('PremMoneyPrizeMenuAnimator').animator.Active);
+  assert.equal(await field(page, 'PremMoney'), gems + 4);
+  const store = await page.evaluate(() => JSON.parse(localStorage.getItem('twohouses.save')));
+  assert.deepEqual([store.PremMoney.int, store.PremAdsInt.int], [gems + 4, 1]);
   assert.deepEqual(await page.evaluate(() => [window.__twoHouses.errors, window.__violations]), [[], []]);
+});
+
+test('adnet: an offer the network never makes, or ends before making it, is no video ready', async (t) => {
+  for (const offer of ['never', 'noAdPreloaded']) {
+    const page = await openNetworkGame(t, { standIn: { offer } });
+    const reward = await levelUp(page);
+    await until(page, () => window.__adStandIn.log.some((l) => l.startsWith('adBreak reward')));
+    await page.waitForTimeout(300);
+    await page.locator('[data-node="LvlUpX2Button"]').tap();
+    assert.equal(await nodeText(page, 'Nehvatka_Text'), 'Wait for the ad to load', offer);
+    assert.equal(await field(page, 'MoneyKoef'), reward, offer);
+    assert.ok(!(await log(page)).some((l) => l.startsWith('showAdFn')), offer);
+    await page.close();
+  }
 });
 
 test('adnet: a video closed early, failing or never offered pays nothing; a late offer still plays', async (t) => {
