@@ -12,7 +12,7 @@ import { saveHooks } from './save.js';
 import { frameLoop, phoneGestures } from './loop.js';
 import { publishTestHandle } from './testHandle.js';
 import { Transfer } from './transfer.js';
-import { registerWorker, useManifestLanguage } from './install.js';
+import { refetchFiles, registerWorker, startedOnFiles, useManifestLanguage } from './install.js';
 
 const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
 
@@ -60,6 +60,12 @@ function revealBehindCover(renderer) {
 // The loading screen the HTML drew leaves once the game's own, which looks the same, is in place.
 function endBootScreen() {
   document.getElementById('boot')?.remove();
+}
+
+// A start that failed on the game's own files: the worker's copies are fetched again once and
+// the page starts over (install.js); otherwise the failure is shown.
+async function failedOnFiles(message) {
+  if (!(await refetchFiles())) fatal(message);
 }
 
 // Takes the game over when this tab was reloaded for that ("Play here").
@@ -171,7 +177,7 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   }
   mark('init');
   if (rc !== 0) {
-    fatal(`The game could not start: ${api.error()}`);
+    await failedOnFiles(`The game could not start: ${api.error()}`);
     return false;
   }
   if (knobs.clock && api.useManualClock(String(knobs.clock)) !== 0) {
@@ -217,14 +223,14 @@ async function main() {
     const url = new URL('wasm/twohouses.js', document.baseURI).href;
     ({ default: createTwoHouses } = await import(/* @vite-ignore */ url));
   } catch (e) {
-    fatal(`The game module could not be loaded: ${e?.message ?? e}`);
+    await failedOnFiles(`The game module could not be loaded: ${e?.message ?? e}`);
     return;
   }
   let mod;
   try {
     mod = await createTwoHouses(storage);
   } catch (e) {
-    fatal(`The game module could not start: ${e?.message ?? e}`);
+    await failedOnFiles(`The game module could not start: ${e?.message ?? e}`);
     return;
   }
   mark('module');
@@ -243,7 +249,7 @@ async function main() {
   try {
     packBytes = new Uint8Array(await pack);
   } catch (e) {
-    fatal(`The game's content could not be loaded: ${e?.message ?? e}`);
+    await failedOnFiles(`The game's content could not be loaded: ${e?.message ?? e}`);
     return;
   }
 
@@ -301,6 +307,7 @@ async function main() {
 
   api.start();
   mark('start');
+  startedOnFiles();
   // The page speaks the language the game chose at start-up (screen readers, hyphenation, fonts).
   try {
     const ru = JSON.parse(api.field('Language')) === 'ru';
