@@ -99,6 +99,13 @@ function showElsewhere(text) {
   state.elsewhere = true;
 }
 
+// The game came free and runs here: the screen that said otherwise goes with the first frame.
+function hideElsewhere() {
+  if (!state.elsewhere) return;
+  document.getElementById('elsewhere').hidden = true;
+  state.elsewhere = false;
+}
+
 // The module's calls the page uses.
 function gameApi(mod) {
   const api = {
@@ -240,8 +247,9 @@ async function main() {
   const text = (key) => mod.ccall('th_text', 'string', ['string', 'string'], [key, lang]);
 
   if (!(await claimed)) {
+    // Held elsewhere, or by a page of this game that has just closed: it starts here once free.
     showElsewhere(text);
-    return;
+    await tabs.waitForGame();
   }
   // Read only once this tab holds the game: the last holder saves as it lets go.
   const rawSave = save.hold();
@@ -339,6 +347,7 @@ async function main() {
   mark('view');
   // The first frame is the browser's own rendering of the attached tree (marked once it has run).
   endBootScreen();
+  hideElsewhere();
   requestAnimationFrame(() =>
     setTimeout(() => {
       mark('firstFrame');
@@ -359,7 +368,19 @@ async function main() {
     }
     save.letGo();
     showElsewhere(text);
+    // Once the other tab lets go, this one starts over on what it saved (asked once this tab has
+    // let go itself, just after this call).
+    queueMicrotask(() => tabs.waitForGame({ afterLoss: true }).then(() => {
+      tabs.release();
+      location.reload();
+    }));
   };
+  // Past pagehide this page writes nothing more (the game saved at its quit): the next page
+  // need not wait for the browser to free the lock of a page that is going.
+  window.addEventListener('pagehide', () => {
+    save.letGo();
+    tabs.release();
+  });
 
   phoneGestures(renderer);
   publishTestHandle({ mod, api, renderer, ads, loop, scale, settle, checked });
