@@ -13,7 +13,7 @@
 
 const KEY_POINTER = 7001; // the pointer id of a key held on a hold-to-build button
 const FOCUSABLE = 'button, input, textarea, select, a[href], [tabindex]:not([tabindex="-1"])';
-const activates = (key) => key === ' ' || key === 'Enter' || key === 'Spacebar';
+const activates = (key) => key === ' ' || key === 'Enter';
 
 // Shown on the page: connected, and neither it nor a box above it hidden, closed, scrolled out
 // of its list, or not yet revealed behind the loading screen.
