@@ -96,9 +96,10 @@ self.addEventListener('fetch', (event) => {
       const hit = await cache.match(key);
       if (hit) return hit;
       const response = await fetch(request);
-      // A file of this build not kept yet (an icon kept on first use) is kept once it is the built one.
+      // An image kept on first use is kept once it is the built one. (No other file is kept one
+      // by one: a start must never mix a kept file with a page of another build.)
       const file = byAddress.get(key);
-      if (file && key === url.href && response.ok)
+      if (file?.onUse && key === url.href && response.ok)
         event.waitUntil(matching(file, response.clone()).then((got) => got && cache.put(key, got)).catch(() => {}));
       return response;
     }),

@@ -230,6 +230,9 @@ test('install: a first visit fetches each file once; the worker opens the game o
     assert.deepEqual(keys, copy.build.files.filter((f) => !f.onUse).map((f) => `/${f.path}`).sort());
     const wire = copy.log.reduce((sum, r) => sum + r.bytes, 0);
     console.log(`  a first visit: ${copy.log.length} answers, ${(wire / 1024).toFixed(1)} KiB of bodies`);
+    // An installer's image is kept once asked for.
+    await page.evaluate(() => fetch('icons/icon-192.png').then((r) => r.arrayBuffer()));
+    await until(page, async () => !!(await (await caches.open((await caches.keys())[0])).match(new URL('icons/icon-192.png', location.href).href)));
 
     // Offline, so the worker alone answers: the page's own addresses are the game, any other
     // address is that file, or nothing.
