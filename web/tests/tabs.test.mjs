@@ -121,6 +121,8 @@ test('tabs (web locks): a tab that handed the game over takes it back by itself 
   await openGame({ page: b, knobs: { timescale: 8 } });
   await b.locator('#elsewhere button').tap();
   await b.waitForFunction(() => window.__twoHouses?.ready, null, { timeout: 30_000 });
+  // The stopped tab's keys belong to its one button now.
+  await until(a, () => document.activeElement === document.querySelector('#elsewhere button'));
   await until(b, () => window.__twoHouses.field('Money') >= 640);
   await b.evaluate(() => window.__twoHouses.flush());
   const bSaved = await savedMoney(b);
