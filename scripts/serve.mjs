@@ -1,7 +1,8 @@
 // A small static server for the built page (web/dist): the right content types (the browser
 // compiles the .wasm while it downloads only when it is served as application/wasm), the
 // brotli or gzip copy the build wrote beside a file when the browser accepts it (as is, with
-// Content-Encoding and Vary), the page's security headers (scripts/security.mjs) on every
+// Content-Encoding and Vary), validators (ETag, Last-Modified) so that asking again for a file the
+// browser has costs a 304 and no body, the page's security headers (scripts/security.mjs) on every
 // answer, their policy letting in the inline blocks of the index.html being served, no directory listings, nothing outside the folder, and no lock, so several can run
 // side by side.
 //   node scripts/serve.mjs [--root DIR] [--host 127.0.0.1] [--port N]
@@ -45,7 +46,7 @@ async function fileUnder(root, candidate) {
     const real = await realpath(candidate);
     if (real !== root && !real.startsWith(root + path.sep)) return null;
     const st = await stat(real);
-    return st.isFile() ? { file: real, size: st.size } : null;
+    return st.isFile() ? { file: real, size: st.size, mtimeMs: st.mtimeMs, ino: st.ino } : null;
   } catch {
     return null;
   }
@@ -92,6 +93,26 @@ async function compressedCopy(root, found, header) {
   return null;
 }
 
+// The validators of the bytes sent: the ETag names the copy (its own inode, size and change time,
+// so a file written anew, or another encoding's copy, is another tag).
+export function validators(sent) {
+  const tag = [sent.ino, sent.size, Math.round(sent.mtimeMs * 1000)].map((n) => n.toString(36)).join('-');
+  return { ETag: `"${tag}"`, 'Last-Modified': new Date(Math.floor(sent.mtimeMs / 1000) * 1000).toUTCString() };
+}
+
+// Whether the request's conditions say the browser already has these bytes. If-None-Match
+// decides when it is sent (weak comparison, as for GET); If-Modified-Since only without it.
+export function notModified(reqHeaders, sent) {
+  const { ETag, 'Last-Modified': lastModified } = validators(sent);
+  const match = reqHeaders['if-none-match'];
+  if (match !== undefined) {
+    const tags = String(match).split(',').map((t) => t.trim().replace(/^W\//, ''));
+    return tags.includes('*') || tags.includes(ETag);
+  }
+  const since = Date.parse(String(reqHeaders['if-modified-since'] ?? ''));
+  return Number.isFinite(since) && Date.parse(lastModified) <= since;
+}
+
 // The security headers for the page as it now lies in root: its policy carries the hashes of
 // index.html's inline blocks, read again whenever the file changes (a new build while serving).
 function pageHeaders(root) {
@@ -126,7 +147,13 @@ export async function serve({ root, host = '127.0.0.1', port = 0 }) {
     const packed = await compressedCopy(realRoot, found, req.headers['accept-encoding']);
     const send = packed ?? found;
     const encoded = packed ? { 'Content-Encoding': packed.encoding } : {};
+    const valid = validators(send);
+    if (notModified(req.headers, send)) {
+      res.writeHead(304, { ...headers, ...valid, Vary: 'Accept-Encoding' }).end();
+      return;
+    }
     res.writeHead(200, {
+      ...valid,
       ...headers,
       'Content-Type': contentType(found.file),
       'Content-Length': send.size,

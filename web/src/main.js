@@ -12,7 +12,7 @@ import { saveHooks } from './save.js';
 import { frameLoop, phoneGestures } from './loop.js';
 import { publishTestHandle } from './testHandle.js';
 import { Transfer } from './transfer.js';
-import { registerWorker, useManifestLanguage } from './install.js';
+import { refetchFiles, registerWorker, startedOnFiles, useManifestLanguage } from './install.js';
 
 const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
 
@@ -62,6 +62,12 @@ function endBootScreen() {
   document.getElementById('boot')?.remove();
 }
 
+// A start that failed on the game's own files: the worker's copies are fetched again once and
+// the page starts over (install.js); otherwise the failure is shown.
+async function failedOnFiles(message) {
+  if (!(await refetchFiles())) fatal(message);
+}
+
 // Takes the game over when this tab was reloaded for that ("Play here").
 function takeOverRequested() {
   try {
@@ -91,6 +97,13 @@ function showElsewhere(text) {
   box.hidden = false;
   endBootScreen();
   state.elsewhere = true;
+}
+
+// The game came free and runs here: the screen that said otherwise goes with the first frame.
+function hideElsewhere() {
+  if (!state.elsewhere) return;
+  document.getElementById('elsewhere').hidden = true;
+  state.elsewhere = false;
 }
 
 // The module's calls the page uses.
@@ -171,7 +184,7 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   }
   mark('init');
   if (rc !== 0) {
-    fatal(`The game could not start: ${api.error()}`);
+    await failedOnFiles(`The game could not start: ${api.error()}`);
     return false;
   }
   if (knobs.clock && api.useManualClock(String(knobs.clock)) !== 0) {
@@ -239,14 +252,14 @@ async function main() {
     const url = new URL('wasm/twohouses.js', document.baseURI).href;
     ({ default: createTwoHouses } = await import(/* @vite-ignore */ url));
   } catch (e) {
-    fatal(`The game module could not be loaded: ${e?.message ?? e}`);
+    await failedOnFiles(`The game module could not be loaded: ${e?.message ?? e}`);
     return;
   }
   let mod;
   try {
     mod = await createTwoHouses(storage);
   } catch (e) {
-    fatal(`The game module could not start: ${e?.message ?? e}`);
+    await failedOnFiles(`The game module could not start: ${e?.message ?? e}`);
     return;
   }
   mark('module');
@@ -256,8 +269,9 @@ async function main() {
   const text = (key) => mod.ccall('th_text', 'string', ['string', 'string'], [key, lang]);
 
   if (!(await claimed)) {
+    // Held elsewhere, or by a page of this game that has just closed: it starts here once free.
     showElsewhere(text);
-    return;
+    await tabs.waitForGame();
   }
   // Read only once this tab holds the game: the last holder saves as it lets go.
   const rawSave = save.hold();
@@ -265,7 +279,7 @@ async function main() {
   try {
     packBytes = new Uint8Array(await pack);
   } catch (e) {
-    fatal(`The game's content could not be loaded: ${e?.message ?? e}`);
+    await failedOnFiles(`The game's content could not be loaded: ${e?.message ?? e}`);
     return;
   }
 
@@ -325,6 +339,7 @@ async function main() {
 
   api.start();
   mark('start');
+  startedOnFiles();
   // The page speaks the language the game chose at start-up (screen readers, hyphenation, fonts).
   try {
     const ru = JSON.parse(api.field('Language')) === 'ru';
@@ -356,6 +371,7 @@ async function main() {
   mark('view');
   // The first frame is the browser's own rendering of the attached tree (marked once it has run).
   endBootScreen();
+  hideElsewhere();
   requestAnimationFrame(() =>
     setTimeout(() => {
       mark('firstFrame');
@@ -376,7 +392,19 @@ async function main() {
     }
     save.letGo();
     showElsewhere(text);
+    // Once the other tab lets go, this one starts over on what it saved (asked once this tab has
+    // let go itself, just after this call).
+    queueMicrotask(() => tabs.waitForGame({ afterLoss: true }).then(() => {
+      tabs.release();
+      location.reload();
+    }));
   };
+  // Past pagehide this page writes nothing more (the game saved at its quit): the next page
+  // need not wait for the browser to free the lock of a page that is going.
+  window.addEventListener('pagehide', () => {
+    save.letGo();
+    tabs.release();
+  });
 
   phoneGestures(renderer);
   publishTestHandle({ mod, api, renderer, ads, loop, scale, settle, checked });

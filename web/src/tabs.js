@@ -4,6 +4,9 @@
 //
 // With the Web Locks API the game is a lock. Without it, a heartbeat in localStorage names the
 // holder. Hand-over requests travel on a BroadcastChannel, or as `storage` events without one.
+// A tab that does not hold the game waits, while it is on screen, for the game to come free (the
+// holder closed, or a page just closed whose lock the browser still holds for a moment) and then
+// takes it by itself; a tab in the background leaves it to the tab the player is looking at.
 
 const LOCK = 'twohouses.game';
 const CHANNEL = 'twohouses.tabs';
@@ -116,6 +119,86 @@ export class OneTab {
       clearTimeout(timer);
       return got || grant({ steal: true });
     });
+  }
+
+  // Resolves once this tab holds the game, after waiting for it to come free; asks only while the
+  // page is shown (a hidden page's wait is called off and asked again when it is shown).
+  // afterLoss: this tab has just let the game go to another, which must have it first: the wait
+  // begins once the other tab's hand-over time is past (its request for the lock may reach the
+  // browser after this tab's).
+  waitForGame({ afterLoss = false } = {}) {
+    if (this.held) return Promise.reject(new Error('this tab holds the game'));
+    const first = afterLoss ? HANDOVER_MS + BEAT_MS : 0;
+    return new Promise((resolve) => {
+      let asking = null; // the wait under way: { cancel() }
+      const shown = () => document.visibilityState !== 'hidden';
+      const got = () => {
+        document.removeEventListener('visibilitychange', follow);
+        resolve();
+      };
+      let due = first === 0;
+      const follow = () => {
+        if (!due) return;
+        if (shown() && !asking) asking = this.locks ? this.waitLock(got) : this.waitBeat(got);
+        else if (!shown() && asking) {
+          asking.cancel();
+          asking = null;
+        }
+      };
+      document.addEventListener('visibilitychange', follow);
+      if (due) follow();
+      else
+        setTimeout(() => {
+          due = true;
+          follow();
+        }, first);
+    });
+  }
+
+  // A queued request for the lock; granted once every holder and earlier request has let go.
+  waitLock(got) {
+    const waiting = new AbortController();
+    this.locks
+      .request(LOCK, { signal: waiting.signal }, () => {
+        this.held = true;
+        got();
+        return new Promise((r) => (this.letGo = r));
+      })
+      .catch(() => {
+        if (this.held) this.lose(false); // stolen by a tab that took it over without an answer
+      });
+    return { cancel: () => waiting.abort() };
+  }
+
+  // Looks again each beat, and at once when the holder says it let go.
+  waitBeat(got) {
+    let on = true;
+    let busy = false;
+    let timer = null;
+    const wake = () => on && !busy && look();
+    const look = async () => {
+      busy = true;
+      clearTimeout(timer);
+      const mine = !this.ownedElsewhere() && (await this.claimBeat(false));
+      busy = false;
+      if (mine && on) {
+        on = false;
+        got();
+      } else if (mine) {
+        this.release(); // called off while claiming
+      } else if (on) {
+        timer = setTimeout(wake, BEAT_MS);
+        if (!this.waiters.includes(wake)) this.waiters.push(wake);
+      }
+    };
+    look();
+    return {
+      cancel: () => {
+        on = false;
+        clearTimeout(timer);
+        this.waiters = this.waiters.filter((w) => w !== wake);
+      },
+    };
   }
 
   readOwner() {

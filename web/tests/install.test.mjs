@@ -1,6 +1,7 @@
 // Installable and playable offline: the manifest and its icons, the service worker that keeps
-// the game's files, a start with no network, and a new build taken at the next start with the
-// save left alone.
+// the game's files, a start with no network, a new build taken at the next start with the save
+// left alone, a build kept only whole, a first visit that fetches each file once, and a start
+// that recovers by itself from a damaged kept file.
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -76,9 +77,10 @@ test('install: the manifest in both languages, its icons, and an offline start t
   assert.deepEqual(await page.evaluate(() => window.__twoHouses.errors), []);
 });
 
-test('install: a new build is fetched in the background and its files are used from the next start', async ({ newPhonePage }) => {
-  // A copy of the built page that this test can rebuild; without compressed copies, so every
-  // change is served as it is.
+// A copy of the built page that a test can rebuild, served by its own server, which logs every
+// answer ({ path, status, bytes }). compressed: keep the build's compressed copies (as served);
+// without them every change is served as it is.
+async function builtCopy({ compressed = false } = {}) {
   const root = mkdtempSync(path.join(os.tmpdir(), 'th-build-'));
   cpSync(path.join(webDir, 'dist'), root, { recursive: true });
   const drop = (dir) => {
@@ -88,24 +90,87 @@ test('install: a new build is fetched in the background and its files are used f
       else if (/\.(br|gz)$/.test(e.name)) rmSync(full);
     }
   };
-  drop(root);
-  const rebuild = (marker) => {
+  if (!compressed) drop(root);
+  const wasmFile = path.join(root, 'wasm', 'twohouses.wasm');
+  const wasm = readFileSync(wasmFile);
+  // A new build: another page and, with `wasmMark`, a module with another custom section at its end.
+  const rebuild = (marker, { wasmMark = null } = {}) => {
     const index = path.join(root, 'index.html');
     const html = readFileSync(index, 'utf8').replace(/<meta name="th-build"[^>]*>/, '');
     writeFileSync(index, html.replace('<head>', `<head><meta name="th-build" content="${marker}">`));
+    if (wasmMark !== null) writeFileSync(wasmFile, Buffer.concat([wasm, Buffer.from([0, 3, 2, 0x74, wasmMark])]));
     writeFileSync(path.join(root, 'sw.js'), readFileSync(path.join(webDir, 'public', 'sw.js')));
-    return writeWorker(root).version;
+    return writeWorker(root);
   };
-  const first = rebuild('1');
+  const build = rebuild('1');
+  const log = [];
   const server = await serve({ root });
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  server.on('request', (req, res) => {
+    let bytes = 0;
+    const writeHead = res.writeHead;
+    res.writeHead = (status, headers) => {
+      bytes = Number(headers?.['Content-Length'] ?? 0);
+      return writeHead.call(res, status, headers);
+    };
+    res.on('finish', () => log.push({ path: req.url.split('?')[0], status: res.statusCode, bytes }));
+  });
+  return {
+    root,
+    build,
+    rebuild,
+    log,
+    wasmFile,
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close() {
+      server.close();
+      server.closeAllConnections?.();
+      rmSync(root, { recursive: true, force: true });
+    },
+  };
+}
+
+const shownBuild = (p) => p.evaluate(() => document.querySelector('meta[name=th-build]')?.content);
+const activeVersion = (context) =>
+  Promise.all(context.serviceWorkers().map((w) => w.evaluate(() => (self.serviceWorker?.state === 'activated' ? BUILD.version : null)).catch(() => null)));
+
+// Asks for the worker on the server now and says how its install ended: 'installed' (waiting for
+// the old build's pages to close) or 'redundant' (refused).
+const updateOutcome = (page) =>
+  page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    const ended = new Promise((resolve) =>
+      reg.addEventListener('updatefound', () => {
+        const w = reg.installing;
+        w.addEventListener('statechange', () => ['installed', 'redundant'].includes(w.state) && resolve(w.state));
+      }),
+    );
+    await reg.update();
+    return ended;
+  });
+
+// Waits until the page runs the game or shows why not, across the reloads it makes by itself.
+async function settled(page, timeout = 45_000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    try {
+      await page.waitForFunction(() => window.__twoHouses?.ready || !document.getElementById('fatal')?.hidden, null, { timeout: Math.max(1, end - Date.now()) });
+      return page.evaluate(() => document.getElementById('fatal').textContent);
+    } catch (e) {
+      if (Date.now() >= end || !/context was destroyed|navigation/i.test(String(e?.message))) throw e;
+    }
+  }
+}
+
+test('install: a new build is fetched in the background and its files are used from the next start', async ({ newPhonePage }) => {
+  const copy = await builtCopy();
+  const { url } = copy;
+  const first = copy.build.version;
   try {
     const page = await newPhonePage();
     const context = page.context();
     await page.addInitScript(seedSave);
-    const build = (p) => p.evaluate(() => document.querySelector('meta[name=th-build]')?.content);
-    const workerVersion = () =>
-      Promise.all(context.serviceWorkers().map((w) => w.evaluate(() => (self.serviceWorker?.state === 'activated' ? BUILD.version : null)).catch(() => null)));
+    const build = shownBuild;
+    const workerVersion = () => activeVersion(context);
 
     await page.goto(url);
     await waitReady(page);
@@ -116,7 +181,7 @@ test('install: a new build is fetched in the background and its files are used f
     const save = await page.evaluate((k) => localStorage.getItem(k), SAVE);
     await page.close();
 
-    const second = rebuild('2');
+    const second = copy.rebuild('2').version;
     assert.notEqual(second, first);
     // The start after the new build: served whole from the old build while the new one installs.
     const next = await context.newPage();
@@ -142,8 +207,152 @@ test('install: a new build is fetched in the background and its files are used f
     assert.ok(JSON.parse(save).Lvl.int === 4);
     assert.deepEqual(await last.evaluate(() => caches.keys()), [`twohouses-files-${second}`]);
   } finally {
-    server.close();
-    server.closeAllConnections?.();
-    rmSync(root, { recursive: true, force: true });
+    copy.close();
   }
 });
+
+test('install: a first visit fetches each file once; the worker opens the game only at the page\'s own addresses', async ({ newPhonePage }) => {
+  const copy = await builtCopy({ compressed: true });
+  try {
+    const page = await newPhonePage();
+    await page.addInitScript(seedSave);
+    await page.goto(copy.url);
+    await waitReady(page);
+    await activeWorker(page);
+    // The install took what the page had loaded: no file crossed the network twice, and the
+    // images only an installer asks for did not cross it at all.
+    const bodies = new Map();
+    for (const r of copy.log) if (r.status === 200) bodies.set(r.path, (bodies.get(r.path) ?? 0) + 1);
+    const twice = [...bodies].filter(([, n]) => n > 1).map(([p]) => p);
+    assert.deepEqual(twice, []);
+    for (const f of copy.build.files) assert.equal(bodies.has(`/${f.path}`), !f.onUse, f.path);
+    const keys = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).map((r) => new URL(r.url).pathname).sort());
+    assert.deepEqual(keys, copy.build.files.filter((f) => !f.onUse).map((f) => `/${f.path}`).sort());
+    const wire = copy.log.reduce((sum, r) => sum + r.bytes, 0);
+    console.log(`  a first visit: ${copy.log.length} answers, ${(wire / 1024).toFixed(1)} KiB of bodies`);
+    // An installer's image is kept once asked for.
+    await page.evaluate(() => fetch('icons/icon-192.png').then((r) => r.arrayBuffer()));
+    await until(page, async () => !!(await (await caches.open((await caches.keys())[0])).match(new URL('icons/icon-192.png', location.href).href)));
+
+    // Offline, so the worker alone answers: the page's own addresses are the game, any other
+    // address is that file, or nothing.
+    await page.context().setOffline(true);
+    const other = await page.context().newPage();
+    await other.goto(`${copy.url}manifest.json`);
+    assert.equal(JSON.parse(await other.evaluate(() => document.body.innerText)).name, 'Two Houses');
+    assert.equal(await other.evaluate(() => !!document.getElementById('ui')), false);
+    // (The first tab holds the game, so these say it is open there.)
+    for (const address of ['?from=home', 'index.html']) {
+      await other.goto(copy.url + address);
+      await until(other, () => window.__twoHouses?.ready || window.__twoHouses?.elsewhere);
+    }
+    await assert.rejects(other.goto(`${copy.url}no/such/page`), /ERR_INTERNET_DISCONNECTED|ERR_FAILED/);
+  } finally {
+    copy.close();
+  }
+});
+
+test('install: a half-uploaded module while a new build installs keeps the old build, and the new one installs once whole', async ({ newPhonePage }) => {
+  const copy = await builtCopy();
+  try {
+    const page = await newPhonePage();
+    const context = page.context();
+    await page.addInitScript(seedSave);
+    await page.goto(copy.url);
+    await waitReady(page);
+    await activeWorker(page);
+    await playing(page);
+
+    // The new build's module is on the server only in part, sent with 200 as if whole.
+    const second = copy.rebuild('2', { wasmMark: 1 }).version;
+    const whole = readFileSync(copy.wasmFile);
+    writeFileSync(copy.wasmFile, whole.subarray(0, whole.length >> 1));
+    assert.equal(await updateOutcome(page), 'redundant');
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [`twohouses-files-${copy.build.version}`]);
+    await page.close();
+    // Every start meanwhile is the old build, whole, and plays.
+    for (let i = 0; i < 2; ++i) {
+      const next = await context.newPage();
+      await next.goto(copy.url);
+      assert.equal(await settled(next), '');
+      assert.equal(await shownBuild(next), '1');
+      await playing(next);
+      await next.close();
+    }
+
+    // Whole again: the new build installs, and the start after the old pages are gone is it.
+    writeFileSync(copy.wasmFile, whole);
+    const probe = await context.newPage();
+    await probe.goto(copy.url);
+    await settled(probe);
+    assert.equal(await updateOutcome(probe), 'installed');
+    await probe.close();
+    for (let i = 0; i < 100 && !(await activeVersion(context)).includes(second); ++i) await new Promise((r) => setTimeout(r, 100));
+    const last = await context.newPage();
+    await last.goto(copy.url);
+    assert.equal(await settled(last), '');
+    assert.equal(await shownBuild(last), '2');
+    await playing(last);
+    assert.equal(await field(last, 'Lvl'), 4);
+  } finally {
+    copy.close();
+  }
+}, { timeout: 120_000 });
+
+test('install: a start that fails on a damaged kept module fetches the files again by itself, once', async ({ newPhonePage }) => {
+  const copy = await builtCopy();
+  // The kept module, cut short where it lies in the worker's cache.
+  const damageKept = (p) =>
+    p.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const url = new URL('wasm/twohouses.wasm', location.href).href;
+      const bytes = await (await cache.match(url)).arrayBuffer();
+      await cache.put(url, new Response(bytes.slice(0, bytes.byteLength >> 1), { headers: { 'Content-Type': 'application/wasm' } }));
+    });
+  const keptSize = (p) =>
+    p.evaluate(async () => {
+      const cache = await caches.open((await caches.keys())[0]);
+      const kept = await cache.match(new URL('wasm/twohouses.wasm', location.href).href);
+      return kept ? (await kept.arrayBuffer()).byteLength : null;
+    });
+  try {
+    const page = await newPhonePage();
+    const context = page.context();
+    await page.addInitScript(seedSave);
+    await page.goto(copy.url);
+    await waitReady(page);
+    await activeWorker(page);
+    await playing(page);
+    const whole = readFileSync(copy.wasmFile);
+    await damageKept(page);
+    await page.close();
+
+    // The next start fails to compile, asks for the files again, and plays on whole ones.
+    const next = await context.newPage();
+    await next.goto(copy.url);
+    assert.equal(await settled(next), '');
+    await playing(next);
+    assert.equal(await field(next, 'Lvl'), 4);
+    assert.equal(await keptSize(next), whole.length);
+
+    // With the server's copy damaged too, the files are fetched once more and the failure shown:
+    // no start over without end.
+    // (The browser's HTTP cache, where a good copy would be found, is emptied.)
+    await damageKept(next);
+    await (await context.newCDPSession(next)).send('Network.clearBrowserCache');
+    await next.close();
+    writeFileSync(copy.wasmFile, whole.subarray(0, whole.length >> 1));
+    const broken = await context.newPage();
+    let loads = 0;
+    broken.on('load', () => ++loads);
+    await broken.goto(copy.url);
+    assert.match(await settled(broken), /^The game module could not start: /);
+    assert.equal(loads, 2);
+    // Once the server's file is whole, a start plays again (from the network, the cache being dropped).
+    writeFileSync(copy.wasmFile, whole);
+    await broken.reload();
+    assert.equal(await settled(broken), '');
+  } finally {
+    copy.close();
+  }
+}, { timeout: 120_000 });

@@ -135,3 +135,57 @@ test('serve: the policy carries the hashes of the served page\'s inline blocks, 
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+// Asking again for a file the browser has costs a 304 without a body; a file written anew, or
+// another encoding's copy, is other bytes and is sent whole.
+test('serve: validators answer a repeated request with 304, and a changed file with its bytes', async () => {
+  const dir = mkdtempSync(path.join(os.tmpdir(), 'th_serve_tags_'));
+  writeFileSync(path.join(dir, 'a.js'), 'one()');
+  writeFileSync(path.join(dir, 'a.js.br'), 'brotli');
+  const server = await serve({ root: dir });
+  const url = `http://127.0.0.1:${server.address().port}/a.js`;
+  const ask = (headers) =>
+    new Promise((resolve, reject) => {
+      http.get(url, { headers }, (res) => {
+        const chunks = [];
+        res.on('data', (c) => chunks.push(c));
+        res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks).toString() }));
+      }).on('error', reject);
+    });
+  try {
+    const plain = await ask({});
+    const br = await ask({ 'accept-encoding': 'br' });
+    assert.equal(plain.body, 'one()');
+    assert.match(plain.headers.etag, /^"[0-9a-z-]+"$/);
+    assert.notEqual(br.headers.etag, plain.headers.etag, 'each encoding is its own representation');
+    assert.ok(Date.parse(plain.headers['last-modified']) > 0);
+    const cases = [
+      // [request headers, status]
+      [{ 'if-none-match': plain.headers.etag }, 304],
+      [{ 'if-none-match': `"x", W/${plain.headers.etag}` }, 304],
+      [{ 'if-none-match': '*' }, 304],
+      [{ 'if-none-match': br.headers.etag }, 200],
+      [{ 'if-none-match': br.headers.etag, 'accept-encoding': 'br' }, 304],
+      [{ 'if-none-match': '"other"', 'if-modified-since': plain.headers['last-modified'] }, 200],
+      [{ 'if-modified-since': plain.headers['last-modified'] }, 304],
+      [{ 'if-modified-since': new Date(Date.parse(plain.headers['last-modified']) - 1000).toUTCString() }, 200],
+      [{ 'if-modified-since': 'yesterday' }, 200],
+    ];
+    for (const [headers, status] of cases) {
+      const res = await ask(headers);
+      assert.equal(res.status, status, JSON.stringify(headers));
+      assert.equal(res.headers.etag, headers['accept-encoding'] ? br.headers.etag : plain.headers.etag);
+      if (status === 304) assert.equal(res.body, '');
+    }
+    // Written anew: the old tag no longer matches.
+    writeFileSync(path.join(dir, 'a.js'), 'two()');
+    utimesSync(path.join(dir, 'a.js'), new Date(), new Date(Date.now() + 5000));
+    const again = await ask({ 'if-none-match': plain.headers.etag });
+    assert.equal(again.status, 200);
+    assert.equal(again.body, 'two()');
+  } finally {
+    server.closeAllConnections?.();
+    server.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

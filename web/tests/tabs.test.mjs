@@ -1,4 +1,5 @@
-// One writer across tabs: a second tab does not run the game, and taking it over loses nothing.
+// One writer across tabs: a second tab does not run the game, taking it over loses nothing, and a
+// tab that does not run it starts it by itself once it is free.
 import { test, assert, until } from './harness.mjs';
 
 const SAVE = 'twohouses.save';
@@ -70,3 +71,64 @@ for (const c of cases) {
     assert.ok(framesA > 0);
   }, { timeout: 120_000 });
 }
+
+// A page of the game that has just closed keeps its hold for a moment (the browser frees a
+// closed page's lock 0.6–2 s later; a heartbeat goes stale): a tab opened meanwhile says the game
+// is open elsewhere, then starts it by itself once it is free.
+const heldByAClosingPage = [
+  { name: 'web locks', init: null, hold: (page) => page.evaluate(() => { navigator.locks.request('twohouses.game', () => new Promise((r) => setTimeout(r, 1500))); }) },
+  { name: 'heartbeat', init: withoutLocks, hold: (page) => page.evaluate(() => localStorage.setItem('twohouses.tabs.owner', JSON.stringify({ id: 'closed-tab', at: Date.now() }))) },
+];
+for (const c of heldByAClosingPage) {
+  test(`tabs (${c.name}): opened while a closing page still holds the game, it starts by itself once free`, async ({ baseUrl, newPhonePage, newTab, openGame }) => {
+    const closing = await newPhonePage();
+    await closing.goto(new URL('manifest.json', baseUrl).href);
+    await c.hold(closing);
+    const page = await newTab(closing);
+    await openGame({ page, init: c.init, knobs: { timescale: 8 } });
+    assert.equal((await elsewhere(page))?.text, 'The game is open in another tab');
+    await until(page, () => window.__twoHouses.ready && !window.__twoHouses.elsewhere, undefined, 20_000);
+    assert.equal(await elsewhere(page), null);
+    const frames = await page.evaluate(() => window.__twoHouses.frames);
+    await until(page, (f) => window.__twoHouses.frames > f + 10, frames);
+    assert.deepEqual(await page.evaluate(() => window.__twoHouses.errors), []);
+  });
+}
+
+test('tabs (heartbeat): two tabs opened together end with exactly one running the game, and the other takes it when that one closes', async ({ newPhonePage, newTab, openGame }) => {
+  const a = await newPhonePage();
+  const b = await newTab(a);
+  await Promise.all([a, b].map((page) => openGame({ page, init: withoutLocks, knobs: { timescale: 8 } })));
+  const running = (page) => page.evaluate(() => (window.__twoHouses.ready && !window.__twoHouses.elsewhere ? window.__twoHouses.frames : null));
+  // Past the start's back-off and a few beats, one runs on and the other says so.
+  await a.waitForTimeout(3000);
+  const frames = await Promise.all([a, b].map(running));
+  assert.equal(frames.filter((f) => f !== null).length, 1, `running: ${frames}`);
+  const [runner, other] = frames[0] !== null ? [a, b] : [b, a];
+  assert.equal((await elsewhere(other))?.text, 'The game is open in another tab');
+  await until(runner, (f) => window.__twoHouses.frames > f + 10, frames[frames[0] !== null ? 0 : 1]);
+  assert.equal(await running(other), null);
+  await runner.close({ runBeforeUnload: true });
+  await until(other, () => window.__twoHouses.ready && !window.__twoHouses.elsewhere, undefined, 20_000);
+});
+
+test('tabs (web locks): a tab that handed the game over takes it back by itself once the other closes, on its progress', async ({ openGame, newPhonePage, newTab }) => {
+  const a = await newPhonePage();
+  await openGame({ page: a, knobs: { timescale: 8 } });
+  await a.locator('[data-node="AgreementYesButton"]').tap();
+  await until(a, () => window.__twoHouses.field('Money') >= 610);
+  const b = await newTab(a);
+  await openGame({ page: b, knobs: { timescale: 8 } });
+  await b.locator('#elsewhere button').tap();
+  await b.waitForFunction(() => window.__twoHouses?.ready, null, { timeout: 30_000 });
+  // The stopped tab's keys belong to its one button now.
+  await until(a, () => document.activeElement === document.querySelector('#elsewhere button'));
+  await until(b, () => window.__twoHouses.field('Money') >= 640);
+  await b.evaluate(() => window.__twoHouses.flush());
+  const bSaved = await savedMoney(b);
+  await b.close({ runBeforeUnload: true });
+  // A starts over by itself (a new page) on what B saved.
+  await until(a, () => window.__twoHouses?.ready && !window.__twoHouses.elsewhere && window.__twoHouses.frames > 0, undefined, 30_000);
+  assert.ok((await money(a)) >= bSaved, `${await money(a)} < ${bSaved}`);
+  assert.equal(await elsewhere(a), null);
+});
