@@ -39,13 +39,14 @@ const windowButton = (name, ru, en, fontSize, bg, extra = {}) =>
 // ---------------------------------------------------------------- build list rows
 
 // The lock that group `owner` puts over the row of group j, which stands on it.
-function lockNode(h, owner, j, ownerGroup, price) {
+function lockNode(h, owner, j, ownerGroup, price, lockedGroup) {
     const n = `${h}_${owner}_${j}`;
+    // Read as what it is, a closed row and what opens it, rather than as the controls it covers.
     return ui(`LockButton_${n}`, '', [
         icon(`LockIcon_${n}`, 'lock', ''),
         caption(`LockCaption_${n}`, `Сначала: ${ownerGroup.ru}`, `First: ${ownerGroup.en}`, 40, '', { cls: 'caption lock-caption' }),
         ui(`LockPrice_${n}`, '', [coinIcon(`LockCoin_${n}`), label(`LockButtonCost_Text_${n}`, String(price), 44, '')], { cls: 'lock-price' }),
-    ], { cls: 'lock' });
+    ], { cls: 'lock', render: { said: { ru: `${lockedGroup.ru}: закрыто.`, en: `${lockedGroup.en}: locked.` } } });
 }
 
 export function buildRow(h, i, g, groups, economyOf) {
@@ -59,16 +60,20 @@ export function buildRow(h, i, g, groups, economyOf) {
                     label(F('FixedCost_Text', h, i), `${e.StartFixedCost} / sec`, 40, ''),
                 ], { cls: 'income' }),
                 ui(`Progress_${h}_${i}`, '', [
-                    ui(F('ProgressSlider', h, i), '', [], { slider: { value: 0, max: g.pieces.length }, cls: 'slider progress-slider', render: { fill: '#ffb627' } }),
+                    ui(F('ProgressSlider', h, i), '', [], {
+                        slider: { value: 0, max: g.pieces.length }, cls: 'slider progress-slider',
+                        render: { fill: '#ffb627', aria: { ru: g.ru, en: g.en }, valueText: { ru: '{value} из {max} построено', en: '{value} of {max} built' } },
+                    }),
                     label(F('Slider_Text', h, i), `0 / ${g.pieces.length}`, 34, '', { cls: 'label progress-text' }),
                 ], { cls: 'progress-line' }),
             ], { cls: 'build-info' }),
             ui(F('Buy_Button', h, i), '', [
-                caption(`BuildCaption_${h}_${i}`, 'СТРОИТЬ', 'BUILD', 34, '', { cls: 'caption build-caption' }),
+                caption(`BuildCaption_${h}_${i}`, 'СТРОИТЬ', 'BUILD', 34, '', { cls: 'caption build-caption', render: { ariaHidden: true } }),
                 ui(`Price_${h}_${i}`, '', [coinIcon(`PriceIcon_${h}_${i}`), label(F('Cost_Text', h, i), String(e.Cost), 59, '')], { cls: 'price' }),
             ], {
                 button: {}, image: { sprite: 'build_on' }, cls: 'tap button build-button',
-                render: { pointer: true, sprites: BUILD_SPRITES },
+                // Named by its group: "Foundation: build, 7.8K" (the price is the button's own).
+                render: { pointer: true, sprites: BUILD_SPRITES, aria: { ru: `${g.ru}: строить,`, en: `${g.en}: build,` } },
             }),
         ], { cls: 'build-panel' }),
         ui(F('FullButtonPanel', h, i), '', [
@@ -79,7 +84,7 @@ export function buildRow(h, i, g, groups, economyOf) {
             ], { cls: 'built-badge' }),
         ], { active: false, cls: 'full-panel' }),
     ];
-    for (const owner of g.on || []) children.push(lockNode(h, owner, i, groups[owner], economyOf(owner).Cost));
+    for (const owner of g.on || []) children.push(lockNode(h, owner, i, groups[owner], economyOf(owner).Cost, g));
     return ui(`BuildRow_${h}_${i}`, '', children, { cls: 'build-row' });
 }
 
@@ -126,7 +131,7 @@ function sharedBoostRows() {
 export function uiTree(houses) {
     pairs = [];
     const [first, second] = houses;
-    const freeLine = freePair(1, 'font-size:0.8em');
+    const freeLine = freePair(1, '');
 
     const topBar = ui('HightPanel', 'flex:0 0 auto;display:flex;align-items:center;justify-content:space-between;gap:2%;padding:calc(env(safe-area-inset-top) + 1.5%) 3% 1.5%;background:rgba(24,34,58,0.82);color:#fff;font-weight:700;z-index:5', [
         // The amounts keep their width, late-game ones too; the level panel's slider gives way.

@@ -31,6 +31,27 @@ export class Access {
   // Called for every element the renderer makes, with its node's render hints.
   decorate(el, render) {
     const name = pick(render.aria);
+    // Words read rather than drawn (a closed row's state, the page's heading): an element that
+    // has no role of its own takes no name, so they are text.
+    const said = pick(render.said);
+    if (said) {
+      const words = document.createElement('span');
+      words.className = 'a11y-name';
+      words.textContent = said;
+      el.prepend(words);
+    }
+    if (render.heading) {
+      el.setAttribute('role', 'heading');
+      el.setAttribute('aria-level', String(render.heading));
+    }
+    if (render.ariaHidden) el.setAttribute('aria-hidden', 'true');
+    // A text box the keyboard reaches, to select and copy what it shows.
+    if (render.focusable) {
+      el.tabIndex = 0;
+      el.setAttribute('role', 'textbox');
+      el.setAttribute('aria-readonly', 'true');
+      el.setAttribute('aria-multiline', 'true');
+    }
     if (name && el.tagName === 'BUTTON') {
       // Read before what the button shows rather than instead of it: a counter or a glyph on the
       // button ("0 / 5", "x2") stays part of its name, so speech and voice control match the screen.
@@ -55,6 +76,12 @@ export class Access {
       queueMicrotask(() => this.refreshWindows());
     }
     if (render.pointer && el.tagName === 'BUTTON') el.dataset.holdKey = '';
+  }
+
+  // A bar's value in words ("4 of 6 built"), from the content's pattern in the game's language.
+  valueText(texts, value, max) {
+    const pattern = pick(texts);
+    return pattern ? pattern.replace('{value}', String(value)).replace('{max}', String(max)) : null;
   }
 
   refreshWindows() {

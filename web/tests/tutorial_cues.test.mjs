@@ -82,7 +82,8 @@ test('tutorial cues: the boost prompt is the only call, and its gift is said', a
 
   await page.locator('[data-node="BoostMenuButon"]').tap();
   await until(page, () => document.querySelector('[data-node="ObuchPanel_5"]')?.closest('[hidden]') === null);
-  assert.equal(await nodeText(page, 'Nehvatka_Text'), 'Gift: +10.0K coins');
+  // The gift is said in the prompt's panel, where no notice covers the words.
+  assert.equal(await nodeText(page, 'ObuchPanel5Gift'), 'Gift: +10.0K coins');
   await expectCue(page, 'the boost list', { text: 'ObuchPanel_5', count: ['ObuchPanel5Count', '0 / 3'], calling: ['BoostStrelka'] });
   assert.deepEqual(await page.evaluate(() => window.__twoHouses.errors), []);
 });
