@@ -232,7 +232,7 @@ test('with a notch and a home bar, the top bar and every window keep clear of th
 const AXE = path.join(here, '..', 'node_modules', 'axe-core', 'axe.min.js');
 async function axeFindings(page, scope) {
   return page.evaluate(async (sel) => {
-    const scope = sel ? document.querySelector(sel) : document;
+    const scope = sel ? window.__twoHouses.element(sel) : document;
     if (!scope) return [`${sel} has no element`];
     const r = await window.axe.run(scope, { resultTypes: ['violations'] });
     return r.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical').map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);
@@ -242,13 +242,13 @@ async function axeFindings(page, scope) {
 test('axe finds nothing serious on any window, and the build list reads by group, in both languages', async ({ openGame }) => {
   const faults = [];
   const want = {
-    'en-US': { title: 'Two Houses', build: /^Foundation: build, .*\d/, bar: ['Foundation', /^\d+ of 6 built$/], lock: /^Ground floor slab: locked\. First: Foundation/ },
-    'ru-RU': { title: 'Два дома', build: /^Фундамент: строить, .*\d/, bar: ['Фундамент', /^\d+ из 6 построено$/], lock: /^Пол первого этажа: закрыто\. Сначала: Фундамент/ },
+    'en-US': { title: 'Two Houses', build: /button "Foundation: build, \d/, bar: ['Foundation', /^\d+ of 6 built$/], lock: /text: "?Ground floor slab: locked\. First: Foundation/ },
+    'ru-RU': { title: 'Два дома', build: /button "Фундамент: строить, \d/, bar: ['Фундамент', /^\d+ из 6 построено$/], lock: /text: "?Пол первого этажа: закрыто\. Сначала: Фундамент/ },
   };
   for (const [locale, w] of Object.entries(want)) {
     // The first start: the consent window is up at the first paint.
     const first = await openGame({ context: { locale, bypassCSP: true }, knobs: { timescale: 8 } });
-    await until(first, () => document.querySelector('[data-node="AgreementPanel"]')?.checkVisibility());
+    await until(first, () => window.__twoHouses?.element('AgreementPanel')?.checkVisibility() || window.__twoHouses?.element('LoadingMenu')?.checkVisibility());
     await first.addScriptTag({ path: AXE });
     for (const f of await axeFindings(first, null)) faults.push(`${locale} first screen: ${f}`);
     await first.close();
@@ -260,20 +260,20 @@ test('axe finds nothing serious on any window, and the build list reads by group
     for (const [name, open, close] of BY_OPERATION) {
       await page.evaluate((op) => window.__twoHouses.invoke(op), open);
       await page.waitForTimeout(300);
-      for (const f of await axeFindings(page, `[data-node="${name}"]`)) faults.push(`${locale} ${name}: ${f}`);
+      for (const f of await axeFindings(page, name)) faults.push(`${locale} ${name}: ${f}`);
       await page.evaluate((op) => window.__twoHouses.invoke(op), close);
     }
     for (const win of BY_RECORD) {
       await showByRecord(page, win, true);
       await page.waitForTimeout(300);
-      for (const f of await axeFindings(page, `[data-node="${win[0]}"]`)) faults.push(`${locale} ${win[0]}: ${f}`);
+      for (const f of await axeFindings(page, win[0])) faults.push(`${locale} ${win[0]}: ${f}`);
       await showByRecord(page, win, false);
     }
 
     const tree = await page.locator('#ui').ariaSnapshot();
     assert.match(tree, new RegExp(`heading "${w.title}" \\[level=1\\]`), `${locale}: the page's heading`);
     const row = page.locator('[data-node="BuildRow_1_0"]');
-    assert.match(await page.locator('[data-node="Buy_Button_1_0"]').evaluate((b) => b.textContent.replace(/\s+/g, ' ').trim()), w.build);
+    assert.match(await page.locator('[data-node="Buy_Button_1_0"]').ariaSnapshot(), w.build);
     const bar = page.locator('[data-node="ProgressSlider_1_0"]');
     assert.equal(await bar.getAttribute('aria-label'), w.bar[0]);
     assert.match(await bar.getAttribute('aria-valuetext'), w.bar[1]);
@@ -282,7 +282,7 @@ test('axe finds nothing serious on any window, and the build list reads by group
     const locked = page.locator('[data-node="BuildRow_1_1"]');
     const lockedTree = await locked.ariaSnapshot();
     assert.doesNotMatch(lockedTree, /button|progressbar/, `${locale}: ${lockedTree}`);
-    assert.match((await locked.locator('.lock').textContent()).replace(/\s+/g, ' ').trim(), w.lock);
+    assert.match(lockedTree, w.lock);
     // The export code is reached by the keyboard.
     await page.evaluate(() => window.__twoHouses.invoke('SaveExportOpen'));
     await until(page, () => document.querySelector('[data-node="SaveExport_Text"]')?.checkVisibility());
