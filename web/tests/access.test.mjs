@@ -216,6 +216,9 @@ test('with a notch and a home bar, the top bar and every window keep clear of th
     }).filter(Boolean), { names, insets });
     const size = JSON.stringify(context.viewport ?? 'phone');
     assert.deepEqual(await inside(['Money_Text', 'SettingsButton']), [], size);
+    // Every control on the main screen as well (sideways the menu column once sat in the notch).
+    const controls = await page.evaluate(() => [...document.querySelectorAll('#ui button')].filter((b) => b.checkVisibility() && !b.closest('[data-node="MainScroll"]')).map((b) => b.dataset.node));
+    assert.deepEqual(await inside(controls), [], `${size} controls`);
     for (const [open, card, close] of [['SettingsOpen', 'SettingsWindow', 'SettingsClose'], ['RuletkaOpen', 'RuletkaWindow', 'RuletkaClose']]) {
       await page.evaluate((op) => window.__twoHouses.invoke(op), open);
       await page.waitForTimeout(400);
