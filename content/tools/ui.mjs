@@ -39,14 +39,15 @@ const windowButton = (name, ru, en, fontSize, bg, extra = {}) =>
 // ---------------------------------------------------------------- build list rows
 
 // The lock that group `owner` puts over the row of group j, which stands on it.
-function lockNode(h, owner, j, ownerGroup, price, lockedGroup) {
+function lockNode(h, owner, j, ownerGroup, price) {
     const n = `${h}_${owner}_${j}`;
-    // Read as what it is, a closed row and what opens it, rather than as the controls it covers.
+    // Read after the row's name as what it is, closed, and what opens it, rather than as the
+    // controls it covers ("Ground floor slab", "locked. First: Foundation 100").
     return ui(`LockButton_${n}`, '', [
         icon(`LockIcon_${n}`, 'lock', ''),
         caption(`LockCaption_${n}`, `Сначала: ${ownerGroup.ru}`, `First: ${ownerGroup.en}`, 40, '', { cls: 'caption lock-caption' }),
         ui(`LockPrice_${n}`, '', [coinIcon(`LockCoin_${n}`), label(`LockButtonCost_Text_${n}`, String(price), 44, '')], { cls: 'lock-price' }),
-    ], { cls: 'lock', render: { said: { ru: `${lockedGroup.ru}: закрыто.`, en: `${lockedGroup.en}: locked.` } } });
+    ], { cls: 'lock', render: { said: 'locked' } });
 }
 
 export function buildRow(h, i, g, groups, economyOf) {
@@ -62,18 +63,18 @@ export function buildRow(h, i, g, groups, economyOf) {
                 ui(`Progress_${h}_${i}`, '', [
                     ui(F('ProgressSlider', h, i), '', [], {
                         slider: { value: 0, max: g.pieces.length }, cls: 'slider progress-slider',
-                        render: { fill: '#ffb627', aria: { ru: g.ru, en: g.en }, valueText: { ru: '{value} из {max} построено', en: '{value} of {max} built' } },
+                        render: { fill: '#ffb627', aria: 'group', valueText: 'built' },
                     }),
                     label(F('Slider_Text', h, i), `0 / ${g.pieces.length}`, 34, '', { cls: 'label progress-text' }),
                 ], { cls: 'progress-line' }),
             ], { cls: 'build-info' }),
             ui(F('Buy_Button', h, i), '', [
-                caption(`BuildCaption_${h}_${i}`, 'СТРОИТЬ', 'BUILD', 34, '', { cls: 'caption build-caption', render: { ariaHidden: true } }),
+                caption(`BuildCaption_${h}_${i}`, 'СТРОИТЬ', 'BUILD', 34, '', { cls: 'caption build-caption' }),
                 ui(`Price_${h}_${i}`, '', [coinIcon(`PriceIcon_${h}_${i}`), label(F('Cost_Text', h, i), String(e.Cost), 59, '')], { cls: 'price' }),
             ], {
                 button: {}, image: { sprite: 'build_on' }, cls: 'tap button build-button',
-                // Named by its group: "Foundation: build, 7.8K" (the price is the button's own).
-                render: { pointer: true, sprites: BUILD_SPRITES, aria: { ru: `${g.ru}: строить,`, en: `${g.en}: build,` } },
+                // Named by its group: "Foundation: BUILD 7.8K" (the words after the group are its own).
+                render: { pointer: true, sprites: BUILD_SPRITES, aria: 'build' },
             }),
         ], { cls: 'build-panel' }),
         ui(F('FullButtonPanel', h, i), '', [
@@ -84,8 +85,9 @@ export function buildRow(h, i, g, groups, economyOf) {
             ], { cls: 'built-badge' }),
         ], { active: false, cls: 'full-panel' }),
     ];
-    for (const owner of g.on || []) children.push(lockNode(h, owner, i, groups[owner], economyOf(owner).Cost, g));
-    return ui(`BuildRow_${h}_${i}`, '', children, { cls: 'build-row' });
+    for (const owner of g.on || []) children.push(lockNode(h, owner, i, groups[owner], economyOf(owner).Cost));
+    // The row's group names its button and bar (a11y.js fills the shared words with it).
+    return ui(`BuildRow_${h}_${i}`, '', children, { cls: 'build-row', render: { group: { ru: g.ru, en: g.en } } });
 }
 
 // One look serves the press and a price out of reach: the button sinks in.

@@ -1,7 +1,8 @@
 // Accessible names of the controls and bars that show no words of their own (an icon, a cross,
 // "x2"), in both languages; every window named by its title from the first paint; the page's
 // heading; the close buttons Escape presses; the page's description. The page reads them from
-// the render hints: `aria` { ru, en }, `said` { ru, en } (words read, not drawn), `heading`,
+// the render hints: `aria` { ru, en } or a key of `words`, `said` { ru, en } or a key (words read, not
+// drawn), `valueText` (a key of `words`: a bar's value in words), `heading`,
 // `focusable` (a text box the keyboard reaches), `cancel`, `focusFirst`, `description` { ru, en }.
 // generate.mjs hands the finished UI to addAccessContent last, so every module's nodes are there.
 import { findNode } from './lib.mjs';
@@ -26,6 +27,15 @@ const NAMES = {
 // Text boxes a keyboard reaches to select and copy their text.
 const FOCUSABLE = ['SaveExport_Text'];
 const TITLE = ['Два дома', 'Two Houses'];
+// Words many nodes share, named once (a node's hint gives the key; {group} is the group of the
+// build row the node is in): a closed row's state, a build button's and a bar's names, a bar's
+// value.
+const WORDS = {
+    locked: ['закрыто.', 'locked.'],
+    group: ['{group}', '{group}'],
+    build: ['{group}:', '{group}:'],
+    built: ['{value} из {max} построено', '{value} of {max} built'],
+};
 // Bars of every row, by the start of their names.
 // (The build rows' bars are named by their groups where the rows are made.)
 const PREFIXES = [
@@ -94,6 +104,7 @@ export function addAccessContent(uiNodes) {
     const root = findNode(uiNodes, 'UI');
     if (!root) throw new Error('ui_a11y: the UI tree has no UI node');
     hint(root.node).description = both(DESCRIPTION);
+    hint(root.node).words = Object.fromEntries(Object.entries(WORDS).map(([k, v]) => [k, both(v)]));
     // The page's heading, read and not drawn: the game's name.
     if (!findNode(uiNodes, 'PageTitle')) {
         (root.node.children ??= []).unshift({ name: 'PageTitle', render: { class: 'a11y-only', heading: 1, said: both(TITLE) } });

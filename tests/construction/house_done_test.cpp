@@ -125,3 +125,47 @@ TEST(HouseDone, SoundOffCelebratesQuietly) {
 
 }  // namespace
 }  // namespace th
+
+namespace th {
+namespace {
+
+// With both houses standing, the last moment says so and leads to the boosts, once.
+TEST(HouseDone, BothHousesLeadToTheBoosts) {
+    struct Row {
+        const char* language;
+        const char* text;
+        const char* next;
+    };
+    const Row rows[] = {
+        {"en", "Both houses are built!", "What is left: boosts. Raise each group's income in the Boosts tab"},
+        {"ru", "Оба дома построены!", "Осталось улучшать: поднимайте доход групп во вкладке «Улучшения»"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.language);
+        SystemInfo sys;
+        sys.language = r.language;
+        TestGame t(sys, test::contentDir("game"));
+        MainScript& g = t.g();
+        // The second house owned and standing; the first one piece short of its end.
+        t.store.setInt("BdfAdR", 1);
+        for (size_t i = 0; i < g.Build_2_Class_Box.size(); ++i)
+            t.store.setInt("BuildIndex_2" + std::to_string(i), g.Build_2_Class_Box[i].pieceCount());
+        const size_t last = g.Build_1_Class_Box.size() - 1;
+        for (size_t i = 0; i < g.Build_1_Class_Box.size(); ++i)
+            t.store.setInt("BuildIndex" + std::to_string(i), g.Build_1_Class_Box[i].pieceCount() - (i == last ? 1 : 0));
+        t.finishTutorial();
+        t.startPlaying();
+        g.IntToLvlUp = 1000000;
+        g.Money = 1e12f;
+        t.invoke("House_1_Build_Standart", static_cast<int32_t>(last));
+        EXPECT_EQ(t.text("HouseDoneText"), r.text);
+        EXPECT_EQ(t.text("HouseDoneNext"), r.next);
+        EXPECT_TRUE(t.active("BoostGoalHint"));
+        EXPECT_FALSE(t.active("House2GoalHint"));
+        t.invoke("BoostMenu_1_Void");
+        EXPECT_FALSE(t.active("BoostGoalHint"));
+    }
+}
+
+}  // namespace
+}  // namespace th

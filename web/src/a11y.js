@@ -30,10 +30,14 @@ export class Access {
 
   // Called for every element the renderer makes, with its node's render hints.
   decorate(el, render) {
-    const name = pick(render.aria);
+    // Shared words come once, on the UI's root, which is made before the nodes inside it; a build
+    // row is made before its button and bar, which take its group's name.
+    if (render.words) this.words = render.words;
+    if (render.group) this.group = pick(render.group);
+    const name = this.text(render.aria);
     // Words read rather than drawn (a closed row's state, the page's heading): an element that
     // has no role of its own takes no name, so they are text.
-    const said = pick(render.said);
+    const said = this.text(render.said);
     if (said) {
       const words = document.createElement('span');
       words.className = 'a11y-name';
@@ -44,7 +48,6 @@ export class Access {
       el.setAttribute('role', 'heading');
       el.setAttribute('aria-level', String(render.heading));
     }
-    if (render.ariaHidden) el.setAttribute('aria-hidden', 'true');
     // A text box the keyboard reaches, to select and copy what it shows.
     if (render.focusable) {
       el.tabIndex = 0;
@@ -78,9 +81,15 @@ export class Access {
     if (render.pointer && el.tagName === 'BUTTON') el.dataset.holdKey = '';
   }
 
+  // A hint's words in the game's language: its own { ru, en }, or the shared words of its key.
+  text(hint) {
+    if (typeof hint !== 'string') return pick(hint);
+    return pick(this.words?.[hint]).replace('{group}', this.group ?? '');
+  }
+
   // A bar's value in words ("4 of 6 built"), from the content's pattern in the game's language.
-  valueText(texts, value, max) {
-    const pattern = pick(texts);
+  valueText(key, value, max) {
+    const pattern = pick(this.words?.[key]);
     return pattern ? pattern.replace('{value}', String(value)).replace('{max}', String(max)) : null;
   }
 

@@ -245,8 +245,8 @@ async function axeFindings(page, scope) {
 test('axe finds nothing serious on any window, and the build list reads by group, in both languages', async ({ openGame }) => {
   const faults = [];
   const want = {
-    'en-US': { title: 'Two Houses', build: /button "Foundation: build, \d/, bar: ['Foundation', /^\d+ of 6 built$/], lock: /text: "?Ground floor slab: locked\. First: Foundation/ },
-    'ru-RU': { title: 'Два дома', build: /button "Фундамент: строить, \d/, bar: ['Фундамент', /^\d+ из 6 построено$/], lock: /text: "?Пол первого этажа: закрыто\. Сначала: Фундамент/ },
+    'en-US': { title: 'Two Houses', build: /button "Foundation: BUILD \d/, bar: ['Foundation', /^\d+ of 6 built$/], lock: /Ground floor slab locked\. First: Foundation/ },
+    'ru-RU': { title: 'Два дома', build: /button "Фундамент: СТРОИТЬ \d/, bar: ['Фундамент', /^\d+ из 6 построено$/], lock: /Пол первого этажа закрыто\. Сначала: Фундамент/ },
   };
   for (const [locale, w] of Object.entries(want)) {
     // The first start: the consent window is up at the first paint.

@@ -6,8 +6,9 @@ import { test, assert } from './harness.mjs';
 import { fetchRaw, pageFiles, wireSizes } from './wire.mjs';
 
 // Bytes on the wire of the whole page (brotli, as served): raise it only for a reason, in the
-// commit that needs it.
-export const PAGE_BUDGET_BYTES = 190 * 1024;
+// commit that needs it. 192 KiB: every build row's button, bar and lock read by its group in
+// both languages, and the next goal after each house (189.0 → 191.6 KiB).
+export const PAGE_BUDGET_BYTES = 192 * 1024;
 
 test('wire: pre-compressed copies with their headers, and the page within its budget', async ({ openGame, baseUrl }) => {
   const wasm = new URL('wasm/twohouses.wasm', baseUrl).href;
