@@ -63,6 +63,7 @@ void boostByAd(MainScript& m) {
 
 void MainScript::BoostMenu_1_Void() {
     StopAllBuild();
+    BoostGoalHint.setActive(false);  // it has led the player here
     const bool tutorialStep = ObuchPanel_3.activeSelf();
     if (tutorialStep) {
         const float giftFrom = Money;  // the gift is said on screen below

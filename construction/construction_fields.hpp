@@ -60,6 +60,9 @@
     /* view handles: the finished-house moment */           \
     X(NodeRef, HouseDonePanel, {})                          \
     X(LabelRef, HouseDoneText, {})                          \
+    X(LabelRef, HouseDoneNext, {})                          \
+    X(NodeRef, House2GoalHint, {})                          \
+    X(NodeRef, BoostGoalHint, {})                           \
     X(SoundRef, HouseDoneSound, {})
 
 // The fields of this folder the content's "settings" may set: S(name) (none yet).

@@ -106,6 +106,7 @@ void MainScript::Build_1_Void() {
 
 void MainScript::Build_2_Void() {
     StopAllBuild();
+    House2GoalHint.setActive(false);  // it has led the player here
     hideLists(*this);
     House_2_BuyPanel.setActive(false);
     if (BdfAdR == 1) {

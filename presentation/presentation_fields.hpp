@@ -90,6 +90,7 @@
     X(LabelRef, ObuchPanel1Count, {})                       \
     X(LabelRef, ObuchPanel2Count, {})                       \
     X(LabelRef, ObuchPanel5Count, {})                       \
+    X(LabelRef, ObuchPanel5Gift, {})                        \
     X(NodeRef, ObuchPanelTap, {})                           \
     X(LabelRef, ObuchPanelTapCount, {})                     \
     X(NodeRef, ObmenButton_AnimatorCue, {})                 \

@@ -1,6 +1,6 @@
 // What the tutorial shows around its steps: only the control it points at may call for
 // attention, the steps that take several actions show how far the player is, and the tap step
-// gets words of its own. The steps themselves (tutorial.cpp) decide what is revealed; this file
+// gets words of its own. After the tutorial one control calls at a time too. The steps themselves (tutorial.cpp) decide what is revealed; this file
 // only reads their nodes, so a restart or a hook on another screen can never leave a cue stale.
 #include <algorithm>
 #include <string>
@@ -14,7 +14,7 @@ namespace th {
 namespace {
 
 // The control the tutorial asks for now, in the order its prompts can overlap.
-enum class Cue { None, Build, Exchange, DoubleIncome, Boosts, TapUpgrade, Tap, BackToBuild };
+enum class Cue { None, Build, Exchange, DoubleIncome, Boosts, TapUpgrade, Tap, BackToBuild, Goal, Wheel };
 
 // The counted steps read the tutorial's own step values; three upgrades and three taps end the
 // boost-list prompt.
@@ -49,36 +49,50 @@ void MainScript::ObuchCues() {
     else if (ObuchPanel_1.activeSelf() || ObuchPanel_2.activeSelf() || Build1Button_Animator.activeSelf())
         cue = Cue::Build;
     const bool running = ObuchClick != kFinished || cue != Cue::None;
-    const auto mayCall = [&](Cue c) { return !running || cue == c; };
+    // Past the tutorial: a goal the last finished house set, then a free deal, then a free spin,
+    // and otherwise the tap button. A button the tutorial never revealed does not call.
+    if (!running) {
+        if (House2GoalHint.activeSelf() || BoostGoalHint.activeSelf())
+            cue = Cue::Goal;
+        else if (FreeObmen >= 1 && ObmenButton.activeInHierarchy())
+            cue = Cue::Exchange;
+        else if (FreeDM >= 1 && DoubleTimeButton.activeInHierarchy())
+            cue = Cue::DoubleIncome;
+        else if (FreeSpin >= 1 && SpinButton.activeInHierarchy())
+            cue = Cue::Wheel;
+        else
+            cue = Cue::Tap;
+    }
+    const auto calls = [&](Cue c) { return cue == c; };
 
-    ObmenButton_AnimatorCue.setActive(mayCall(Cue::Exchange));
-    DoubleMoneButton_AnimatorCue.setActive(mayCall(Cue::DoubleIncome));
-    Lucji_Button_ObmenCue.setActive(mayCall(Cue::Exchange));
-    Lucji3_Button_x2Cue.setActive(mayCall(Cue::DoubleIncome));
-    Lucji2_Button_RuletkaCue.setActive(!running);
-    Lucji4_Button_AlmazPremCue.setActive(!running);
-    LuchiTapButtonCue.setActive(mayCall(Cue::Tap));
+    ObmenButton_AnimatorCue.setActive(calls(Cue::Exchange));
+    DoubleMoneButton_AnimatorCue.setActive(calls(Cue::DoubleIncome));
+    Lucji_Button_ObmenCue.setActive(calls(Cue::Exchange));
+    Lucji3_Button_x2Cue.setActive(calls(Cue::DoubleIncome));
+    Lucji2_Button_RuletkaCue.setActive(calls(Cue::Wheel));
+    Lucji4_Button_AlmazPremCue.setActive(false);
+    LuchiTapButtonCue.setActive(calls(Cue::Tap));
     // The offer bubble shares the view with the hints: it waits while one is up.
-    AdsPredlAnimatorCue.setActive(!running || cue == Cue::None);
+    AdsPredlAnimatorCue.setActive(!running ? cue != Cue::Goal : cue == Cue::None);
 
     // "Hold a build button" says what the opening panel says, and nothing once a piece stands.
     const bool nothingBuilt = std::none_of(Build_1_Class_Box.begin(), Build_1_Class_Box.end(),
                                            [](const Build_1_Class& g) { return g.BuildIndex > 0; });
     UnlockTextEmptyCue.setActive(nothingBuilt && !ObuchPanel_1.activeSelf());
 
-    ObuchPanelTap.setActive(cue == Cue::Tap);
+    ObuchPanelTap.setActive(running && cue == Cue::Tap);
     if (ObuchPanel_1.activeSelf()) ObuchPanel1Count.setText(count(ObuchClick, kPanelGone));
     if (ObuchPanel_2.activeSelf()) ObuchPanel2Count.setText(count(ObuchClick, kFloorUnlocked));
     if (ObuchPanel_5.activeSelf()) ObuchPanel5Count.setText(count(tapbostObuch, kBoostPresses));
-    if (cue == Cue::Tap)
+    if (running && cue == Cue::Tap)
         ObuchPanelTapCount.setText(tapbostObuch >= kBoostPresses ? count(tapobuch, kPromptTaps)
                                                                  : count(ObuchClick - kTapShown, kTapsCounted - kTapShown));
 }
 
 void MainScript::ObuchGiftShown(float coins) {
     if (coins <= 0) return;
-    Nehvatka_Text.setText(text("Подарок: +", "Gift: +") + shortCoinText(coins) + text(" монет", " coins"));
-    OpenGroup();
+    // Said in the prompt's own panel: a notice there would cover its words.
+    ObuchPanel5Gift.setText(text("Подарок: +", "Gift: +") + shortCoinText(coins) + text(" монет", " coins"));
     MoneyTakeAnimVoid();
 }
 

@@ -66,7 +66,7 @@ void backToTheWheel(MainScript& m) {
 const WheelSector& wheelSector(int32_t sector) { return kWheel.at(static_cast<size_t>(sector)); }
 
 std::string freeSpinText(int32_t n, bool russian) {
-    const char* word = " Spins";
+    const char* word = n == 1 ? " Spin" : " Spins";
     if (russian) word = n == 1 ? " Вращение" : n <= 4 ? " Вращения" : " Вращений";
     return fmt::integer(n) + word;
 }
@@ -169,7 +169,7 @@ Routine MainScript::RuletkaVoidIE() {
             DM_Koef = won.amount;
             if (Language == "ru") {
                 RWM_DoubleMoneyPrize_Text.setFontSize(78);
-                RWM_DoubleMoneyPrize_Text.setText("Выйгрыш доп. ускорение 2х на " + fmt::integer(DM_Koef) + " сек.");
+                RWM_DoubleMoneyPrize_Text.setText("Выигрыш доп. ускорение 2х на " + fmt::integer(DM_Koef) + " сек.");
             } else {
                 RWM_DoubleMoneyPrize_Text.setText("Extra 2x Boost\nFor " + fmt::integer(DM_Koef) + " Seconds");
             }

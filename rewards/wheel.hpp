@@ -17,7 +17,7 @@ struct WheelSector {
 // Sector 0 .. 11 of the wheel.
 const WheelSector& wheelSector(int32_t sector);
 
-// The free-spin button's count: "3 Вращения", "1 Вращение", "7 Вращений"; "3 Spins".
+// The free-spin button's count: "3 Вращения", "1 Вращение", "7 Вращений"; "3 Spins", "1 Spin".
 std::string freeSpinText(int32_t n, bool russian);
 // An exchange deal's coins: "205.0K", "1.0M"; `millionsOnly` writes every size in millions.
 std::string exchangeRateText(int32_t rate, bool millionsOnly);

@@ -41,11 +41,13 @@ const windowButton = (name, ru, en, fontSize, bg, extra = {}) =>
 // The lock that group `owner` puts over the row of group j, which stands on it.
 function lockNode(h, owner, j, ownerGroup, price) {
     const n = `${h}_${owner}_${j}`;
+    // Read after the row's name as what it is, closed, and what opens it, rather than as the
+    // controls it covers ("Ground floor slab", "locked. First: Foundation 100").
     return ui(`LockButton_${n}`, '', [
         icon(`LockIcon_${n}`, 'lock', ''),
         caption(`LockCaption_${n}`, `Сначала: ${ownerGroup.ru}`, `First: ${ownerGroup.en}`, 40, '', { cls: 'caption lock-caption' }),
         ui(`LockPrice_${n}`, '', [coinIcon(`LockCoin_${n}`), label(`LockButtonCost_Text_${n}`, String(price), 44, '')], { cls: 'lock-price' }),
-    ], { cls: 'lock' });
+    ], { cls: 'lock', render: { said: 'locked' } });
 }
 
 export function buildRow(h, i, g, groups, economyOf) {
@@ -59,7 +61,10 @@ export function buildRow(h, i, g, groups, economyOf) {
                     label(F('FixedCost_Text', h, i), `${e.StartFixedCost} / sec`, 40, ''),
                 ], { cls: 'income' }),
                 ui(`Progress_${h}_${i}`, '', [
-                    ui(F('ProgressSlider', h, i), '', [], { slider: { value: 0, max: g.pieces.length }, cls: 'slider progress-slider', render: { fill: '#ffb627' } }),
+                    ui(F('ProgressSlider', h, i), '', [], {
+                        slider: { value: 0, max: g.pieces.length }, cls: 'slider progress-slider',
+                        render: { fill: '#ffb627', aria: 'group', valueText: 'built' },
+                    }),
                     label(F('Slider_Text', h, i), `0 / ${g.pieces.length}`, 34, '', { cls: 'label progress-text' }),
                 ], { cls: 'progress-line' }),
             ], { cls: 'build-info' }),
@@ -68,7 +73,8 @@ export function buildRow(h, i, g, groups, economyOf) {
                 ui(`Price_${h}_${i}`, '', [coinIcon(`PriceIcon_${h}_${i}`), label(F('Cost_Text', h, i), String(e.Cost), 59, '')], { cls: 'price' }),
             ], {
                 button: {}, image: { sprite: 'build_on' }, cls: 'tap button build-button',
-                render: { pointer: true, sprites: BUILD_SPRITES },
+                // Named by its group: "Foundation: BUILD 7.8K" (the words after the group are its own).
+                render: { pointer: true, sprites: BUILD_SPRITES, aria: 'build' },
             }),
         ], { cls: 'build-panel' }),
         ui(F('FullButtonPanel', h, i), '', [
@@ -80,7 +86,8 @@ export function buildRow(h, i, g, groups, economyOf) {
         ], { active: false, cls: 'full-panel' }),
     ];
     for (const owner of g.on || []) children.push(lockNode(h, owner, i, groups[owner], economyOf(owner).Cost));
-    return ui(`BuildRow_${h}_${i}`, '', children, { cls: 'build-row' });
+    // The row's group names its button and bar (a11y.js fills the shared words with it).
+    return ui(`BuildRow_${h}_${i}`, '', children, { cls: 'build-row', render: { group: { ru: g.ru, en: g.en } } });
 }
 
 // One look serves the press and a price out of reach: the button sinks in.
@@ -126,7 +133,7 @@ function sharedBoostRows() {
 export function uiTree(houses) {
     pairs = [];
     const [first, second] = houses;
-    const freeLine = freePair(1, 'font-size:0.8em');
+    const freeLine = freePair(1, '');
 
     const topBar = ui('HightPanel', 'flex:0 0 auto;display:flex;align-items:center;justify-content:space-between;gap:2%;padding:calc(env(safe-area-inset-top) + 1.5%) 3% 1.5%;background:rgba(24,34,58,0.82);color:#fff;font-weight:700;z-index:5', [
         // The amounts keep their width, late-game ones too; the level panel's slider gives way.

@@ -120,6 +120,18 @@ function addUi(ui, scene) {
         }
     }
 
+    // What opens the second house, on its tab in place of a bare lock: the price of the offer
+    // (the tab opens it), or, while the tutorial keeps the tabs shut, more building.
+    const needs = [
+        ['House2Button', 'House2TabNeeds', () => box('House2TabNeeds', '', [coinIcon('House2TabCoinIcon'), label('House2TabPrice', '40.0M', 32, '')], { cls: 'house-tab-needs' })],
+        ['House2LockedTab', 'House2LockedNeeds', () => caption('House2LockedNeeds', 'Стройте Дом 1', 'Build House 1', 32, '', { cls: 'caption house-tab-needs' })],
+    ];
+    for (const [tab, name, make] of needs) {
+        const n = find(ui, tab).node;
+        if (!has(n.children || [], name)) n.children.push(make());
+        appendStyle(n, 'flex-wrap:wrap;row-gap:0.4vmin');
+    }
+
     // Every group's boost button, of either house, buys that group's next level.
     walk(ui, (n) => {
         const m = /^BoostUpgradeButton_([12])_(\d+)$/.exec(n.name);

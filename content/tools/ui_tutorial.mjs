@@ -82,7 +82,9 @@ export function addTutorial(dir) {
 
 // Captions whose words say what the step asks, with how many times where it asks several.
 const PANEL_WORDS = {
-    ObuchPanel_2: ['Стройте дальше, чтобы открыть пол', 'Keep building to unlock the floor'],
+    // The floor brings the double income and free gem buttons: the step says so.
+    ObuchPanel_2: ['Стройте дальше, чтобы открыть пол: с ним появятся двойной доход и бесплатные алмазы',
+        'Keep building to unlock the floor: it brings double income and free gems'],
     ObuchPanel_4: ['Отлично! Вернитесь к стройке: нажмите «Дом 1»', 'Great! Back to building: tap House 1'],
     ObuchPanel_5: ['Улучшите доход за тап три раза', 'Upgrade the coins per tap three times'],
 };
@@ -107,6 +109,11 @@ function addCues(nodes, scene) {
     for (const [panel, count] of [['ObuchPanel_1', 'ObuchPanel1Count'], ['ObuchPanel_2', 'ObuchPanel2Count'], ['ObuchPanel_5', 'ObuchPanel5Count']]) {
         const p = must(nodes, panel).node;
         if (!locate(p.children || [], count)) (p.children = p.children || []).push(countLabel(count));
+    }
+    // The boost prompt's gift, said in its own panel (a notice would cover the words).
+    const boostPanel = must(nodes, 'ObuchPanel_5').node;
+    if (!locate(boostPanel.children, 'ObuchPanel5Gift')) {
+        boostPanel.children.unshift(lib.label('ObuchPanel5Gift', '', 40, '', { cls: 'label tutorial-gift', render: { style: '' } }));
     }
     // The tap step's words beside the pointer at the tap button.
     if (!locate(nodes, 'ObuchPanelTap')) {
@@ -152,9 +159,23 @@ function addHouseDone(nodes, scene) {
         render: { style: '', class: 'house-done' },
         children: [
             ...streamers,
-            lib.label('HouseDoneText', '', 56, '', { cls: 'label house-done-text', render: { style: '' } }),
+            {
+                name: 'HouseDoneWords',
+                render: { style: '', class: 'house-done-words' },
+                children: [
+                    lib.label('HouseDoneText', '', 56, '', { cls: 'label house-done-text', render: { style: '' } }),
+                    lib.label('HouseDoneNext', '', 42, '', { cls: 'label house-done-next', render: { style: '' } }),
+                ],
+            },
         ],
     });
+    // The pointers at the tab of the next goal, shown once by the moment, gone when it is opened.
+    for (const [tab, ring] of [['House2Button', 'House2GoalHint'], ['BoostMenuButon', 'BoostGoalHint']]) {
+        const t = must(nodes, tab).node;
+        if (!locate(t.children || [], ring)) {
+            (t.children = t.children || []).push({ name: ring, active: false, render: { style: 'position:absolute;inset:0;border-radius:inherit;pointer-events:none', class: 'hint-ring' } });
+        }
+    }
     const sounds = must(nodes, 'Sounds').node;
     if (!sounds.children.some((c) => c.name === 'HouseDoneSound')) sounds.children.push({ name: 'HouseDoneSound', sound: { clip: 'fanfare', volume: 1 } });
 }

@@ -103,10 +103,17 @@ TEST(TutorialCues, EachStageShowsOneTextItsCountAndOnlyTheControlItPointsAt) {
              t.invoke("LvLUpMenuClose");
          },
          nullptr, nullptr, {"DoubleMoneButton_Animator", "Lucji3_Button_x2"}},
-        // With the last pointer gone the tutorial is over and every button may shine again.
+        // With the last pointer gone the tutorial is over: still one control calls at a time,
+        // the free double income while it waits, then a free spin, then the tap button.
         {"the free double income opened", [](TestGame& t) { t.invoke("DoubleMoneyMenuOpen"); }, nullptr, nullptr,
-         {"Lucji_Button_Obmen", "Lucji2_Button_Ruletka", "Lucji3_Button_x2", "Lucji4_Button_AlmazPrem",
-          "LuchiTapButton", "offer"}},
+         {"Lucji3_Button_x2", "offer"}},
+        {"the free double income taken",
+         [](TestGame& t) {
+             t.g().FreeDM = 0;
+             t.g().FreeSpin = 2;
+         },
+         nullptr, nullptr, {"Lucji2_Button_Ruletka", "offer"}},
+        {"nothing free", [](TestGame& t) { t.g().FreeSpin = 0; }, nullptr, nullptr, {"LuchiTapButton", "offer"}},
     };
 
     TestGame t({}, kContent);
@@ -134,7 +141,7 @@ TEST(TutorialCues, EachStageShowsOneTextItsCountAndOnlyTheControlItPointsAt) {
 TEST(TutorialCues, TheGiftIsSaidWhenItIsPaid) {
     struct Row {
         const char* language;
-        const char* banner;
+        const char* banner;  // the line the panel shows
     };
     for (const Row& r : {Row{"en", "Gift: +10.0K coins"}, Row{"ru", "Подарок: +10.0K монет"}}) {
         SCOPED_TRACE(r.language);
@@ -146,8 +153,10 @@ TEST(TutorialCues, TheGiftIsSaidWhenItIsPaid) {
         build(t);
         t.g().Money = 0;
         test::tap(t, "BoostMenuButon");
-        EXPECT_EQ(t.g().Nehvatka_Text.text(), r.banner);
-        EXPECT_TRUE(t.g().NehvatkaAnimator.getBool("OpenBool"));
+        // In the prompt's panel, not in a notice over it.
+        EXPECT_EQ(t.text("ObuchPanel5Gift"), r.banner);
+        EXPECT_TRUE(t.active("ObuchPanel5Gift"));
+        EXPECT_NE(t.g().Nehvatka_Text.text(), r.banner);
         EXPECT_TRUE(t.g().CoinTakeAnimator.getBool("Active"));
     }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "support/test_game.hpp"
 
@@ -156,6 +157,19 @@ TEST(Tutorial, AFreshGamesFirstBuildsAndTapsAdvanceIt) {
     EXPECT_TRUE(t.active("ObmenButton_Animator"));
     EXPECT_EQ(t.store.getInt("ObuchClick"), 14);
     EXPECT_FALSE(t.active("SpinButton"));
+}
+
+TEST(Tutorial, TheFloorIsSaidInEitherLanguage) {
+    for (const auto& [language, banner] : {std::pair{"en", "Floor: Unlocked"}, std::pair{"ru", "Пол: Разблокировано"}}) {
+        SCOPED_TRACE(language);
+        SystemInfo sys;
+        sys.language = language;
+        TestGame t(sys, kContent);
+        t.startPlaying();
+        t.g().ObuchClick = 36;
+        build(t);
+        EXPECT_EQ(t.g().Nehvatka_Text.text(), banner);
+    }
 }
 
 TEST(Tutorial, StepThirtySevenUnlocksTheFloorOnce) {

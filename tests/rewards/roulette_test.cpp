@@ -64,7 +64,7 @@ TEST(Roulette, FreeSpinLabelFollowsItsPluralRule) {
         {"ru", 7, {"7 Вращений"}},
         {"ru", 21, {"21 Вращений"}},
         {"ru", 5, {"5 Вращений", "4 Вращения"}},
-        {"en", 2, {"2 Spins", "1 Spins"}},
+        {"en", 2, {"2 Spins", "1 Spin"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.language << " " << row.freeSpin);
@@ -242,7 +242,7 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
     TestGame ru(phone("ru"), kContent);
     ru.startPastTutorial();
     spinTo(ru, 3);
-    EXPECT_EQ(ru.g().RWM_DoubleMoneyPrize_Text.text(), "Выйгрыш доп. ускорение 2х на 120 сек.");
+    EXPECT_EQ(ru.g().RWM_DoubleMoneyPrize_Text.text(), "Выигрыш доп. ускорение 2х на 120 сек.");
     EXPECT_EQ(ru.g().RWM_DoubleMoneyPrize_Text.fontSize(), 78.0f);
 }
 

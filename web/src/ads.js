@@ -23,9 +23,10 @@ export class AdOverlay {
     el.hidden = true;
     el.setAttribute('role', 'dialog');
     el.setAttribute('aria-modal', 'true');
+    el.setAttribute('aria-labelledby', 'ad-title'); // the ad's own title names the dialog
     el.innerHTML = `
       <div class="ad-top"><span data-ad="label"></span><button type="button" data-ad="close"></button></div>
-      <div class="ad-video"><div class="ad-play">▶</div><div data-ad="title"></div><div data-ad="hint"></div></div>
+      <div class="ad-video"><div class="ad-play" aria-hidden="true">▶</div><div data-ad="title" id="ad-title"></div><div data-ad="hint"></div></div>
       <div data-ad="countdown"></div>`;
     this.part = (name) => el.querySelector(`[data-ad="${name}"]`);
     this.part('close').addEventListener('click', (ev) => {

@@ -286,6 +286,8 @@ export class DomMirror {
       // Seven digits: the values are 32-bit floats.
       el.setAttribute('aria-valuenow', String(+value.toPrecision(7)));
       el.setAttribute('aria-valuemax', String(+max.toPrecision(7)));
+      const words = entry.render?.valueText && this.access.valueText(entry.render.valueText, +value.toPrecision(7), +max.toPrecision(7));
+      if (words) el.setAttribute('aria-valuetext', words);
     }
     if (r.image && el) this.applySprite(entry, r.image.sprite ?? '');
     if (r.animator) {

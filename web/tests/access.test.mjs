@@ -3,9 +3,12 @@
 // the focus and gives it back, Escape presses its close button, a key held on a build button
 // builds as a held touch does, decorations and the idle camera keep still, the melody off
 // schedules no notes.
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { test, assert, until, playing, shown } from './harness.mjs';
 import { BY_OPERATION, BY_RECORD, showByRecord } from './screens.mjs';
 
+const here = path.dirname(fileURLToPath(import.meta.url));
 const PAST_TUTORIAL = [(s) => localStorage.setItem('twohouses.save', s), JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 5000 } })];
 
 // Shown controls and bars without a name, and the names of a few controls.
@@ -54,7 +57,7 @@ async function unnamedIn(page, scope) {
 }
 
 test('every button, bar and field has a name in every window, in both languages', async ({ openGame }) => {
-  const byOperation = [...BY_OPERATION, ['SaveExportMenu', 'SaveExportOpen', 'SaveExportClose'], ['SaveImportMenu', 'SaveImportOpen', 'SaveImportClose'], ['AgreementNoPanel', 'AgreementNoAsk', 'AgreementNoCancel']];
+  const byOperation = BY_OPERATION;
   const faults = [];
   for (const locale of ['en-US', 'ru-RU']) {
     const page = await openGame({ context: { locale }, knobs: { timescale: 8 }, init: PAST_TUTORIAL });
@@ -213,6 +216,9 @@ test('with a notch and a home bar, the top bar and every window keep clear of th
     }).filter(Boolean), { names, insets });
     const size = JSON.stringify(context.viewport ?? 'phone');
     assert.deepEqual(await inside(['Money_Text', 'SettingsButton']), [], size);
+    // Every control on the main screen as well (sideways the menu column once sat in the notch).
+    const controls = await page.evaluate(() => [...document.querySelectorAll('#ui button')].filter((b) => b.checkVisibility() && !b.closest('[data-node="MainScroll"]')).map((b) => b.dataset.node));
+    assert.deepEqual(await inside(controls), [], `${size} controls`);
     for (const [open, card, close] of [['SettingsOpen', 'SettingsWindow', 'SettingsClose'], ['RuletkaOpen', 'RuletkaWindow', 'RuletkaClose']]) {
       await page.evaluate((op) => window.__twoHouses.invoke(op), open);
       await page.waitForTimeout(400);
@@ -222,3 +228,72 @@ test('with a notch and a home bar, the top bar and every window keep clear of th
     await page.close();
   }
 });
+
+// axe-core's serious and critical findings on the first screen (the consent window up), the main
+// screen and every window, in both languages; and the names a screen reader gives the build
+// list: each button and bar by its group, a closed row as the words saying what opens it.
+const AXE = path.join(here, '..', 'node_modules', 'axe-core', 'axe.min.js');
+async function axeFindings(page, scope) {
+  return page.evaluate(async (sel) => {
+    const scope = sel ? window.__twoHouses.element(sel) : document;
+    if (!scope) return [`${sel} has no element`];
+    const r = await window.axe.run(scope, { resultTypes: ['violations'] });
+    return r.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical').map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ')}`);
+  }, scope);
+}
+
+test('axe finds nothing serious on any window, and the build list reads by group, in both languages', async ({ openGame }) => {
+  const faults = [];
+  const want = {
+    'en-US': { title: 'Two Houses', build: /button "Foundation: BUILD \d/, bar: ['Foundation', /^\d+ of 6 built$/], lock: /Ground floor slab locked\. First: Foundation/ },
+    'ru-RU': { title: 'Два дома', build: /button "Фундамент: СТРОИТЬ \d/, bar: ['Фундамент', /^\d+ из 6 построено$/], lock: /Пол первого этажа закрыто\. Сначала: Фундамент/ },
+  };
+  for (const [locale, w] of Object.entries(want)) {
+    // The first start: the consent window is up at the first paint.
+    const first = await openGame({ context: { locale, bypassCSP: true }, knobs: { timescale: 8 } });
+    await until(first, () => window.__twoHouses?.element('AgreementPanel')?.checkVisibility() || window.__twoHouses?.element('LoadingMenu')?.checkVisibility());
+    await first.addScriptTag({ path: AXE });
+    for (const f of await axeFindings(first, null)) faults.push(`${locale} first screen: ${f}`);
+    await first.close();
+
+    const page = await openGame({ context: { locale, bypassCSP: true }, knobs: { timescale: 8 }, init: PAST_TUTORIAL });
+    await playing(page);
+    await page.addScriptTag({ path: AXE });
+    for (const f of await axeFindings(page, null)) faults.push(`${locale} main screen: ${f}`);
+    for (const [name, open, close] of BY_OPERATION) {
+      await page.evaluate((op) => window.__twoHouses.invoke(op), open);
+      await page.waitForTimeout(300);
+      for (const f of await axeFindings(page, name)) faults.push(`${locale} ${name}: ${f}`);
+      await page.evaluate((op) => window.__twoHouses.invoke(op), close);
+    }
+    for (const win of BY_RECORD) {
+      await showByRecord(page, win, true);
+      await page.waitForTimeout(300);
+      for (const f of await axeFindings(page, win[0])) faults.push(`${locale} ${win[0]}: ${f}`);
+      await showByRecord(page, win, false);
+    }
+
+    const tree = await page.locator('#ui').ariaSnapshot();
+    assert.match(tree, new RegExp(`heading "${w.title}" \\[level=1\\]`), `${locale}: the page's heading`);
+    const row = page.locator('[data-node="BuildRow_1_0"]');
+    assert.match(await page.locator('[data-node="Buy_Button_1_0"]').ariaSnapshot(), w.build);
+    const bar = page.locator('[data-node="ProgressSlider_1_0"]');
+    assert.equal(await bar.getAttribute('aria-label'), w.bar[0]);
+    assert.match(await bar.getAttribute('aria-valuetext'), w.bar[1]);
+    assert.ok(await row.isVisible());
+    // A closed row: its lock's words, and no button of it in the tree or in the keyboard's way.
+    const locked = page.locator('[data-node="BuildRow_1_1"]');
+    const lockedTree = await locked.ariaSnapshot();
+    assert.doesNotMatch(lockedTree, /button|progressbar/, `${locale}: ${lockedTree}`);
+    assert.match(lockedTree, w.lock);
+    // The export code is reached by the keyboard.
+    await page.evaluate(() => window.__twoHouses.invoke('SaveExportOpen'));
+    await until(page, () => document.querySelector('[data-node="SaveExport_Text"]')?.checkVisibility());
+    const code = page.locator('[data-node="SaveExport_Text"]');
+    assert.equal(await code.getAttribute('tabindex'), '0');
+    await code.focus();
+    assert.equal(await page.evaluate(() => document.activeElement?.dataset.node), 'SaveExport_Text');
+    await page.close();
+  }
+  assert.deepEqual(faults, []);
+}, { timeout: 240_000 });

@@ -7,7 +7,8 @@ import { fetchRaw, pageFiles, wireSizes } from './wire.mjs';
 
 // Bytes on the wire of the whole page (brotli, as served): raise it only for a reason, in the
 // commit that needs it. 190 → 195 KiB (under 200 KB): the web's ad network's adapter in the game
-// (1.7 KiB of wasm) and the keyboard's layer rules (1.2 KiB of script).
+// (1.7 KiB of wasm), the keyboard's layer rules (1.2 KiB of script), and every build row's button,
+// bar and lock read by its group in both languages with the next goal after each house (2.6 KiB).
 export const PAGE_BUDGET_BYTES = 195 * 1024;
 
 test('wire: pre-compressed copies with their headers, and the page within its budget', async ({ openGame, baseUrl }) => {

@@ -13,6 +13,9 @@ export const SCREENS = {
   },
   landscape: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
 };
+// The smallest text each screen may draw: 12 px on a phone, and on the tablet in proportion to
+// its bigger layout (its windows are scaled to 0.8 by the game).
+export const SMALLEST_PX = { phone: 12, 'small phone': 12, tablet: 16, landscape: 12 };
 
 // Windows the game opens by an operation, closed by the one their close button calls.
 export const BY_OPERATION = [
@@ -21,6 +24,9 @@ export const BY_OPERATION = [
   ['ObmenMenuAnimator', 'ObmenMenuOpen', 'ObmenMenuClose'],
   ['ShopMenuAnimator', 'ShopMenuOpen', 'ShopMenuClose'],
   ['DoubleMoneyMenuAnimator', 'DoubleMoneyMenuOpen', 'DoubleMoneyMenuClose'],
+  ['SaveExportMenu', 'SaveExportOpen', 'SaveExportClose'],
+  ['SaveImportMenu', 'SaveImportOpen', 'SaveImportClose'],
+  ['AgreementNoPanel', 'AgreementNoAsk', 'AgreementNoCancel'],
 ];
 // Windows that only a moment of play opens: shown as the game's records would show them, with
 // the nodes inside that the game shows with them.
@@ -184,14 +190,34 @@ export function measureScreen(windowName) {
   return { texts, cutControls: controls };
 }
 
+// The wheel's sector labels that run into their neighbours round the wheel: each ring (icons,
+// amounts) is checked in the wheel's own frame, where a label's width lies along the rim.
+export function wheelLabelsOverlap() {
+  const sectors = [...document.querySelectorAll('[data-node^="SpinSector"].wheel-sector')];
+  const out = [];
+  for (const ring of [0, 1]) {
+    const items = sectors.map((s) => {
+      const el = ring === 0 ? s.firstElementChild : s.lastElementChild;
+      return { node: el.dataset.node, width: el.offsetWidth, radius: -el.offsetTop, turn: parseFloat(s.style.getPropertyValue('--turn')) };
+    });
+    for (let k = 0; k < items.length; ++k) {
+      const a = items[k];
+      const b = items[(k + 1) % items.length];
+      const chord = 2 * Math.min(a.radius, b.radius) * Math.sin(((b.turn - a.turn + 360) % 360) * (Math.PI / 360));
+      if (chord < (a.width + b.width) / 2) out.push(`${a.node} and ${b.node}: ${(a.width + b.width) / 2} px wide on a ${chord.toFixed(1)} px chord`);
+    }
+  }
+  return out;
+}
+
 // The smallest text and the lowest contrast of a measurement, and what falls short.
-export function summary(m) {
+export function summary(m, smallest = 12) {
   const small = m.texts.reduce((a, t) => (t.px < a.px ? t : a), { px: Infinity });
   const low = m.texts.reduce((a, t) => (t.contrast / t.need < a.contrast / a.need ? t : a), { contrast: Infinity, need: 1 });
   return {
     smallest: small,
     lowest: low,
-    tooSmall: m.texts.filter((t) => t.px < 11),
+    tooSmall: m.texts.filter((t) => t.px < smallest - 0.05),
     tooFaint: m.texts.filter((t) => t.contrast < t.need),
     cut: [...m.texts.filter((t) => t.cut).map((t) => `${t.node} "${t.text}"`), ...m.cutControls],
   };

@@ -1,11 +1,12 @@
 // Every screen readable: on a phone, a small phone, a tablet and a phone held sideways, in both
-// languages, the main screen and every window show their texts at 11 px or more with enough
-// contrast, and nothing a window shows is out of reach.
+// languages, the main screen and every window show their texts at 12 px or more (more on the
+// tablet) with enough contrast, nothing a window shows is out of reach, and the wheel's sector
+// labels stand apart.
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test, assert, until } from './harness.mjs';
-import { SCREENS, BY_OPERATION, BY_RECORD, measureScreen, showByRecord, summary } from './screens.mjs';
+import { SCREENS, SMALLEST_PX, BY_OPERATION, BY_RECORD, measureScreen, showByRecord, summary, wheelLabelsOverlap } from './screens.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const shots = path.join(here, '..', '..', 'build', 'browser-tests', 'screens');
@@ -27,10 +28,10 @@ async function openPlaying(openGame, context) {
   return page;
 }
 
-async function measure(page, windowName) {
+async function measure(page, windowName, smallest) {
   // The window's pop-in has ended (endless decorations go on).
   await page.evaluate(() => Promise.all(document.getAnimations().filter((a) => a.effect?.getComputedTiming().iterations !== Infinity).map((a) => a.finished.catch(() => {}))));
-  return summary(await page.evaluate(measureScreen, windowName));
+  return summary(await page.evaluate(measureScreen, windowName), smallest);
 }
 
 for (const [size, context] of Object.entries(SCREENS)) {
@@ -46,18 +47,20 @@ for (const [size, context] of Object.entries(SCREENS)) {
         for (const t of s.tooFaint) problems.push(`${locale} ${where}: ${t.node} "${t.text}" contrast ${t.contrast} < ${t.need}`);
         for (const c of s.cut) problems.push(`${locale} ${where}: ${c} is out of reach`);
       };
-      note('main screen', await measure(page, null));
+      const smallest = SMALLEST_PX[size];
+      note('main screen', await measure(page, null, smallest));
       mkdirSync(shots, { recursive: true });
       await page.screenshot({ path: path.join(shots, `${size.replace(' ', '-')}-${locale}.png`), scale: 'css' });
       for (const [name, open, close] of BY_OPERATION) {
         await page.evaluate((op) => window.__twoHouses.invoke(op), open);
-        note(name, await measure(page, name));
+        note(name, await measure(page, name, smallest));
+        if (name === 'RuletkaMenuAnimator') for (const o of await page.evaluate(wheelLabelsOverlap)) problems.push(`${locale} wheel: ${o}`);
         if (name === 'SettingsAnimator') await page.screenshot({ path: path.join(shots, `${size.replace(' ', '-')}-${locale}-settings.png`), scale: 'css' });
         await page.evaluate((op) => window.__twoHouses.invoke(op), close);
       }
       for (const w of BY_RECORD) {
         await showByRecord(page, w, true);
-        note(`${w[0]} ${w[2]?.join(' ') ?? ''}`, await measure(page, w[0]));
+        note(`${w[0]} ${w[2]?.join(' ') ?? ''}`, await measure(page, w[0], smallest));
         await showByRecord(page, w, false);
       }
       await page.close();

@@ -47,7 +47,7 @@ test('start-up: what the loading screen covers is not drawn nor read out, and re
   await runHeldFrames(page);
   assert.equal(await deferred(page), 0);
   assert.ok(await page.evaluate(() => window.__twoHouses.startup.revealed > 0));
-  assert.match(await list.ariaSnapshot(), /button "BUILD/i);
+  assert.match(await list.ariaSnapshot(), /button "[^"]*BUILD/i);
   // Still the loading screen, the same to the pixel.
   assert.ok(await page.evaluate(() => document.querySelector('[data-node="LoadingMenu"]').checkVisibility()));
   // The browser may composite the screen's gradients a rounding step apart from one frame to

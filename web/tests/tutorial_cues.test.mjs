@@ -1,6 +1,7 @@
 // A new player's first minute: the words on screen, their counts and the one pointer agree with
 // what the player must do next, and the boost prompt is not outshone by the other buttons.
 import { test, assert, until, shown, nodeText, playing } from './harness.mjs';
+import { SCREENS } from './screens.mjs';
 
 const saveWith = (values) => `if (!localStorage.getItem('twohouses.save'))
   localStorage.setItem('twohouses.save', ${JSON.stringify(JSON.stringify({ AgreementInt: { int: 1 }, ...values }))});`;
@@ -82,7 +83,49 @@ test('tutorial cues: the boost prompt is the only call, and its gift is said', a
 
   await page.locator('[data-node="BoostMenuButon"]').tap();
   await until(page, () => document.querySelector('[data-node="ObuchPanel_5"]')?.closest('[hidden]') === null);
-  assert.equal(await nodeText(page, 'Nehvatka_Text'), 'Gift: +10.0K coins');
+  // The gift is said in the prompt's panel, where no notice covers the words.
+  assert.equal(await nodeText(page, 'ObuchPanel5Gift'), 'Gift: +10.0K coins');
   await expectCue(page, 'the boost list', { text: 'ObuchPanel_5', count: ['ObuchPanel5Count', '0 / 3'], calling: ['BoostStrelka'] });
   assert.deepEqual(await page.evaluate(() => window.__twoHouses.errors), []);
 });
+
+// On every screen and in both languages: the tutorial's words lie under no control, and a
+// notice covers neither the words nor the control a step introduces (the floor step's double
+// income button and its pointer).
+const boxOf = (page, names) => page.evaluate((ns) => ns.map((n) => {
+  const el = document.querySelector(`[data-node="${n}"]`);
+  if (!el?.checkVisibility()) return null;
+  const r = el.getBoundingClientRect();
+  return { n, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+}).filter(Boolean), names);
+const meets = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+const CONTROLS = ['TapButton', 'ObmenButton', 'RuletkaButton', 'x2Button', 'AlmazPremButton', 'PremMoneyDayliText1'];
+
+for (const [size, context] of Object.entries(SCREENS)) {
+  test(`tutorial cues on a ${size}: no words under a control, no notice over a cue, in both languages`, async ({ openGame }) => {
+    const faults = [];
+    for (const locale of ['en-US', 'ru-RU']) {
+      const at = `${locale}`;
+      // The floor: its banner comes with the double income button and its pointer.
+      let page = await openGame({ context: { ...context, locale }, knobs: { timescale: 1 }, init: saveWith({ Money: { float: 5000 }, ObuchClick: { int: 36 }, FreeObmen: { int: 0 } }) });
+      await playing(page);
+      await page.evaluate(() => window.__twoHouses.invoke('House_1_Build_Standart', 0));
+      await until(page, () => document.querySelector('[data-node="NehvatkaAnimator"]')?.dataset.windowOpen === 'true');
+      const [notice] = await boxOf(page, ['NehvatkaAnimator']);
+      for (const c of await boxOf(page, ['x2Button', 'DoubleMoneButton_Animator', ...CONTROLS])) if (meets(notice, c)) faults.push(`${at} the floor's notice covers ${c.n}`);
+      await page.close();
+      // The boost list's prompt and its gift.
+      page = await openGame({ context: { ...context, locale }, knobs: { timescale: 1 }, init: saveWith({ Money: { float: 5000 }, ObuchClick: { int: 45 } }) });
+      await playing(page);
+      await page.evaluate(() => window.__twoHouses.invoke('BoostMenu_1_Void'));
+      await until(page, () => document.querySelector('[data-node="ObuchPanel_5"]')?.checkVisibility());
+      await page.waitForTimeout(300);
+      const [panel] = await boxOf(page, ['ObuchPanel_5']);
+      for (const c of await boxOf(page, CONTROLS)) if (meets(panel, c)) faults.push(`${at} the boost prompt's words lie under ${c.n}`);
+      const open = await boxOf(page, ['NehvatkaAnimator']);
+      if (open.length && (await page.evaluate(() => document.querySelector('[data-node="NehvatkaAnimator"]').dataset.windowOpen === 'true')) && meets(open[0], panel)) faults.push(`${at} a notice covers the boost prompt`);
+      await page.close();
+    }
+    assert.deepEqual(faults, []);
+  }, { timeout: 120_000 });
+}
