@@ -1,6 +1,7 @@
 #include "platform/view.hpp"
 
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/misuse.hpp"
 
@@ -26,8 +27,14 @@ void NodeRef::reportUnusable(const char* what) const {
 }
 
 const char* internFieldName(std::string_view name) {
-    // Names are few (one per bound handle) and live as long as the program.
-    static std::set<std::string, std::less<>> names;
+    // Names are one per bound handle (thousands, sharing long prefixes such as
+    // "MainScript.Build_2_Class_Box[") and live as long as the program; hashed, since an ordered
+    // set's compares of those prefixes were a tenth of the start. A set's elements never move.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    static std::unordered_set<std::string, Hash, std::equal_to<>> names;
     auto it = names.find(name);
     if (it == names.end()) it = names.emplace(name).first;
     return it->c_str();
