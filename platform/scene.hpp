@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/math.hpp"
@@ -222,13 +221,7 @@ private:
     std::vector<NodeId> roots_;
     std::vector<NodeId> templates_;     // template roots, in creation order
     std::vector<uint32_t> pendingFree_; // slots freed this frame, reusable after the next drain
-    // Looked up by a view of the name without a copy; hashed, as every node's creation and every
-    // binding looks a name up (an ordered map's string compares were a fifth of the start).
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, std::vector<NodeId>, NameHash, std::equal_to<>> byName_;  // creation order per name
+    std::map<std::string, std::vector<NodeId>, std::less<>> byName_;  // creation order per name
     uint64_t nextSeq_ = 0;
 };
 

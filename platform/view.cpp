@@ -1,7 +1,6 @@
 #include "platform/view.hpp"
 
-#include <string_view>
-#include <unordered_set>
+#include <set>
 
 #include "platform/misuse.hpp"
 
@@ -27,14 +26,8 @@ void NodeRef::reportUnusable(const char* what) const {
 }
 
 const char* internFieldName(std::string_view name) {
-    // Names are one per bound handle (thousands, sharing long prefixes such as
-    // "MainScript.Build_2_Class_Box[") and live as long as the program; hashed, since an ordered
-    // set's compares of those prefixes were a tenth of the start. A set's elements never move.
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
-    static std::unordered_set<std::string, Hash, std::equal_to<>> names;
+    // Names are few (one per bound handle) and live as long as the program.
+    static std::set<std::string, std::less<>> names;
     auto it = names.find(name);
     if (it == names.end()) it = names.emplace(name).first;
     return it->c_str();

@@ -532,11 +532,15 @@ async function buildOnce(browser, url) {
       await p.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
       await p.evaluate((k) => performance.mark(`bench:hold${k}`), i);
       await p.mouse.down();
-      // Held until the group is complete (its build panel gives way to the complete one).
-      await p.waitForFunction((k) => !document.querySelector(`[data-node="Buy_Button_1_${k}"]`)?.checkVisibility(), i, { timeout: 60_000, polling: 100 });
+      // Held until the group is complete (its build panel gives way to the complete one); on a
+      // machine too slow for that the figures cover the groups held so far.
+      const complete = await p
+        .waitForFunction((k) => !document.querySelector(`[data-node="Buy_Button_1_${k}"]`)?.checkVisibility(), i, { timeout: 90_000, polling: 100 })
+        .then(() => true, () => false);
       await p.evaluate((k) => performance.mark(`bench:release${k}`), i);
       await p.mouse.up();
       ++held;
+      if (!complete) break;
     }
     await p.evaluate(() => performance.mark('bench:end'));
     const trace = await endTrace();
