@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -208,6 +209,46 @@ void BM_StartupPackedSteps(benchmark::State& state) {
     state.counters["longest_step_us"] = longest;
 }
 BENCHMARK(BM_StartupPackedSteps)->Unit(benchmark::kMillisecond);
+
+// Where the packed start's time goes, stage by stage (microseconds per start): the pack's
+// sections read, the nodes built, the touch rule, the controller's binding, the run started.
+void BM_StartupPackedStages(benchmark::State& state) {
+    std::string pack, packError;
+    if (!gamePack(pack, packError)) return state.SkipWithError(packError.c_str());
+    std::map<std::string, double> spent;
+    using Clock = std::chrono::steady_clock;
+    auto add = [&](const std::string& stage, Clock::time_point begun) {
+        spent[stage] += std::chrono::duration<double, std::micro>(Clock::now() - begun).count();
+    };
+    for (auto _ : state) {
+        QuietPlatform quiet;
+        std::string error;
+        Content content;
+        PackReader reader;
+        auto begun = Clock::now();
+        if (!reader.begin(pack, error)) return state.SkipWithError(error.c_str());
+        PackReader::Progress read;
+        while ((read = reader.step(24 * 1024, content, error)) == PackReader::Progress::More) {}
+        if (read != PackReader::Progress::Done) return state.SkipWithError(error.c_str());
+        add("sections", begun);
+        AppStartup startup(std::move(content), quiet.platform());
+        AppStartup::Progress made = AppStartup::Progress::More;
+        while (made == AppStartup::Progress::More) {
+            const std::string stage = startup.stage();
+            begun = Clock::now();
+            made = startup.step(error);
+            add(stage, begun);
+        }
+        std::unique_ptr<App> app = startup.take(error);
+        if (!app) return state.SkipWithError(error.c_str());
+        begun = Clock::now();
+        app->start();
+        add("start", begun);
+        benchmark::DoNotOptimize(app->scene().nodeCount());
+    }
+    for (const auto& [stage, us] : spent) state.counters[stage + "_us"] = us / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartupPackedStages)->Unit(benchmark::kMillisecond);
 
 void BM_FixedOneDecimal(benchmark::State& state) {
     float v = 1234.5678f;

@@ -160,12 +160,12 @@ AppStartup::Progress App::bindPass(size_t budget, std::string& error) {
     return AppStartup::Progress::Done;
 }
 
-void App::start() {
+void App::start(double loadingShown) {
     if (started_) return;
     started_ = true;
     game_->Awake();
     game_->Cam_SC.Start();
-    game_->Start();
+    game_->Start(loadingShown);
 }
 
 void App::frame(double dt) {

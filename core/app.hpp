@@ -115,8 +115,9 @@ public:
     static std::unique_ptr<App> create(Content content, const Platform& platform, std::string& error);
     ~App();
 
-    // Controller creation and scene start (a new run on the current store).
-    void start();
+    // Controller creation and scene start (a new run on the current store). loadingShown: seconds
+    // the host's own loading screen has already been on screen, taken off the game's loading wait.
+    void start(double loadingShown = 0);
     bool started() const { return started_; }
     // One frame of `dt` seconds (game time stands still while paused).
     void frame(double dt);

@@ -56,7 +56,9 @@ public:
 
     // ----- start-up and app events -----
     void Awake();                 // creation hook
-    void Start();                 // scene start
+    // Scene start. loadingShown: seconds the host has already shown its own loading screen
+    // (the page's, from its first paint), which the six-second loading wait counts as passed.
+    void Start(double loadingShown = 0);
     void Loading();
     void TranslateVoid();
     void AgreementYes();
@@ -385,6 +387,8 @@ public:
 private:
     App* app_;
     Routines routines_;
+    // The host's head start on the first loading screen; spent by the end of Loading.
+    double loadingShown_ = 0;
     std::vector<std::unique_ptr<Effect>> effects_;
 };
 

@@ -1,4 +1,6 @@
 // Start-up, the language and consent gate, the loading screen and the app events.
+#include <algorithm>
+
 #include "core/app.hpp"
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
@@ -10,7 +12,9 @@ namespace th {
 
 void MainScript::Awake() { app().targetFrameRate = 60; }
 
-void MainScript::Start() {
+void MainScript::Start(double loadingShown) {
+    // Not a number, negative or none: the full wait.
+    loadingShown_ = loadingShown > 0 ? loadingShown : 0;
     // Every number and date text of the game is produced with the en-US rules of platform/formats
     // and platform/clock, so there is no process-wide culture to set here.
     Cam_SC.RealSpeed = 0;
@@ -173,6 +177,8 @@ void MainScript::Loading() {
     // A save that could not be read nor kept aside is announced at once, not at the first flush.
     SaveStateToString();
     IgraActivna = true;
+    // A loading screen shown later (after consent is given) runs its full six seconds.
+    loadingShown_ = 0;
 }
 
 void MainScript::TranslateVoid() {
@@ -230,7 +236,7 @@ void MainScript::AgreementNo() {
 
 Routine MainScript::LoadingIe() {
     LoadingAnimator.setBool("Active", true);
-    co_await wait(6);
+    co_await wait(std::max(0.0, 6 - loadingShown_));
     LoadingAnimator.setBool("Active", false);
     CheckOfflineIncome();
     LoadingMenu.setActive(false);

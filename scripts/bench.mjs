@@ -1,12 +1,13 @@
-// Every figure in one table: the native benchmarks (build/release, with the machine's core
-// count beside them), the balance simulator's week in the headless host, and the browser
-// measurements of the built page (web/tests/bench.mjs: bytes on the wire, first paint and first
-// frame cold at 1x, 4x and 4x + slow 4G, the start-up stages and longest task, the wait past the
-// designed loading screen, Lighthouse's mobile scores, frames at real speed, the idle main thread,
-// memory after five minutes). Medians of --runs runs (default 5); with --before DIR the start-up
-// figures of a second build of the page are measured interleaved with these and shown beside
-// them against their targets. Figures only: nothing here passes or fails on a time.
-//   node scripts/bench.mjs [--no-build] [--runs N] [--before DIR] [--full-week]
+// Every figure in two tables. First the page's (web/tests/bench.mjs): first paint, the page's
+// own start-up work, the first build press past the designed six seconds, the idle threads, the
+// work per drawn frame, Lighthouse's mobile preset, the longest task, the building frames, the
+// bytes on the wire; each beside the same reference pages measured in the same run and the
+// machine's load average at the start and end of its measurement, and with --before DIR beside a
+// second build of the page (its dist) measured run by run with this one. Then the native
+// benchmarks (build/release, with the machine's core count), the balance simulator's week, the
+// files on the wire and memory. Medians of --runs runs (default 5; Lighthouse three times).
+// Figures only: nothing here passes or fails on a time.
+//   node scripts/bench.mjs [--no-build] [--runs N] [--lighthouse-runs N] [--before DIR] [--full-week]
 import { spawnSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
@@ -65,56 +66,96 @@ for (const [label, argv] of [
 }
 
 // Browser.
-const web = JSON.parse(run('node', ['web/tests/bench.mjs', '--json', '--runs', runs, ...(before ? ['--before', before] : [])]));
+const startLoad = os.loadavg()[0];
+const lighthouseRuns = args.includes('--lighthouse-runs') ? ['--lighthouse-runs', args[args.indexOf('--lighthouse-runs') + 1]] : [];
+const web = JSON.parse(run('node', ['web/tests/bench.mjs', '--json', '--runs', runs, ...lighthouseRuns, ...(before ? ['--before', before] : [])]));
 const kb = (b) => `${(b / 1024).toFixed(1)} KiB`;
-const ms = (v) => `${Math.round(v)} ms`;
-for (const r of web.wire) row(`wire ${r.file}`, `${kb(r.br)} brotli (${kb(r.gzip)} gzip, ${kb(r.raw)} raw)`);
-row('wire page (brotli, as served)', kb(web.wire.reduce((s, r) => s + r.br, 0)));
-const startRow = (c) =>
-  `FCP ${ms(c.fcp)}, first frame ${ms(c.firstFrame)}; own work ${ms(c.own)} (${Object.entries(c.stages).map(([k, v]) => `${k} ${Math.round(v)}`).join(', ')}); longest task ${ms(c.longest)}, blocking ${ms(c.blocking)} (to the first build press: ${ms(c.longestToPlay)}, ${ms(c.blockingToPlay)})`;
-for (const [name, c] of Object.entries(web.start.after)) {
-  row(`cold start, ${name}`, startRow(c));
-  row(`first build press past the 6 s loading screen, ${name}`, ms(c.pressable));
-}
-const lh = (l) =>
-  `score ${l.score}, FCP ${ms(l.fcp)}, LCP ${ms(l.lcp)}, TBT ${ms(l.tbt)}, speed index ${ms(l.si)}, longest task ${ms(l.longest)} ` +
-  `(the page's own long tasks: longest ${ms(l.longestOwn)}, blocking ${ms(l.blockingOwn)}; longest unattributable ${ms(l.unattributed)})`;
-row('Lighthouse 12.2.3 mobile (simulated 4x CPU, slow 4G)', lh(web.lighthouse.after));
-for (const [name, f] of Object.entries(web.frames)) row(`frame at real speed, 4x CPU, ${name}`, `p50 ${f.p50.toFixed(2)} ms, p99 ${f.p99.toFixed(2)} ms (${f.frames} frames), ${f.calls} draw calls`);
-for (const [name, c] of Object.entries(web.idle.after))
-  for (const cpu of ['1', '4']) row(`idle main thread, ${name}, ${cpu}x CPU`, `${c[cpu].ms.toFixed(0)} ms/s (${c[cpu].fps.toFixed(1)} frames/s, ${c[cpu].draws.toFixed(1)} drawn/s)`);
-const built = web.building.after;
-row('building at real speed, 4x CPU', `p50 ${built.p50.toFixed(2)} ms, p99 ${built.p99.toFixed(2)} ms (${built.frames} frames)`);
+const ms = (v) => (Number.isFinite(v) ? `${Math.round(v)} ms` : '–');
+const ms1 = (v) => (Number.isFinite(v) ? `${v.toFixed(1)} ms` : '–');
+const loadOf = (x) => (x?.load ? `${x.load[0].toFixed(1)} → ${x.load[1].toFixed(1)}` : '');
+const builds = before ? ['after', 'before'] : ['after'];
+
+// The page's table: one row per figure, a column per build, the references, the load.
+const table = [];
+const add = (figure, value, reference, load) => table.push([figure, ...builds.map((b) => value(b)), reference, load]);
+
+const st = web.start;
+for (const [name, label] of [['4x', '4x'], ['4x slow 4G', '4x + slow 4G']])
+  add(`first contentful paint, ${label}`, (b) => ms(st[name][b].fcp), `an empty page: ${ms(st[name].empty.fcp)}`, loadOf(st[name]));
+const stages = (c) => Object.entries(c.stages).filter(([k]) => !['module', 'revealed'].includes(k)).map(([k, v]) => `${k} ${Math.round(v)}`).join(', ');
+add(
+  "page's own work, module ready → first frame, 4x",
+  (b) => `${ms(st['4x'][b].own)} (main thread busy ${ms(st['4x'][b].ownMain)}, workers ${ms(st['4x'][b].ownWorkers)}; ${stages(st['4x'][b])})`,
+  '',
+  loadOf(st['4x']),
+);
+for (const [name, label] of [['4x', '4x'], ['4x slow 4G', 'slow 4G']])
+  add(
+    `first build press possible, past 6 s from the first paint, ${label}`,
+    (b) => `+${ms(st[name][b].pressableFromPaint)} (past 6 s from navigation: +${ms(st[name][b].pressable)})`,
+    '',
+    loadOf(st[name]),
+  );
+const idle = web.idle;
+const refs = idle.references;
+const idleRef = `a still page ${refs.still.main.toFixed(1)}; a bare rAF loop ${refs.raf.main.toFixed(0)}; rAF + WebGL2 clear and one draw at 60 fps ${refs.gl60.main.toFixed(0)}, at 30 fps ${refs.gl30.main.toFixed(0)}; the 60 fps loop from a worker ${refs.glworker.main.toFixed(0)} (worker ${refs.glworker.workers.toFixed(0)})`;
+for (const name of ['new game', 'both houses complete'])
+  add(
+    `idle main thread, 4x, ${name}`,
+    (b) => {
+      const c = idle[name][b];
+      return `${c.main.toFixed(0)} ms/s (workers ${c.workers.toFixed(0)}; ${c.draws.toFixed(1)} drawn frames/s, ${ms1(c.perDraw)} each; CDP TaskDuration ${c.taskDuration.toFixed(0)})`;
+    },
+    idleRef,
+    loadOf(idle[name]),
+  );
+add(
+  "work per drawn frame, all the page's threads (main + workers), 4x",
+  (b) => `new game ${ms1(idle['new game'][b].perDraw)}, both houses complete ${ms1(idle['both houses complete'][b].perDraw)}`,
+  `bare WebGL2 draw loop ${ms1(refs.gl60.perDraw)} (from a worker ${ms1(refs.glworker.perDraw)})`,
+  loadOf(idle['both houses complete']),
+);
+const lh = web.lighthouse;
+add(
+  `Lighthouse 12.2.3 mobile, median of ${lh.runs}: performance · TBT`,
+  (b) => `${lh[b].score} · ${ms(lh[b].tbt)} (FCP ${ms(lh[b].fcp)}, LCP ${ms(lh[b].lcp)}, longest task ${ms(lh[b].longest)})`,
+  `an empty page: ${lh.empty.score} · ${ms(lh.empty.tbt)}`,
+  loadOf(lh),
+);
+add('longest main-thread task up to the first build press, 4x', (b) => `${ms(st['4x'][b].longestToPlay)} (blocking ${ms(st['4x'][b].blockingToPlay)})`, '', loadOf(st['4x']));
+const bu = web.building;
+add(
+  `building at real speed, 4x, every group held in turn: display-frame p50 / p99`,
+  (b) => {
+    const c = bu[b];
+    return `${ms1(c.p50)} / ${ms1(c.p99)} over ${Math.round(c.frames)} frames (${(c.frames / c.seconds).toFixed(1)} fps; ${c.groups} groups); main thread ${c.main.toFixed(0)} ms/s, workers ${c.workers.toFixed(0)} ms/s, ${ms1(c.perFrame)} a frame`;
+  },
+  `bare WebGL2 loop p50 / p99 ${ms1(refs.gl60.p50)} / ${ms1(refs.gl60.p99)}`,
+  loadOf(bu),
+);
+add(`page on the wire (${web.wire.after.files.length} files, brotli)`, (b) => kb(web.wire[b].page), '', '');
+add(
+  'a first visit on the wire, all requests',
+  (b) => `${kb(web.wire[b].firstVisit.bytes)} (${web.wire[b].firstVisit.requests} requests)`,
+  '',
+  loadOf(web.wire.after.firstVisit),
+);
+
+console.log(`| figure | ${builds.map((b) => (before ? b : 'value')).join(' | ')} | reference in the same run | load |`);
+console.log(`|---|${builds.map(() => '---|').join('')}---|---|`);
+for (const r of table) console.log(`| ${r.join(' | ')} |`);
+console.log('');
+
+// The rest: the threads beside the page's main thread and workers, each file on the wire,
+// memory, and the native figures above.
+const other = (c) => `rest of the page's process ${c.rest.toFixed(0)} ms/s, GPU process ${c.gpu.toFixed(0)} ms/s`;
+for (const name of ['new game', 'both houses complete']) for (const b of builds) row(`idle, 4x, ${name}, other threads (${b})`, other(idle[name][b]));
+for (const [ref, c] of Object.entries(refs)) if (ref !== 'load') row(`idle reference ${ref}, 4x`, `main ${c.main.toFixed(1)} ms/s, workers ${c.workers.toFixed(1)}, ${other(c)}; ${c.frames.toFixed(1)} frames/s, p50 / p99 ${ms1(c.p50)} / ${ms1(c.p99)}`);
+for (const b of builds) row(`building, 4x, other threads (${b})`, other(bu[b]));
+for (const r of web.wire.after.files) row(`wire ${r.file}`, `${kb(r.br)} brotli (${kb(r.gzip)} gzip, ${kb(r.raw)} raw)`);
 const m = web.memory;
 row(`memory after ${Math.round(m.gameSeconds)} s of game time (run at 100x game speed)`, `JS heap ${kb(m.jsHeap)}, wasm ${kb(m.wasm)}, ${m.domNodes} DOM nodes`);
-
-// The start-up targets, before and after, from this one run.
-if (web.start.before) {
-  const [b, a] = [web.start.before, web.start.after];
-  const targets = [
-    ['first contentful paint, 4x CPU', b['4x'].fcp, a['4x'].fcp, '≤ 300 ms'],
-    ['first contentful paint, 4x CPU + slow 4G', b['4x slow 4G'].fcp, a['4x slow 4G'].fcp, '≤ 800 ms'],
-    ["the page's own work, module ready to first frame, 4x CPU", b['4x'].own, a['4x'].own, '≤ 300 ms'],
-    ['longest start-up task to the first frame, 4x CPU', b['4x'].longest, a['4x'].longest, '≤ 50 ms'],
-    ['longest task to the first build press, 4x CPU', b['4x'].longestToPlay, a['4x'].longestToPlay, '≤ 50 ms'],
-    ['blocking time to the first build press, 4x CPU', b['4x'].blockingToPlay, a['4x'].blockingToPlay, ''],
-    ["the game's first frame, 4x CPU", b['4x'].firstFrame, a['4x'].firstFrame, ''],
-    ['first build press past the 6 s loading screen, 4x CPU', b['4x'].pressable, a['4x'].pressable, ''],
-    ['Lighthouse mobile: total blocking time', web.lighthouse.before.tbt, web.lighthouse.after.tbt, '≤ 200 ms'],
-  ];
-  console.log('| target | before | after | goal |');
-  console.log('|---|---|---|---|');
-  for (const [t, x, y, goal] of targets) console.log(`| ${t} | ${ms(x)} | ${ms(y)} | ${goal} |`);
-  console.log(`| Lighthouse mobile: blocking time of the page's own long tasks | ${ms(web.lighthouse.before.blockingOwn)} | ${ms(web.lighthouse.after.blockingOwn)} | |`);
-  console.log(`| Lighthouse mobile: performance score | ${web.lighthouse.before.score} | ${web.lighthouse.after.score} | ≥ 95 |`);
-  const idleRow = (c, cpu) => `${c[cpu].ms.toFixed(0)} ms/s, ${c[cpu].draws.toFixed(1)} drawn/s`;
-  for (const name of Object.keys(web.idle.after))
-    for (const cpu of ['1', '4'])
-      console.log(`| idle main thread, ${name}, ${cpu}x CPU | ${idleRow(web.idle.before[name], cpu)} | ${idleRow(web.idle.after[name], cpu)} | ${cpu === '4' ? '≤ 60 ms/s' : ''} |`);
-  const hold = (b) => `${b.p99.toFixed(1)} ms (p50 ${b.p50.toFixed(1)})`;
-  console.log(`| building at real speed, 4x CPU, p99 | ${hold(web.building.before)} | ${hold(built)} | ≤ 16.7 ms |`);
-  console.log('');
-}
+row('machine, browser figures', `load average ${startLoad.toFixed(1)} at their start, ${os.loadavg()[0].toFixed(1)} at their end`);
 
 const width = Math.max(...rows.map((r) => r[0].length));
 console.log(`| ${'figure'.padEnd(width)} | value |`);

@@ -507,8 +507,9 @@ EMSCRIPTEN_KEEPALIVE int th_init(const char* saveText, int saveLength, const cha
 
 EMSCRIPTEN_KEEPALIVE const char* th_error() { return g_error.c_str(); }
 
-EMSCRIPTEN_KEEPALIVE void th_start() {
-    if (th::App* app = ready()) app->start();
+// loadingShown: seconds the page's own loading screen has been on screen (from its first paint).
+EMSCRIPTEN_KEEPALIVE void th_start(double loadingShown) {
+    if (th::App* app = ready()) app->start(loadingShown);
 }
 
 // The changes of the frame, as a binary message (null before th_init succeeded).

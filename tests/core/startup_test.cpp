@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "support/test_game.hpp"
@@ -129,6 +131,41 @@ TEST(Startup, StoredConsentStartsLoadingAtOnce) {
     EXPECT_FALSE(t.active("AgreementPanel"));
     EXPECT_EQ(t.g().ADS_SC.initialisations, 1);
     EXPECT_TRUE(TH_RUNNING_OF(t.g().routines(), MainScript, LoadingIe));
+}
+
+// The page's loading screen shows from its first paint: the game's six seconds count that time as
+// passed, never below no wait at all; what is not a time (negative, NaN) leaves the full wait.
+TEST(Startup, AHeadStartShortensTheLoadingWait) {
+    const struct {
+        double shown;
+        double wait;
+    } cases[] = {{0, 6}, {2.5, 3.5}, {5.5, 0.5}, {6, 0}, {40, 0}, {-3, 6}, {std::nan(""), 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "shown " << c.shown);
+        test::TestGame t(device("en"));
+        t.store.setInt("AgreementInt", 1);
+        t.app->start(c.shown);
+        t.frame(0);  // the page's first frame takes no game time
+        if (c.wait > 0) {
+            t.advance(c.wait - 1.0 / 60);
+            EXPECT_TRUE(t.active("LoadingMenu"));
+        }
+        t.advance(1.0 / 60);
+        EXPECT_FALSE(t.active("LoadingMenu"));
+        EXPECT_TRUE(TH_RUNNING_OF(t.g().routines(), MainScript, FixedMoneyIe));
+    }
+}
+
+// The head start is the first screen's: a loading screen after the consent panel runs its six.
+TEST(Startup, AHeadStartIsNotTakenOffTheScreenAfterConsent) {
+    test::TestGame t(device("en"));
+    t.app->start(4);
+    t.advance(10);
+    t.invoke("AgreementYes");
+    t.advance(6 - 1.0 / 60);
+    EXPECT_TRUE(t.active("LoadingMenu"));
+    t.advance(1.0 / 60);
+    EXPECT_FALSE(t.active("LoadingMenu"));
 }
 
 TEST(Startup, ConsentWithdrawnAndGivenAgainKeepsOneIncomeTick) {

@@ -47,17 +47,19 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
     guarded(() => {
       const t0 = performance.now();
       frame(t0);
-      if (renderer.drawDue()) return requestAnimationFrame(() => drawOnly(t0));
+      // The draw's record counts this game frame too: together they are one frame's work.
+      const gameMs = performance.now() - t0;
+      if (renderer.drawDue()) return requestAnimationFrame(() => drawOnly(t0, gameMs));
       renderer.render({ fromLoop: true });
       if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
       next(t0);
     });
-  // frameStart: when the timer's frame that asked for this draw started.
-  const drawOnly = (frameStart) =>
+  // frameStart: when the timer's frame that asked for this draw started; gameMs: its game frame's time.
+  const drawOnly = (frameStart, gameMs) =>
     guarded(() => {
       const t0 = performance.now();
       renderer.render({ fromLoop: true });
-      if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
+      if (frameMs.push(gameMs + performance.now() - t0) > 1000) frameMs.shift();
       next(frameStart);
     });
   const frame = (t) => {

@@ -114,7 +114,7 @@ function gameApi(mod) {
     initStep: mod.cwrap('th_init_step', 'number', []),
     initStage: mod.cwrap('th_init_stage', 'string', []),
     error: mod.cwrap('th_error', 'string', []),
-    start: mod.cwrap('th_start', null, []),
+    start: mod.cwrap('th_start', null, ['number']),
     // The change calls return the address of a binary message (see wire.js).
     frame: mod.cwrap('th_frame', 'number', ['number']),
     changes: mod.cwrap('th_changes', 'number', []),
@@ -337,7 +337,10 @@ async function main() {
   followMotion();
   lessMotion.addEventListener('change', followMotion);
 
-  api.start();
+  // The player has watched the loading screen since the first paint: the game's loading wait
+  // counts that as passed (not under a scripted clock, whose runs must match the native host's).
+  const painted = performance.getEntriesByName('first-contentful-paint')[0]?.startTime;
+  api.start(knobs.manual || knobs.clock || painted === undefined ? 0 : ((performance.now() - painted) / 1000) * timescale());
   mark('start');
   startedOnFiles();
   // The page speaks the language the game chose at start-up (screen readers, hyphenation, fonts).

@@ -127,3 +127,30 @@ test('start-up: nothing shifts while the page starts and the covered parts are r
   assert.deepEqual(sizes.map(([side]) => side).sort(), ['height', 'width'], JSON.stringify(sizes));
   assert.ok(sizes.every(([, , t]) => t < view), `sized in the first frame or later: ${JSON.stringify(sizes)} (view stage ${view})`);
 }, { timeout: 90_000 });
+
+// The player watches the loading screen from the first paint, so the game's six seconds run from
+// there: with the content held back three seconds, the game itself waits only what is left of
+// them, and the screen still never ends before six seconds after the paint.
+test('start-up: the loading screen lasts six seconds from the first paint, however late the game starts', async ({ openGame, newPhonePage }) => {
+  const page = await newPhonePage();
+  await page.route('**/wasm/content.pack', async (route) => {
+    await new Promise((r) => setTimeout(r, 3000));
+    await route.continue();
+  });
+  await page.addInitScript((s) => localStorage.setItem('twohouses.save', s), CONSENTED);
+  await openGame({ page, knobs: { seed: 1 } });
+  const ended = await (
+    await page.waitForFunction(
+      () => {
+        const menu = document.querySelector('[data-node="LoadingMenu"]');
+        if (menu.checkVisibility()) return false;
+        return { at: performance.now(), gameTime: window.__twoHouses.gameTime, paint: performance.getEntriesByName('first-contentful-paint')[0].startTime };
+      },
+      null,
+      { timeout: 30_000, polling: 'raf' },
+    )
+  ).jsonValue();
+  assert.ok(ended.at - ended.paint >= 6000 - 1, `the loading screen ended ${Math.round(ended.at - ended.paint)} ms after the first paint`);
+  // Game time only runs from the game's start, at least three seconds after the paint.
+  assert.ok(ended.gameTime < 4.5, `the game waited ${ended.gameTime.toFixed(2)} s of its own`);
+});
