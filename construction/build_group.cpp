@@ -52,11 +52,18 @@ void BuildGroup<House>::StartVoid() {
         Buy_Button->StartVoid();
     }
 
-    // Values that index the pieces or the boost prices: out of range reads as absent.
-    BuildIndex = saved::getIntIn(s, Keys::BuildIndex + idx, 0, 0, n);
-    Cost = saved::getInt(s, Keys::Cost + idx, Cost);
+    // Values that index the pieces or the boost prices: out of range reads as absent, except
+    // pieces past the last, which leave the group complete.
+    BuildIndex = saved::getCountUpTo(s, Keys::BuildIndex + idx, 0, n);
+    // The price and the income only grow from the scene's first values (when the group's
+    // numbers make them grow): below those is no value the game wrote.
+    const int32_t firstCost = Cost;
+    const int32_t cost = saved::getInt(s, Keys::Cost + idx, firstCost);
+    Cost = ProcentCost >= 1.0f && cost < firstCost ? firstCost : cost;
     CostToString();
-    FixedCost = saved::getFloat(s, Keys::FixedCost + idx, static_cast<float>(StartFixedCost));
+    const auto firstIncome = static_cast<float>(StartFixedCost);
+    const float income = saved::getFloat(s, Keys::FixedCost + idx, firstIncome);
+    FixedCost = FixedDop >= 0 && income < firstIncome ? firstIncome : income;
 
     for (int32_t i = 0; i < BuildIndex; ++i) BuildObjectBox[static_cast<size_t>(i)].setActive(true);
 

@@ -46,7 +46,7 @@ std::string piecesText(const std::vector<BuildGroup<House>>& groups, const Store
     int64_t built = 0, all = 0;
     for (const auto& g : groups) {
         const int32_t n = g.pieceCount();
-        built += saved::getIntIn(s, HouseKeys<House>::BuildIndex + std::to_string(g.GroupIndex), 0, 0, n);
+        built += saved::getCountUpTo(s, HouseKeys<House>::BuildIndex + std::to_string(g.GroupIndex), 0, n);
         all += n;
     }
     return fmt::integer(built) + " / " + fmt::integer(all);
