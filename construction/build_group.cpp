@@ -116,6 +116,7 @@ void BuildGroup<House>::Build() {
     BuildObjectBox[static_cast<size_t>(BuildIndex)].setActive(true);
     saved::increment(BuildIndex);
     s.setInt(Keys::BuildIndex + idx, BuildIndex);
+    owner->SaveSoon();
     ProgressSlider.setValue(static_cast<float>(BuildIndex));
     Slider_Text.setText(fmt::integer(BuildIndex) + " / " + fmt::integer(n));
 
@@ -141,6 +142,7 @@ void BuildGroup<House>::Boost() {
     const bool ru = Language == "ru";
     saved::increment(BoostInt);
     owner->store().setInt(Keys::BoostInt + std::to_string(GroupIndex), BoostInt);
+    owner->SaveSoon();
     if (BoostInt <= kCoinBoostLevels - 1 && BoostInt >= 0 && static_cast<size_t>(BoostInt) < BoostCostBox.size())
         BoostCost = BoostCostBox[static_cast<size_t>(BoostInt)];
     BoostCostToString();

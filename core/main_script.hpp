@@ -359,6 +359,11 @@ public:
     bool flushStore();
     // Shows or hides the save-failed notice for the store's present state.
     void SaveStateToString();
+    // Progress bought with coins (a piece, an upgrade, a boost): on storage within a second by
+    // one flush for everything bought meanwhile, so a crash loses at most that second and a held
+    // build button writes at most once a second. Every listed flush moment stays as it is.
+    void SaveSoon();
+    Routine SaveSoonIe();
 
     // ----- infrastructure -----
     App& app() const { return *app_; }
@@ -385,6 +390,7 @@ public:
 private:
     App* app_;
     Routines routines_;
+    bool saveDue_ = false;  // progress is waiting for SaveSoonIe's flush
     std::vector<std::unique_ptr<Effect>> effects_;
 };
 

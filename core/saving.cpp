@@ -3,10 +3,29 @@
 
 namespace th {
 
+namespace {
+// How long a purchase waits for those that follow it before they are flushed together.
+constexpr double kSaveSoonSeconds = 1.0;
+}  // namespace
+
 bool MainScript::flushStore() {
     const bool ok = store().flush();
+    if (ok) saveDue_ = false;
     SaveStateToString();
     return ok;
+}
+
+void MainScript::SaveSoon() {
+    saveDue_ = true;
+    if (!TH_RUNNING(routines_, SaveSoonIe)) TH_START(routines_, SaveSoonIe);
+}
+
+Routine MainScript::SaveSoonIe() {
+    co_await wait(kSaveSoonSeconds);
+    // A flush meanwhile (a level-up, a window closed, a pause) may have stored it all already.
+    // The income tick has written the balance and "LastSession" within the last second.
+    if (saveDue_) flushStore();
+    TH_STOP(routines_, SaveSoonIe);
 }
 
 void MainScript::SaveStateToString() {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include <unistd.h>
@@ -64,6 +66,77 @@ TEST(Saving, AFailedFlushStaysOnScreenUntilAFlushSucceeds) {
             EXPECT_FALSE(store.failing());
         }
     }
+}
+
+// Coin purchases are not flush moments of their own, yet a crash right after one must not lose
+// it: one flush a second after the first of them stores it and everything bought meanwhile.
+TEST(Saving, PurchasesReachStorageWithinASecondByOneFlushASecond) {
+    struct Purchase {
+        const char* what;
+        const char* op;
+        std::optional<int> arg;
+        const char* key;
+    };
+    const Purchase kPurchases[] = {
+        {"a piece", "House_1_Build_Standart", 2, "BuildIndex2"},
+        {"the tap upgrade", "TapBoostVoid", {}, "TapCost"},
+        {"the offline share", "OfflineDohodBoostVoid", {}, "OfflineDohodLimit"},
+        {"the offline time", "OfflineTimeBoostVoid", {}, "OfflineTimeSeconds"},
+        {"a group's boost", "BoostVoid_Build_0", 0, "BoostInt0"},
+    };
+    for (const Purchase& p : kPurchases) {
+        SCOPED_TRACE(p.what);
+        KillableStore store;
+        store.setFloat("Money", 1e7f);
+        store.setInt("BuildIndex0", 1000);  // group 0 complete (its pieces clamp): boosts are for sale
+        TestGame t(store, {}, kSmall);
+        t.startPastTutorial();
+        const uint64_t flushes = store.flushes();
+        t.invoke(p.op, p.arg);
+        ASSERT_EQ(store.flushes(), flushes) << "a purchase is no flush moment of its own";
+        t.advance(1.0);
+        EXPECT_EQ(store.flushes(), flushes + 1);
+        const StoreValue bought = store.values().at(p.key);
+        const std::string seen = store.getString("LastSession");
+        store.kill();
+        EXPECT_EQ(store.values().at(p.key), bought) << "the purchase is on storage";
+        EXPECT_EQ(store.getString("LastSession"), seen) << "and the moment of play with it";
+    }
+
+    // A held build button: the pieces reach storage a second after the first, then at most a
+    // second apart, and the last within a second of the release; the level-ups stay flush
+    // moments of their own.
+    KillableStore store;
+    store.setFloat("Money", 1e9f);
+    store.setInt("IntToLvlUp", 100000);
+    TestGame t(store, {}, kSmall);
+    t.startPastTutorial();
+    const NodeId button = t.node("Buy_Button_1_2");
+    std::vector<double> writes;
+    uint64_t seen = store.flushes();
+    auto run = [&](double seconds) {
+        for (int i = 0; i < std::lround(seconds * t.fps); ++i) {
+            t.advance(1.0 / t.fps);
+            if (store.flushes() != seen) writes.push_back(t.app->timeline().now());
+            seen = store.flushes();
+        }
+    };
+    const double pressed = t.app->timeline().now();
+    t.press(button);
+    run(2.5);
+    t.release(button);
+    const double released = t.app->timeline().now();
+    run(1.5);
+    // Seen at the end of the frame the flush falls in: within one frame of its moment.
+    const double frame = 1.0 / t.fps + 1e-9;
+    ASSERT_GE(writes.size(), 3u);
+    EXPECT_LE(writes.front() - pressed, 1.0 + frame);
+    for (size_t i = 1; i < writes.size(); ++i) EXPECT_GE(writes[i] - writes[i - 1], 1.0 - frame) << i;
+    EXPECT_LE(writes.back() - released, 1.0 + frame);
+    const int32_t built = t.g().Build_1_Class_Box[2].BuildIndex;
+    EXPECT_GT(built, 5);
+    store.kill();
+    EXPECT_EQ(store.getInt("BuildIndex2"), built);
 }
 
 TEST(Saving, ASaveThatCouldNotBeKeptAsideIsAnnouncedAndNeverWrittenOver) {
