@@ -364,6 +364,14 @@ public:
     // build button writes at most once a second. Every listed flush moment stays as it is.
     void SaveSoon();
     Routine SaveSoonIe();
+    // A save that could not be read at start is asked for again every second, and at every
+    // flush; once it can be read it is the save: the game starts again on it, or, when the
+    // player has already played this new game, the import window asks which to keep.
+    Routine SaveReadIe();
+    void SaveFoundVoid();
+    void answerFoundSave(bool load);
+    // "Level 7 · coins: 12.3K", then each house's pieces: what a progress holds, for the import window.
+    std::string progressSummary(const std::map<std::string, StoreValue, std::less<>>& values) const;
 
     // ----- infrastructure -----
     App& app() const { return *app_; }
@@ -391,6 +399,7 @@ private:
     App* app_;
     Routines routines_;
     bool saveDue_ = false;  // progress is waiting for SaveSoonIe's flush
+    bool saveFoundAsked_ = false;  // the save that came back has had its answer (or question)
     std::vector<std::unique_ptr<Effect>> effects_;
 };
 

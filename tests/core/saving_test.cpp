@@ -172,6 +172,107 @@ TEST(Saving, ASaveThatCouldNotBeKeptAsideIsAnnouncedAndNeverWrittenOver) {
     std::filesystem::remove_all(dir);
 }
 
+// Storage that failed to read once and works again: what it then reads is the save. Before the
+// player has done anything the game starts again on it; after, it asks, and neither game is lost.
+TEST(Saving, ASaveThatBecomesReadableIsTheSaveNeverSetAside) {
+    const std::string saved = R"({"AgreementInt":{"int":1},"Lvl":{"int":2},"Money":{"float":12345},"ObuchClick":{"int":50},"PremMoney":{"int":7}})";
+    struct Storage {
+        bool readable = false;
+        std::string held;  // what the page's storage holds
+        int writes = 0;
+    };
+    // The web host's store: guarded at start, asking the storage again before each flush.
+    auto open = [&](Storage& st) {
+        auto store = std::make_unique<CallbackStore>([&st](const std::string& text) {
+            st.held = text;
+            ++st.writes;
+            return true;
+        });
+        CallbackStore* s = store.get();
+        s->setInt("AgreementInt", 1);
+        s->guard("the saved game could not be read", [&st, s] {
+            if (!st.readable) return false;
+            std::string why;
+            auto values = parseSnapshot(st.held, why);
+            if (!values) return true;
+            s->foundSave(std::move(*values), "the saved game can be read again");
+            return false;
+        });
+        return store;
+    };
+    struct Case {
+        const char* lang;
+        bool played;     // a tap before the save comes back
+        bool load;       // the answer: go on with the saved game, or keep this one
+        bool pause;      // it comes back at a flush rather than at the second's look
+    };
+    const Case cases[] = {
+        {"en", false, false, false}, {"en", false, false, true}, {"en", true, true, false},
+        {"en", true, false, true},   {"ru", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + (c.played ? ", played" : "") + (c.load ? ", load" : "") + (c.pause ? ", pause" : ""));
+        Storage st{false, saved};
+        auto store = open(st);
+        TestGame t(*store, device(c.lang), kSmall);
+        t.finishTutorial();
+        t.startPlaying();
+        EXPECT_EQ(t.g().Money, 600.0f);
+        EXPECT_TRUE(t.active("SaveFailedPanel"));
+        t.advance(3);  // still unreadable: asked every second, never written over
+        if (c.played) tap(t, "TapButton");
+        st.readable = true;
+        if (c.pause) {
+            t.app->pause(true);
+            t.app->pause(false);
+        } else {
+            t.advance(1);
+        }
+        EXPECT_EQ(st.writes, 0);
+        EXPECT_EQ(st.held, saved);
+        ASSERT_TRUE(store->found());
+        if (!c.played) {
+            EXPECT_EQ(t.transfer.restarts, 1) << "a new run starts on the save that came back";
+            EXPECT_FALSE(t.active("SaveImportMenu"));
+            EXPECT_EQ(t.transfer.kept, 0);
+            continue;
+        }
+        EXPECT_EQ(t.transfer.restarts, 0);
+        ASSERT_TRUE(t.active("SaveImportMenu"));
+        EXPECT_FALSE(t.active("SaveImportInput"));
+        EXPECT_FALSE(t.active("SaveImportFileButton"));
+        const std::string question = t.text("SaveImport_Text");
+        if (std::string(c.lang) == "ru") {
+            EXPECT_EQ(question.rfind("Сохранённую игру снова удаётся прочитать:\nУровень 2 · монет: 12.3K\n", 0), 0u) << question;
+        } else {
+            EXPECT_EQ(question.rfind("Your saved game can be read again:\nLevel 2 · coins: 12.3K\n", 0), 0u) << question;
+            EXPECT_NE(question.find("Load it to go on with it; this new game is kept aside."), std::string::npos);
+        }
+        const float played = t.g().Money;
+        if (c.load) {
+            tap(t, "SaveImportConfirmButton");
+            EXPECT_EQ(t.transfer.restarts, 1);
+            ASSERT_EQ(t.transfer.kept, 1);
+            EXPECT_NE(t.transfer.keptAside.find("\"Money\":{\"float\":" + std::to_string(static_cast<int>(played))), std::string::npos)
+                << "this new game is kept aside: " << t.transfer.keptAside;
+            EXPECT_EQ(st.held, saved) << "and the saved one is not written over";
+            continue;
+        }
+        tap(t, "SaveImportCloseButton");
+        EXPECT_FALSE(t.active("SaveImportMenu"));
+        EXPECT_TRUE(t.scene().activeSelf(t.node("SaveImportInput"))) << "the import window is itself again";
+        ASSERT_EQ(t.transfer.kept, 1);
+        std::string why;
+        EXPECT_EQ(parseSnapshot(t.transfer.keptAside, why), parseSnapshot(saved, why)) << "the saved game is kept aside";
+        EXPECT_FALSE(store->guarded());
+        EXPECT_FALSE(t.active("SaveFailedPanel"));
+        EXPECT_EQ(st.writes, 1);
+        EXPECT_EQ(parseSnapshot(st.held, why)->at("Money"), StoreValue(played));
+        t.advance(3);
+        EXPECT_EQ(t.transfer.kept, 1) << "asked once";
+    }
+}
+
 TEST(Saving, SavedCountersAtTheirLimitStayThereThroughABuild) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     struct Row {
