@@ -370,6 +370,9 @@ public:
     Routine SaveReadIe();
     void SaveFoundVoid();
     void answerFoundSave(bool load);
+    // The player has played this run: touched the game since the loading screen went (the
+    // consent answer before it is no play).
+    bool playedThisRun() const;
     // "Level 7 · coins: 12.3K", then each house's pieces: what a progress holds, for the import window.
     std::string progressSummary(const std::map<std::string, StoreValue, std::less<>>& values) const;
 
@@ -400,6 +403,7 @@ private:
     Routines routines_;
     bool saveDue_ = false;  // progress is waiting for SaveSoonIe's flush
     bool saveFoundAsked_ = false;  // the save that came back has had its answer (or question)
+    uint64_t inputsAtPlay_ = 0;    // the host's input count when the loading screen went
     std::vector<std::unique_ptr<Effect>> effects_;
 };
 

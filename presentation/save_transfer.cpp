@@ -169,10 +169,12 @@ std::string MainScript::progressSummary(const progress::Values& values) const {
                                   (house2 ? house2Text + " built" : std::string("not bought"));
 }
 
+bool MainScript::playedThisRun() const { return !LoadingMenu.activeSelf() && app().inputs() > inputsAtPlay_; }
+
 void MainScript::SaveFoundVoid() {
     if (!store().found() || saveFoundAsked_) return;
     saveFoundAsked_ = true;
-    if (!app().playerActed()) {
+    if (!playedThisRun()) {
         // Nothing played yet: the save that came back simply is the game. A host that cannot
         // start again leaves the notice saying so, and nothing is written over the save.
         app().transfer().restart();
