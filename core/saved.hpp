@@ -152,39 +152,16 @@ consteval std::string_view listedKey(std::string_view key, KeyType type) {
     return key;
 }
 
-// The value stored under `key` if it is of type T; a value of another type is no value the game
-// wrote there (an int where it writes a float reads as absent, not as 0).
-template <class T>
-const T* stored(const Store& s, std::string_view key) {
-    const auto it = s.values().find(key);
-    return it == s.values().end() ? nullptr : std::get_if<T>(&it->second);
-}
-
-inline int32_t getInt(const Store& s, std::string_view key, int32_t def) {
-    const int32_t* v = stored<int32_t>(s, key);
-    return v && inRange(key, *v) ? *v : def;
-}
-// A NaN or infinite value is read as absent too: one would make every price affordable (NaN
-// compares false, infinity covers anything) and show as "NaN" or "Infinity" from then on.
-inline float getFloat(const Store& s, std::string_view key, float def) {
-    const float* v = stored<float>(s, key);
-    return v && std::isfinite(*v) && inRange(key, *v) ? *v : def;
-}
-inline std::string getString(const Store& s, std::string_view key, const std::string& def) {
-    const std::string* v = stored<std::string>(s, key);
-    return v ? *v : def;
-}
+// The stored value when `key` holds one of the type the game writes there and in its range, else
+// `def`: a value of another type is no value the game wrote (an int where it writes a float reads
+// as absent, not as 0). A NaN or infinite float is read as absent too: one would make every price
+// affordable (NaN compares false, infinity covers anything) and show as "NaN" or "Infinity".
+// Out of line: they are read at many places, and each inlined lookup would grow the wasm.
+int32_t getInt(const Store& s, std::string_view key, int32_t def);
+float getFloat(const Store& s, std::string_view key, float def);
+std::string getString(const Store& s, std::string_view key, const std::string& def);
 // Present with the type the table gives the key: a "date" saved as a number is no date.
-inline bool has(const Store& s, std::string_view key) {
-    const SavedKey* k = find(key);
-    if (!k) return s.has(key);
-    switch (k->type) {
-        case KeyType::Int: return stored<int32_t>(s, key) != nullptr;
-        case KeyType::Float: return stored<float>(s, key) != nullptr;
-        case KeyType::String: return stored<std::string>(s, key) != nullptr;
-    }
-    return false;
-}
+bool has(const Store& s, std::string_view key);
 // For values whose bounds the content sets (the pieces of a group): one outside [lo, hi], or
 // outside the key's own range, is read as absent, so a damaged or edited save cannot index out
 // of bounds.

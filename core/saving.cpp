@@ -17,35 +17,32 @@ bool MainScript::flushStore() {
     return ok;
 }
 
-Routine MainScript::SaveReadIe() {
-    while (store().guarded() && !store().found()) {
-        co_await wait(1);
-        store().recheck();
-    }
-    SaveStateToString();
-    if (store().found() && !saveFoundAsked_) SaveFoundVoid();
-    TH_STOP(routines_, SaveReadIe);
-}
-
 void MainScript::SaveSoon() {
+    if (saveDue_) return;  // the flush already due takes this along
     saveDue_ = true;
-    if (!TH_RUNNING(routines_, SaveSoonIe)) TH_START(routines_, SaveSoonIe);
+    saveDueAt_ = routines_.timeline().now() + kSaveSoonSeconds;
 }
 
-Routine MainScript::SaveSoonIe() {
-    co_await wait(kSaveSoonSeconds);
-    // A flush meanwhile (a level-up, a window closed, a pause) may have stored it all already.
-    // The income tick has written the balance and "LastSession" within the last second.
-    if (saveDue_) flushStore();
-    TH_STOP(routines_, SaveSoonIe);
+void MainScript::savingTick() {
+    const double now = routines_.timeline().now();
+    if (saveDue_ && now >= saveDueAt_) {
+        // Once, even if it fails: the next purchase or flush moment tries again.
+        saveDue_ = false;
+        flushStore();
+    }
+    // A save that could not be read is asked for again every second (a flush asks too).
+    if (store().guarded() && !store().found() && now >= nextReadAt_) {
+        nextReadAt_ = now + 1.0;
+        if (store().recheck() || store().found()) {
+            SaveStateToString();
+            if (store().found() && !saveFoundAsked_) SaveFoundVoid();
+        }
+    }
 }
 
 void MainScript::SaveStateToString() {
     const Store& s = store();
-    if (s.found()) {
-        SaveFailed_Text.setText(text("Сохранённую игру снова удаётся прочитать. Запустите игру заново, чтобы продолжить её; эта игра не записывается поверх неё.",
-                                     "Your saved game can be read again. Start the game again to go on with it; this game is not saved over it."));
-    } else if (s.guarded()) {
+    if (s.guarded()) {
         // The old save is still there, unread: say that this game is not written over it.
         SaveFailed_Text.setText(text("Сохранение не удалось прочитать. Начата новая игра; она не будет записана поверх старой.",
                                      "Your saved game could not be read. A new game started; it will not be saved over the old one."));

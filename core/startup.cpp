@@ -172,7 +172,6 @@ void MainScript::Loading() {
     GameMelody.play();
     // A save that could not be read nor kept aside is announced at once, not at the first flush.
     SaveStateToString();
-    if (s.guarded()) TH_START(routines_, SaveReadIe);
     IgraActivna = true;
 }
 

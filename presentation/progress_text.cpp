@@ -1,7 +1,6 @@
 #include "presentation/progress_text.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "core/saved.hpp"
@@ -13,17 +12,6 @@ namespace {
 constexpr std::string_view kMagic = "TWOHOUSES-";
 constexpr std::string_view kVersion = "1";
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-constexpr std::array<uint32_t, 256> crcTable() {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        t[i] = c;
-    }
-    return t;
-}
-constexpr auto kCrcTable = crcTable();
 
 int sextet(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -62,9 +50,14 @@ std::string hex8(uint32_t v) {
 
 bool deviceKey(std::string_view key) { return key == "AgreementInt"; }
 
+// Bit by bit rather than by a table: the table's kilobyte of random-looking numbers would cost
+// the page nearly a kilobyte on the wire, and a save is checked in well under a millisecond.
 uint32_t crc32(std::string_view bytes) {
     uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) c = kCrcTable[(c ^ b) & 0xFFu] ^ (c >> 8);
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
     return c ^ 0xFFFFFFFFu;
 }
 

@@ -175,8 +175,8 @@ void MainScript::SaveFoundVoid() {
     if (!store().found() || saveFoundAsked_) return;
     saveFoundAsked_ = true;
     if (!playedThisRun()) {
-        // Nothing played yet: the save that came back simply is the game. A host that cannot
-        // start again leaves the notice saying so, and nothing is written over the save.
+        // Nothing played yet: the save that came back simply is the game. On a host that cannot
+        // start again the notice stays, and nothing is written over the save.
         app().transfer().restart();
         return;
     }
@@ -186,13 +186,11 @@ void MainScript::SaveFoundVoid() {
     SaveFoundAsking = true;
     SaveImportFileButton.setActive(false);
     SaveImportInput.setActive(false);
-    SaveImport_Text.setText(
-        text("Сохранённую игру снова удаётся прочитать:\n", "Your saved game can be read again:\n") +
-        progressSummary(*store().found()) +
-        text("\n\nЗагрузите её, чтобы продолжить; эта новая игра будет сохранена отдельно. Или закройте окно и играйте "
-             "дальше в новую; сохранённая будет отложена отдельно.",
-             "\n\nLoad it to go on with it; this new game is kept aside. Or close this window to keep playing the new "
-             "game; the saved one is kept aside."));
+    SaveImport_Text.setText(text("Сохранённая игра снова доступна:\n", "Your saved game can be read again:\n") +
+                            progressSummary(*store().found()) +
+                            text("\n\nЗагрузите её, чтобы продолжить, или закройте окно, чтобы играть в новую. "
+                                 "Другая будет отложена.",
+                                 "\n\nLoad it to go on with it, or close to keep this new game. The other is kept aside."));
     SaveImportConfirmButton.setActive(true);
     SaveImportMenu.setActive(true);
     if (sound()) WindowSound.play();
@@ -217,7 +215,7 @@ void MainScript::answerFoundSave(bool load) {
         s.dismissFound();
         flushStore();
     }
-    // Otherwise the saved game stays on storage as it is, and the notice says so.
+    // Otherwise the saved game stays on storage as it is, and the notice stays.
     SaveFoundAsking = false;
     SaveImportFileButton.setActive(true);
     SaveImportInput.setActive(true);

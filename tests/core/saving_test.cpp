@@ -91,10 +91,11 @@ TEST(Saving, PurchasesReachStorageWithinASecondByOneFlushASecond) {
         store.setInt("BuildIndex0", 1000);  // group 0 complete (its pieces clamp): boosts are for sale
         TestGame t(store, {}, kSmall);
         t.startPastTutorial();
+        t.advance(1.5);  // between two income ticks, which stamp the moment of play
         const uint64_t flushes = store.flushes();
         t.invoke(p.op, p.arg);
         ASSERT_EQ(store.flushes(), flushes) << "a purchase is no flush moment of its own";
-        t.advance(1.0);
+        t.advance(1.05);  // a second, and the fixed tick that flushes
         EXPECT_EQ(store.flushes(), flushes + 1);
         const StoreValue bought = store.values().at(p.key);
         const std::string seen = store.getString("LastSession");
@@ -127,11 +128,11 @@ TEST(Saving, PurchasesReachStorageWithinASecondByOneFlushASecond) {
     t.release(button);
     const double released = t.app->timeline().now();
     run(1.5);
-    // Seen at the end of the frame the flush falls in: within one frame of its moment.
-    const double frame = 1.0 / t.fps + 1e-9;
+    // Flushed at the first fixed tick (0.02 s) from its moment, seen at the end of that frame.
+    const double frame = 0.02 + 1.0 / t.fps + 1e-9;
     ASSERT_GE(writes.size(), 3u);
     EXPECT_LE(writes.front() - pressed, 1.0 + frame);
-    for (size_t i = 1; i < writes.size(); ++i) EXPECT_GE(writes[i] - writes[i - 1], 1.0 - frame) << i;
+    for (size_t i = 1; i < writes.size(); ++i) EXPECT_GE(writes[i] - writes[i - 1], 1.0 - 1.0 / t.fps - 1e-9) << i;
     EXPECT_LE(writes.back() - released, 1.0 + frame);
     const int32_t built = t.g().Build_1_Class_Box[2].BuildIndex;
     EXPECT_GT(built, 5);
@@ -243,10 +244,10 @@ TEST(Saving, ASaveThatBecomesReadableIsTheSaveNeverSetAside) {
         EXPECT_FALSE(t.active("SaveImportFileButton"));
         const std::string question = t.text("SaveImport_Text");
         if (std::string(c.lang) == "ru") {
-            EXPECT_EQ(question.rfind("Сохранённую игру снова удаётся прочитать:\nУровень 2 · монет: 12.3K\n", 0), 0u) << question;
+            EXPECT_EQ(question.rfind("Сохранённая игра снова доступна:\nУровень 2 · монет: 12.3K\n", 0), 0u) << question;
         } else {
             EXPECT_EQ(question.rfind("Your saved game can be read again:\nLevel 2 · coins: 12.3K\n", 0), 0u) << question;
-            EXPECT_NE(question.find("Load it to go on with it; this new game is kept aside."), std::string::npos);
+            EXPECT_NE(question.find("Load it to go on with it, or close to keep this new game. The other is kept aside."), std::string::npos);
         }
         const float played = t.g().Money;
         if (c.load) {

@@ -236,7 +236,7 @@ test('host: a save that cannot be read at first is the save once it can: the gam
       await playing(page);
       await page.tap('[data-node="Buy_Button_1_0"]');
       await readable(page);
-      await until(page, () => document.querySelector('[data-node="SaveImport_Text"]')?.textContent.startsWith('Сохранённую игру снова удаётся прочитать'));
+      await until(page, () => document.querySelector('[data-node="SaveImport_Text"]')?.textContent.startsWith('Сохранённая игра снова доступна'));
       assert.match(await nodeText(page, 'SaveImport_Text'), /Уровень 2 · монет: 12\.3K/);
       assert.equal(await stored(page), old, 'asking wrote over it');
       await page.tap('[data-node="SaveImportCloseButton"]');
@@ -279,7 +279,7 @@ test('host: building reaches storage within a second, by one write a second', as
   const save = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE));
   assert.equal(save.BuildIndex0.int, await page.evaluate(() => window.__twoHouses.field('Build_1_Class_Box')[0].BuildIndex));
   assert.ok(save.BuildIndex0.int >= 5, JSON.stringify(save.BuildIndex0));
-  assert.match(save.LastSession.string, /^1\/1\/2026 12:00:(09|10|11) PM$/, 'the moment of play goes with them');
+  assert.match(save.LastSession.string, /^1\/1\/2026 12:00:(08|09|10|11) PM$/, 'the moment of play goes with them');
 });
 
 // The offset of the node count in a content pack: magic, sections, texts, then the parts stream
