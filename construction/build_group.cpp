@@ -52,11 +52,18 @@ void BuildGroup<House>::StartVoid() {
         Buy_Button->StartVoid();
     }
 
-    // Values that index the pieces or the boost prices: out of range reads as absent.
-    BuildIndex = saved::getIntIn(s, Keys::BuildIndex + idx, 0, 0, n);
-    Cost = saved::getInt(s, Keys::Cost + idx, Cost);
+    // Values that index the pieces or the boost prices: out of range reads as absent, except
+    // pieces past the last, which leave the group complete.
+    BuildIndex = saved::getCountUpTo(s, Keys::BuildIndex + idx, 0, n);
+    // The price and the income only grow from the scene's first values (when the group's
+    // numbers make them grow): below those is no value the game wrote.
+    const int32_t firstCost = Cost;
+    const int32_t cost = saved::getInt(s, Keys::Cost + idx, firstCost);
+    Cost = ProcentCost >= 1.0f && cost < firstCost ? firstCost : cost;
     CostToString();
-    FixedCost = saved::getFloat(s, Keys::FixedCost + idx, static_cast<float>(StartFixedCost));
+    const auto firstIncome = static_cast<float>(StartFixedCost);
+    const float income = saved::getFloat(s, Keys::FixedCost + idx, firstIncome);
+    FixedCost = FixedDop >= 0 && income < firstIncome ? firstIncome : income;
 
     for (int32_t i = 0; i < BuildIndex; ++i) BuildObjectBox[static_cast<size_t>(i)].setActive(true);
 
@@ -109,6 +116,7 @@ void BuildGroup<House>::Build() {
     BuildObjectBox[static_cast<size_t>(BuildIndex)].setActive(true);
     saved::increment(BuildIndex);
     s.setInt(Keys::BuildIndex + idx, BuildIndex);
+    owner->SaveSoon();
     ProgressSlider.setValue(static_cast<float>(BuildIndex));
     Slider_Text.setText(fmt::integer(BuildIndex) + " / " + fmt::integer(n));
 
@@ -134,6 +142,7 @@ void BuildGroup<House>::Boost() {
     const bool ru = Language == "ru";
     saved::increment(BoostInt);
     owner->store().setInt(Keys::BoostInt + std::to_string(GroupIndex), BoostInt);
+    owner->SaveSoon();
     if (BoostInt <= kCoinBoostLevels - 1 && BoostInt >= 0 && static_cast<size_t>(BoostInt) < BoostCostBox.size())
         BoostCost = BoostCostBox[static_cast<size_t>(BoostInt)];
     BoostCostToString();

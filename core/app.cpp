@@ -211,6 +211,7 @@ bool App::invoke(std::string_view operation, std::optional<int> arg, std::string
 bool App::pointer(NodeId node, PointerKind kind, float x, float y, std::string& error) {
     platform_.pointerX = x;
     platform_.pointerY = y;
+    if (kind == PointerKind::Press) ++inputs_;
     MainScript& g = *game_;
     // Build buttons and the camera's touch area take the same three events.
     auto route = [&](auto& target) {
@@ -245,6 +246,7 @@ bool App::tap(NodeId node, std::string& error) {
         error = "button '" + scene_.name(node) + "' calls no operation";
         return false;
     }
+    ++inputs_;
     return invoke(b->click, b->arg, error);
 }
 

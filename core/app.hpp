@@ -132,6 +132,8 @@ public:
     bool pointer(NodeId node, PointerKind kind, float x, float y, std::string& error);
     // Taps a button node: its bound operation, if a player could press it now (touch()).
     bool tap(NodeId node, std::string& error);
+    // How many taps and presses of the player's have reached the game in this run.
+    uint64_t inputs() const { return inputs_; }
     // The one rule of what a player could press now, which the hosts, the simulator and the
     // tests share and the page's backdrops agree with (platform/touch.hpp).
     const TouchRule& touch() const { return touch_; }
@@ -188,6 +190,7 @@ private:
     NoTransfer noTransfer_;
     std::unique_ptr<MainScript> game_;
     bool started_ = false;
+    uint64_t inputs_ = 0;
 };
 
 }  // namespace th

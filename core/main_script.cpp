@@ -27,6 +27,7 @@ Scene& MainScript::scene() const { return app_->scene(); }
 const SystemInfo& MainScript::system() const { return app_->platform().system; }
 
 void MainScript::fixedTick() {
+    savingTick();
     const bool shown = app_->showsMotion;
     if (shown) Cam_SC.FixedUpdate();
     // Effects may finish (and remove their nodes) during the pass; drop them afterwards.

@@ -361,6 +361,23 @@ public:
     bool flushStore();
     // Shows or hides the save-failed notice for the store's present state.
     void SaveStateToString();
+    // Progress bought with coins (a piece, an upgrade, a boost): on storage a second after the
+    // first of them by one flush for everything bought meanwhile, so a crash loses at most that
+    // second and a held build button writes at most once a second. Every listed flush moment
+    // stays as it is.
+    void SaveSoon();
+    // On the fixed tick: the flush SaveSoon made due, and while a save could not be read at
+    // start, the look for it every second (a flush looks too). Once it can be read it is the
+    // save: the game starts again on it, or, when the player has already played this new game,
+    // the import window asks which to keep.
+    void savingTick();
+    void SaveFoundVoid();
+    void answerFoundSave(bool load);
+    // The player has played this run: touched the game since the loading screen went (the
+    // consent answer before it is no play).
+    bool playedThisRun() const;
+    // "Level 7 · coins: 12.3K", then each house's pieces: what a progress holds, for the import window.
+    std::string progressSummary(const std::map<std::string, StoreValue, std::less<>>& values) const;
 
     // ----- infrastructure -----
     App& app() const { return *app_; }
@@ -389,6 +406,11 @@ private:
     Routines routines_;
     // The host's head start on the first loading screen; spent by the end of Loading.
     double loadingShown_ = 0;
+    bool saveDue_ = false;  // progress is waiting for the flush SaveSoon made due
+    double saveDueAt_ = 0;  // game time of that flush
+    double nextReadAt_ = 0;  // game time of the next look for a save that could not be read
+    bool saveFoundAsked_ = false;  // the save that came back has had its answer (or question)
+    uint64_t inputsAtPlay_ = 0;    // the host's input count when the loading screen went
     std::vector<std::unique_ptr<Effect>> effects_;
 };
 

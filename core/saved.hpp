@@ -43,32 +43,38 @@ inline constexpr double kIntMin = std::numeric_limits<int32_t>::min();
 inline constexpr double kFloatMax = std::numeric_limits<float>::max();
 
 // Every key the game writes. The upper ends are the types' own wherever play can keep growing a
-// value (balances, prices, levels, counters held at the int's top), so no reachable value falls out.
+// value (balances, prices, levels, counters held at the int's top), so no reachable value falls
+// out; the lower ends are where a value starts when it only grows (prices, the tap's value, the
+// income, the offline limits), so a damaged 0 cannot make taps worthless or upgrades free.
 inline constexpr SavedKey kSavedKeys[] = {
     {"Money", KeyType::Float, 0, kFloatMax},
-    {"FixedMoney", KeyType::Float, 0, kFloatMax},
-    {"TapCost", KeyType::Float, 0, kFloatMax},
-    {"CostTapBoost", KeyType::Int, 0, kIntMax},
+    {"FixedMoney", KeyType::Float, 1, kFloatMax},  // 1 a second, then every piece and boost adds
+    {"TapCost", KeyType::Float, 100, kFloatMax},   // 100 a tap, then 10 % more per upgrade
+    {"CostTapBoost", KeyType::Int, 2000, kIntMax},
     {"PremMoney", KeyType::Int, 0, kIntMax},
     {"PremAdsInt", KeyType::Int, 0, 5},  // five gem ads a day
-    {"MoneyObmenKoef_1", KeyType::Int, 0, kIntMax},
-    {"MoneyObmenKoef_2", KeyType::Int, 0, kIntMax},
-    {"MoneyObmenKoef_3", KeyType::Int, 0, kIntMax},
-    {"MoneyObmenKoef_4", KeyType::Int, 0, kIntMax},
+    // The exchange's rates grow at every level-up from their first values.
+    {"MoneyObmenKoef_1", KeyType::Int, 205000, kIntMax},
+    {"MoneyObmenKoef_2", KeyType::Int, 2000000, kIntMax},
+    {"MoneyObmenKoef_3", KeyType::Int, 10100000, kIntMax},
+    {"MoneyObmenKoef_4", KeyType::Int, 24300000, kIntMax},
     {"Lvl", KeyType::Int, 1, kIntMax},
     {"LvlUpInt", KeyType::Int, 0, kIntMax},
-    {"IntToLvlUp", KeyType::Int, 1, kIntMax},
+    // 50 at first; the level-up that ends the tutorial grows it from 45 (to 47), every other by 6 %.
+    {"IntToLvlUp", KeyType::Int, 47, kIntMax},
     {"date", KeyType::String, 0, 0},
     {"DayReward", KeyType::Int, 0, 6},
     {"DayRewardGet_", KeyType::Int, 0, 1, true},
-    {"OfflineTimeSeconds", KeyType::Int, 0, kIntMax},
-    {"OfflineBoostTimeCost", KeyType::Int, 0, kIntMax},
-    {"OfflineDohodLimit", KeyType::Float, 0, kFloatMax},
-    {"OfflineBoostDohodCost", KeyType::Int, 0, kIntMax},
+    {"OfflineTimeSeconds", KeyType::Int, 600, kIntMax},
+    {"OfflineBoostTimeCost", KeyType::Int, 2000, kIntMax},
+    {"OfflineDohodLimit", KeyType::Float, 10, kFloatMax},
+    {"OfflineBoostDohodCost", KeyType::Int, 2000, kIntMax},
     {"FreeSpin", KeyType::Int, 0, kIntMax},
-    {"Zvuk", KeyType::Int, 0, 1},
-    {"Music", KeyType::Int, 0, 1},
-    {"Vibr", KeyType::Int, 0, 1},
+    // The settings hold 1 or 0, but any other value has its meaning: off for sounds, vibration
+    // and the toggles, music still audible, and the next press stores 1.
+    {"Zvuk", KeyType::Int, kIntMin, kIntMax},
+    {"Music", KeyType::Int, kIntMin, kIntMax},
+    {"Vibr", KeyType::Int, kIntMin, kIntMax},
     {"ObuchClick", KeyType::Int, 0, tutorial::kFinished},
     {kObuchDengi, KeyType::Int, kIntMin, kIntMax},  // only its presence counts
     {"FreeObmen", KeyType::Int, 0, 1},
@@ -87,7 +93,9 @@ inline constexpr SavedKey kSavedKeys[] = {
     {kPendingSeconds, KeyType::Int, 0, kIntMax},
     {kPendingGems, KeyType::Int, 0, kIntMax},
     {kPendingOffline, KeyType::Float, 0, kFloatMax},
-    // The building groups of both houses; the pieces a group has bound its BuildIndex further.
+    // The building groups of both houses; the pieces a group has bound its BuildIndex further
+    // (past its last piece it is complete), and its first price and income bound its Cost and
+    // FixedCost from below.
     {"BuildIndex", KeyType::Int, 0, kIntMax, true},
     {"Cost", KeyType::Int, 0, kIntMax, true},
     {"FixedCost", KeyType::Float, 0, kFloatMax, true},
@@ -144,18 +152,16 @@ consteval std::string_view listedKey(std::string_view key, KeyType type) {
     return key;
 }
 
-inline int32_t getInt(const Store& s, std::string_view key, int32_t def) {
-    if (!s.has(key)) return def;
-    const int32_t v = s.getInt(key);
-    return inRange(key, v) ? v : def;
-}
-// A NaN or infinite value is read as absent too: one would make every price affordable (NaN
-// compares false, infinity covers anything) and show as "NaN" or "Infinity" from then on.
-inline float getFloat(const Store& s, std::string_view key, float def) {
-    if (!s.has(key)) return def;
-    const float v = s.getFloat(key);
-    return std::isfinite(v) && inRange(key, v) ? v : def;
-}
+// The stored value when `key` holds one of the type the game writes there and in its range, else
+// `def`: a value of another type is no value the game wrote (an int where it writes a float reads
+// as absent, not as 0). A NaN or infinite float is read as absent too: one would make every price
+// affordable (NaN compares false, infinity covers anything) and show as "NaN" or "Infinity".
+// Out of line: they are read at many places, and each inlined lookup would grow the wasm.
+int32_t getInt(const Store& s, std::string_view key, int32_t def);
+float getFloat(const Store& s, std::string_view key, float def);
+std::string getString(const Store& s, std::string_view key, const std::string& def);
+// Present with the type the table gives the key: a "date" saved as a number is no date.
+bool has(const Store& s, std::string_view key);
 // For values whose bounds the content sets (the pieces of a group): one outside [lo, hi], or
 // outside the key's own range, is read as absent, so a damaged or edited save cannot index out
 // of bounds.
@@ -163,11 +169,17 @@ inline int32_t getIntIn(const Store& s, std::string_view key, int32_t def, int32
     const int32_t v = getInt(s, key, def);
     return v < lo || v > hi ? def : v;
 }
+// A count of which the game writes at most `hi`: more reads as `hi` (a group's pieces past its
+// last are a complete group, not an empty one), below 0 or of another type as absent.
+inline int32_t getCountUpTo(const Store& s, std::string_view key, int32_t def, int32_t hi) {
+    const int32_t v = getIntIn(s, key, def, 0, INT32_MAX);
+    return v > hi ? hi : v;
+}
 
 // Reads and writes by the field's type; the macros below give the key.
 inline int32_t get(const Store& s, std::string_view key, int32_t def) { return getInt(s, key, def); }
 inline float get(const Store& s, std::string_view key, float def) { return getFloat(s, key, def); }
-inline std::string get(const Store& s, std::string_view key, const std::string&) { return s.getString(key); }
+inline std::string get(const Store& s, std::string_view key, const std::string& def) { return getString(s, key, def); }
 inline void put(Store& s, std::string_view key, int32_t v) { s.setInt(key, v); }
 inline void put(Store& s, std::string_view key, float v) { s.setFloat(key, v); }
 inline void put(Store& s, std::string_view key, const std::string& v) { s.setString(key, v); }

@@ -240,6 +240,7 @@ Routine MainScript::LoadingIe() {
     LoadingAnimator.setBool("Active", false);
     CheckOfflineIncome();
     LoadingMenu.setActive(false);
+    inputsAtPlay_ = app().inputs();
     Cam_SC.RealSpeed = Cam_SC.Speed;
     TH_LOAD(store(), zDADTF, 0);
     // A second loading screen in one run (consent withdrawn and given again) must not start a

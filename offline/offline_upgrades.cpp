@@ -80,6 +80,7 @@ void MainScript::OfflineDohodBoostVoid() {
             TH_SAVE(OfflineDohodLimit);
             OfflineDohodToString();
             CostProverkaVoid();
+            SaveSoon();
         }
     } else {
         AdsString = tagText(RewardTag::OfflineDohodLimitAds);
@@ -104,6 +105,7 @@ void MainScript::OfflineTimeBoostVoid() {
             TH_SAVE(OfflineTimeSeconds);
             OfflineTimeToString();
             CostProverkaVoid();
+            SaveSoon();
         }
     }
     if (sound()) TapSound.play();

@@ -185,6 +185,13 @@ std::optional<Values> parseSnapshot(std::string_view text, std::string& error) {
     return values;
 }
 
+bool Store::recheck() {
+    if (!guarded()) return true;
+    if (!liftGuard()) return false;
+    guard_.clear();
+    return true;
+}
+
 bool Store::flush() {
     std::string error;
     bool ok = false;
@@ -342,50 +349,68 @@ void removeStaleTemporaries(const std::string& path) {
 
 }  // namespace
 
-FileStore::FileStore(std::string path) : path_(std::move(path)) {
-    removeStaleTemporaries(path_);
+FileStore::Read FileStore::readSave(Values& values, std::string& problem) {
     // Without blocking, so a FIFO cannot hang the start, and without following a link.
     int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        if (err == ENOENT) return;
+        if (err == ENOENT) return Read::Absent;
         struct stat st;
-        if (::lstat(path_.c_str(), &st) != 0) {
-            guard_ = errnoText("cannot open", path_, err) + ": nothing is written there";
-        } else if (S_ISREG(st.st_mode)) {
-            keepAside(std::strerror(err));  // a save file we may not read: ours, so kept aside
-            return;
-        } else {
-            guard_ = refusal(path_, st.st_mode);
+        if (::lstat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            problem = refusal(path_, st.st_mode);
+            return Read::Refused;
         }
-        notice_ = "The save path was refused (" + guard_ + "); starting fresh without saving.";
-        return;
+        problem = errnoText("cannot open", path_, err);
+        return Read::Failed;
     }
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const mode_t mode = st.st_mode;
         ::close(fd);
-        guard_ = refusal(path_, mode);
-        notice_ = "The save path was refused (" + guard_ + "); starting fresh without saving.";
-        return;
+        problem = refusal(path_, mode);
+        return Read::Refused;
     }
     int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::string text;
-    std::string problem;
     if (st.st_size > kMaxSaveBytes) {
+        ::close(fd);
         problem = "it is larger than any save";
-    } else if (int err = readAll(fd, text); err != 0) {
-        problem = std::strerror(err);
+        return Read::Damaged;
     }
+    std::string text;
+    const int err = readAll(fd, text);
     ::close(fd);
-    if (problem.empty()) {
-        if (auto values = parseSnapshot(text, problem)) {
-            values_ = std::move(*values);
-            return;
-        }
+    if (err != 0) {
+        problem = errnoText("cannot read", path_, err);
+        return Read::Failed;
     }
-    keepAside(problem);
+    if (auto read = parseSnapshot(text, problem)) {
+        values = std::move(*read);
+        return Read::Values;
+    }
+    return Read::Damaged;
+}
+
+FileStore::FileStore(std::string path) : path_(std::move(path)) {
+    removeStaleTemporaries(path_);
+    Values values;
+    std::string problem;
+    switch (readSave(values, problem)) {
+        case Read::Absent: return;
+        case Read::Values: values_ = std::move(values); return;
+        case Read::Damaged: keepAside(problem); return;
+        case Read::Refused:
+            guard_ = problem;
+            notice_ = "The save path was refused (" + guard_ + "); starting fresh without saving.";
+            return;
+        case Read::Failed:
+            // A save that is there but could not be read this time is no damaged save: it stays
+            // as it is, and is read again at every flush.
+            guard_ = problem + ": nothing is written over the save until it can be read";
+            notice_ = "The save file could not be read (" + problem +
+                      "); starting fresh, and nothing is saved over it until it can be read.";
+            return;
+    }
 }
 
 bool FileStore::keepAside(const std::string& problem) {
@@ -408,14 +433,20 @@ bool FileStore::keepAside(const std::string& problem) {
 }
 
 bool FileStore::liftGuard() {
-    struct stat st;
-    if (::lstat(path_.c_str(), &st) != 0) return errno == ENOENT;  // moved away: nothing to protect
-    if (!S_ISREG(st.st_mode)) {
-        guard_ = refusal(path_, st.st_mode);
-        return false;
+    Values values;
+    std::string problem;
+    switch (readSave(values, problem)) {
+        case Read::Absent: return true;  // moved away: nothing to protect
+        case Read::Values:
+            // Readable now: it is the save, and nothing is written over it until the game decides.
+            found_ = std::move(values);
+            guard_ = "the saved game " + path_ + " can be read again: this run is not written over it";
+            return false;
+        case Read::Damaged: return keepAside(problem);  // damaged after all (or not kept aside before)
+        case Read::Refused: guard_ = problem; return false;
+        case Read::Failed: guard_ = problem + ": nothing is written over the save until it can be read"; return false;
     }
-    // A save file we did not read (or could not keep aside before): keep it aside now.
-    return keepAside("it was not read");
+    return false;
 }
 
 bool FileStore::write(std::string& error) {

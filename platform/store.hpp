@@ -40,6 +40,18 @@ public:
     // save file). Every flush tries again to lift it.
     bool guarded() const { return !guard_.empty(); }
     const std::string& guardReason() const { return guard_; }
+    // While guarded: asks the storage again whether the cause is gone, as a flush does, without
+    // counting as a flush. True when writing may resume.
+    bool recheck();
+    // A save that could not be read when the store opened and can be read now (storage that
+    // failed once): its values. The store stays guarded meanwhile, so nothing is written over
+    // it; the game starts again on it, or lets it go with dismissFound once it is kept aside.
+    const std::optional<std::map<std::string, StoreValue, std::less<>>>& found() const { return found_; }
+    // The found save is given up (its caller has kept a copy) and this run's values are written.
+    void dismissFound() {
+        found_.reset();
+        guard_.clear();
+    }
 
 protected:
     // Persists `values_`; false with `error` set when it could not.
@@ -49,6 +61,7 @@ protected:
 
     std::map<std::string, StoreValue, std::less<>> values_;
     std::string guard_;
+    std::optional<std::map<std::string, StoreValue, std::less<>>> found_;
 
 private:
     uint64_t flushes_ = 0;
@@ -95,6 +108,12 @@ public:
         guard_ = std::move(why);
         lift_ = std::move(lift);
     }
+    // Called by `lift` when the save it could not read has become readable: it is the save,
+    // kept from being written over until the game decides (found()).
+    void foundSave(std::map<std::string, StoreValue, std::less<>> values, std::string why) {
+        found_ = std::move(values);
+        guard_ = std::move(why);
+    }
 
 protected:
     bool write(std::string& error) override;
@@ -107,7 +126,9 @@ private:
 
 // Native file store. Opening reads the snapshot if there is one; a damaged file is moved aside
 // to "<path>.damaged" (never overwritten) and the store starts empty, with `notice()` telling
-// why. A flush writes a uniquely named temporary file beside the target, syncs it and renames
+// why. A save that cannot be opened or read (any error but its absence) is not damaged: it stays
+// where it is, the store starts empty and guarded, and each flush reads it again; once it can
+// be read it is found() (or, if damaged after all, kept aside). A flush writes a uniquely named temporary file beside the target, syncs it and renames
 // it over the target, so the previous good snapshot survives any failure midway. Opening removes
 // the temporaries ("<path>.tmp.PID.N") that killed processes left behind, and nothing else.
 //
@@ -131,6 +152,9 @@ private:
     // Moves the unreadable regular file at the path to a fresh ".damaged" name; false (and the
     // store guarded) when it could not.
     bool keepAside(const std::string& problem);
+    enum class Read { Absent, Values, Damaged, Failed, Refused };
+    // Reads the save at the path: its values, or the problem in `problem`.
+    Read readSave(std::map<std::string, StoreValue, std::less<>>& values, std::string& problem);
 
     std::string path_;
     std::string notice_;

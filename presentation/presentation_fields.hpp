@@ -75,8 +75,12 @@
     X(NodeRef, SaveImportMenu, {})                          \
     X(LabelRef, SaveImport_Text, {})                        \
     X(NodeRef, SaveImportConfirmButton, {})                 \
+    X(NodeRef, SaveImportFileButton, {})                    \
+    X(NodeRef, SaveImportInput, {})                         \
     X(std::string, SaveExportCode, {})                      \
     X(std::string, SaveImportPending, {})                   \
+    /* the window asks about a save that became readable after the player began a new game */ \
+    X(bool, SaveFoundAsking, false)                         \
     /* view handles: the tutorial (its other pointers and panels live with their screens) */ \
     X(NodeRef, ObuchPanel_1, {})                            \
     X(NodeRef, LuchiTapButton, {})                          \

@@ -5,7 +5,9 @@
 //
 //   TWOHOUSES-1:<base64 of the store's snapshot JSON>:<CRC-32 of that JSON, 8 lowercase hex digits>
 //
-// Reading ignores white space anywhere (line breaks a mail program inserts).
+// Reading ignores white space anywhere (line breaks a mail program inserts) and the invisible
+// characters copying adds (no-break and zero-width spaces, a byte-order mark), and takes only
+// the keys the game writes.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -39,8 +41,10 @@ struct Reading {
 
 Reading read(std::string_view text);
 
-// The longest text read at all; a save is a few kilobytes.
-constexpr size_t kMaxTextBytes = 256 * 1024;
+// The longest text read at all. A save is a few kilobytes, but one that gathered other keys before
+// imports dropped them can be far larger: the limit takes the whole of a browser's storage (5 Mi
+// characters) as base64 with room to spare, so any save the game can have written imports.
+constexpr size_t kMaxTextBytes = 8 * 1024 * 1024;
 
 uint32_t crc32(std::string_view bytes);
 std::string base64(std::string_view bytes);

@@ -46,7 +46,7 @@ std::string piecesText(const std::vector<BuildGroup<House>>& groups, const Store
     int64_t built = 0, all = 0;
     for (const auto& g : groups) {
         const int32_t n = g.pieceCount();
-        built += saved::getIntIn(s, HouseKeys<House>::BuildIndex + std::to_string(g.GroupIndex), 0, 0, n);
+        built += saved::getCountUpTo(s, HouseKeys<House>::BuildIndex + std::to_string(g.GroupIndex), 0, n);
         all += n;
     }
     return fmt::integer(built) + " / " + fmt::integer(all);
@@ -110,6 +110,7 @@ void MainScript::SaveImportOpen() {
 }
 
 void MainScript::SaveImportClose() {
+    if (SaveFoundAsking) return answerFoundSave(false);
     SaveImportPending.clear();
     SaveImportConfirmButton.setActive(false);
     SaveImportMenu.setActive(false);
@@ -146,28 +147,85 @@ void MainScript::SaveImportCheck() {
         break;
     }
 
+    SaveImport_Text.setText(progressSummary(r.values) +
+                            text("\n\nЗагрузка заменит прогресс на этом устройстве; нынешний будет сохранён отдельно.",
+                                 "\n\nLoading it replaces the progress on this device; the current one is kept aside."));
+    SaveImportPending = given;
+    SaveImportConfirmButton.setActive(true);
+}
+
+std::string MainScript::progressSummary(const progress::Values& values) const {
     MemoryStore loaded;
-    replaceProgress(loaded, r.values);
+    replaceProgress(loaded, values);
     const std::string level = fmt::integer(saved::getInt(loaded, TH_SAVED_KEY(Lvl), 1));
     const std::string coins = shortCoinText(saved::getFloat(loaded, TH_SAVED_KEY(Money), 600));
     const std::string house1 = piecesText(Build_1_Class_Box, loaded);
     // The second house counts as bought whenever its key is present, as at start-up.
     const bool house2 = loaded.has(TH_SAVED_KEY(BdfAdR));
     const std::string house2Text = house2 ? piecesText(Build_2_Class_Box, loaded) : "";
-    std::string summary =
-        Language == "ru"
-            ? "Уровень " + level + " · монет: " + coins + "\nДом 1: построено " + house1 + "\nДом 2: " +
-                  (house2 ? "построено " + house2Text : std::string("не куплен")) +
-                  "\n\nЗагрузка заменит прогресс на этом устройстве; нынешний будет сохранён отдельно."
-            : "Level " + level + " · coins: " + coins + "\nHouse 1: " + house1 + " built\nHouse 2: " +
-                  (house2 ? house2Text + " built" : std::string("not bought")) +
-                  "\n\nLoading it replaces the progress on this device; the current one is kept aside.";
-    SaveImport_Text.setText(summary);
-    SaveImportPending = given;
+    return Language == "ru" ? "Уровень " + level + " · монет: " + coins + "\nДом 1: построено " + house1 + "\nДом 2: " +
+                                  (house2 ? "построено " + house2Text : std::string("не куплен"))
+                            : "Level " + level + " · coins: " + coins + "\nHouse 1: " + house1 + " built\nHouse 2: " +
+                                  (house2 ? house2Text + " built" : std::string("not bought"));
+}
+
+bool MainScript::playedThisRun() const { return !LoadingMenu.activeSelf() && app().inputs() > inputsAtPlay_; }
+
+void MainScript::SaveFoundVoid() {
+    if (!store().found() || saveFoundAsked_) return;
+    saveFoundAsked_ = true;
+    if (!playedThisRun()) {
+        // Nothing played yet: the save that came back simply is the game. On a host that cannot
+        // start again the notice stays, and nothing is written over the save.
+        app().transfer().restart();
+        return;
+    }
+    // A new game has been played meanwhile: the player says which to keep, and neither is lost.
+    StopAllBuild();
+    SaveImportPending.clear();
+    SaveFoundAsking = true;
+    SaveImportFileButton.setActive(false);
+    SaveImportInput.setActive(false);
+    SaveImport_Text.setText(text("Сохранённая игра снова доступна:\n", "Your saved game can be read again:\n") +
+                            progressSummary(*store().found()) +
+                            text("\n\nЗагрузите её, чтобы продолжить, или закройте окно, чтобы играть в новую. "
+                                 "Другая будет отложена.",
+                                 "\n\nLoad it to go on with it, or close to keep this new game. The other is kept aside."));
     SaveImportConfirmButton.setActive(true);
+    SaveImportMenu.setActive(true);
+    if (sound()) WindowSound.play();
+}
+
+// The player's answer about the save that came back: `load` it (this run's game kept aside and
+// a new run started on it), or keep playing this run (the found save kept aside first).
+void MainScript::answerFoundSave(bool load) {
+    if (sound()) TapSound.play();
+    Store& s = store();
+    if (load) {
+        if (!app().transfer().keepAside(snapshotText(s.values()))) {
+            SaveImport_Text.setText(text("Не удалось отложить нынешний прогресс, поэтому ничего не загружено.",
+                                         "The current progress could not be kept aside, so nothing was loaded."));
+            return;
+        }
+        // Nothing was ever written over it: the new run reads it from storage.
+        app().transfer().restart();
+        return;
+    }
+    if (s.found() && app().transfer().keepAside(snapshotText(*s.found()))) {
+        s.dismissFound();
+        flushStore();
+    }
+    // Otherwise the saved game stays on storage as it is, and the notice stays.
+    SaveFoundAsking = false;
+    SaveImportFileButton.setActive(true);
+    SaveImportInput.setActive(true);
+    SaveImportConfirmButton.setActive(false);
+    SaveImportMenu.setActive(false);
+    SaveStateToString();
 }
 
 void MainScript::SaveImportConfirm() {
+    if (SaveFoundAsking) return answerFoundSave(true);
     progress::Reading r = progress::read(SaveImportPending);
     if (SaveImportPending.empty() || r.problem != progress::Problem::None) return SaveImportCheck();
     if (sound()) TapSound.play();

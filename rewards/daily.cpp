@@ -26,7 +26,7 @@ void showDay(std::vector<NodeRef>& nodes, int32_t day) {
 void MainScript::DailyCheck() {
     Store& s = store();
     // The first start only records the date; the calendar counts from the next start on.
-    if (!s.has(TH_SAVED_KEY(date))) {
+    if (!saved::has(s, TH_SAVED_KEY(date))) {
         date = dateText(clock().now());
         TH_SAVE(date);
         return;

@@ -119,6 +119,7 @@ void MainScript::TapBoostVoid() {
             TH_SAVE(TapCost);
             TapCostToString();
             CostProverkaVoid();
+            SaveSoon();
         }
     } else {
         // From 1000 coins a tap on, upgrades are paid by watching an ad.

@@ -259,9 +259,17 @@ private:
         if (!id.valid()) return false;
         // A hold starts only where a player could press; its release and drags always arrive.
         if (kind == PointerKind::Press)
-            if (std::string why = app_->whyNotPressable(id, false); !why.empty())
+            if (std::string why = whyNotPressable(id, false); !why.empty())
                 return error = w[1] + " cannot be pressed now (" + why + ")", false;
         return app_->pointer(id, kind, x, y, error);
+    }
+
+    // The game's press rule, and above the whole scene a full-screen ad, which the page covers
+    // everything with: nothing beneath it takes a touch.
+    std::string whyNotPressable(NodeId id, bool button) const {
+        if (std::optional<AdType> ad = ads_ ? ads_->onScreen() : std::nullopt)
+            return std::string("under the full-screen ") + adTypeName(*ad) + " ad";
+        return app_->whyNotPressable(id, button);
     }
 
     static json keyJson(const Store& s, const std::string& key) {
@@ -373,6 +381,8 @@ private:
             if (!arity(2, "tap NODE") || !needRun(error)) return false;
             NodeId id = app_->resolveNode(w[1], error);
             if (!id.valid()) return false;
+            if (std::string why = whyNotPressable(id, true); !why.empty())
+                return error = w[1] + " cannot be pressed now (" + why + ")", false;
             return app_->tap(id, error);
         }
         if (c == "press") return pointer(w, PointerKind::Press, error);

@@ -7,7 +7,7 @@
 // event that arrives after its node was removed cannot reach a newer node in the same slot.
 //
 // Saves go out through hooks the page passes to the module factory: thWriteSave(text) -> bool,
-// thKeepDamaged() -> bool, thRetryRead() -> bool, thNotice(text); progress texts through thCopy,
+// thKeepDamaged() -> bool, thRetryRead() -> text or null, thNotice(text); progress texts through thCopy,
 // thDownload, thGiven, thChooseFile, thKeepAside and thRestart (web/src/transfer.js).
 // Status returns: 0 = done, 1 = failed, 2 = the node is gone (removed, or its slot reused),
 // 3 = more steps to go; th_error() says why a call failed.
@@ -59,11 +59,22 @@ EM_JS(int, th_js_keep_damaged, (), {
     try { return keep && keep() ? 1 : 0; } catch (e) { return 0; }
 });
 
-// The save could not be read at start: asks the page to read it again, keeping aside a save it
-// finds then. Returns 1 when the game may write from now on.
+// The save could not be read at start: asks the page to read it again. Returns -1 while it still
+// cannot, else the length in UTF-8 bytes of what it read ('' when there is no save), which
+// th_js_retried_copy then copies (the page keeps it for thKeepDamaged too).
 EM_JS(int, th_js_retry_read, (), {
     const retry = Module['thRetryRead'];
-    try { return retry && retry() ? 1 : 0; } catch (e) { return 0; }
+    try {
+        const text = retry ? retry() : null;
+        if (typeof text !== 'string') return -1;
+        Module['thRetriedText'] = text;
+        return lengthBytesUTF8(text);
+    } catch (e) { return -1; }
+});
+
+EM_JS(void, th_js_retried_copy, (char* out, int capacity), {
+    try { stringToUTF8(Module['thRetriedText'] ?? "", out, capacity); } catch (e) { HEAPU8[out] = 0; }
+    delete Module['thRetriedText'];
 });
 
 EM_JS(void, th_js_notice, (const char* text), {
@@ -359,8 +370,28 @@ void loadSave(Starting& s) {
     if (s.saveLength < 0) {
         // Reading the page's storage failed: the save may be there, so it is not taken for none.
         // The game starts from the defaults, says so, and writes nothing until a read succeeds.
-        h->store->guard("the saved game could not be read from the browser's storage",
-                        [] { return th_js_retry_read() != 0; });
+        // A save read then is the save (the game goes back to it or asks); only a damaged one is
+        // kept aside, as at start.
+        th::CallbackStore* store = h->store.get();
+        store->guard("the saved game could not be read from the browser's storage",
+                     [h, store, language = s.language] {
+                         const int length = th_js_retry_read();
+                         if (length < 0) return false;
+                         if (length == 0) return true;  // no save after all
+                         std::string text(static_cast<size_t>(length) + 1, '\0');
+                         th_js_retried_copy(text.data(), length + 1);
+                         text.resize(static_cast<size_t>(length));
+                         std::string why;
+                         if (auto values = th::parseSnapshot(text, why)) {
+                             store->foundSave(std::move(*values),
+                                              "the saved game can be read again: this game is not written over it");
+                             return false;
+                         }
+                         const bool kept = th_js_keep_damaged() != 0;
+                         h->saveBlocked = !kept;
+                         th_js_notice(hostText(kept ? "save.damagedKept" : "save.damagedNotKept", language, why).c_str());
+                         return true;
+                     });
     } else if (!s.save.empty()) {
         std::string why;
         if (auto values = th::parseSnapshot(s.save, why)) {

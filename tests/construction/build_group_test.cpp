@@ -139,6 +139,7 @@ TEST(BuildGroup, SetUpRestoresTheGroupFromItsSavedKeys) {
         std::optional<int32_t> buildIndex, boostInt, cost;
         int32_t wantBuilt, wantBoost;
         const char* wantBoostText;
+        int32_t wantCost = 0;  // 0: the saved price, or the scene's when none is saved
     };
     const Row kRows[] = {
         {"nothing saved", {}, {}, {}, 0, 0, "5% More"},
@@ -146,7 +147,11 @@ TEST(BuildGroup, SetUpRestoresTheGroupFromItsSavedKeys) {
         {"complete", 12, {}, {}, 12, 0, "5% More"},
         {"ad-paid boost level", 5, 7, {}, 5, 7, "40% More"},
         {"boost at maximum", 12, 10, {}, 12, 10, "Max."},
-        {"pieces past the count", 13, {}, {}, 0, 0, "5% More"},
+        // Past the last piece is complete: the price it kept belongs to a finished group.
+        {"pieces past the count", 13, {}, 5000, 12, 0, "5% More"},
+        {"pieces far past the count", INT32_MAX, {}, {}, 12, 0, "5% More"},
+        {"price below the first", 3, {}, 899, 3, 0, "5% More", 900},
+        {"price of zero", 3, {}, 0, 3, 0, "5% More", 900},
         {"negative pieces", -1, {}, {}, 0, 0, "5% More"},
         {"boost past ten", 2, 11, {}, 2, 0, "5% More"},
         {"negative boost", 2, -1, {}, 2, 0, "5% More"},
@@ -171,7 +176,7 @@ TEST(BuildGroup, SetUpRestoresTheGroupFromItsSavedKeys) {
         EXPECT_EQ(grp.BoostButton.activeSelf(), complete);
         EXPECT_EQ(grp.Slider_Text.text(), complete ? sceneSlider : std::to_string(r.wantBuilt) + " / 12");
 
-        const int32_t cost = r.cost.value_or(900);
+        const int32_t cost = r.wantCost ? r.wantCost : r.cost.value_or(900);
         EXPECT_EQ(grp.Cost, cost);
         EXPECT_EQ(grp.Cost_Text.text(), groupPriceText(cost));
 

@@ -62,6 +62,13 @@ TEST(SavedKeys, AValueOutsideItsRangeReadsAsAbsent) {
         {"Money", kFloatMax, true, money, kFloatMax},
         {"Money", 0, true, money, 0},
         {"TapCost", -1e30, true, [](MainScript& g) { return g.TapCost; }, 100},
+        {"TapCost", 0, true, [](MainScript& g) { return g.TapCost; }, 100},  // taps would pay nothing
+        {"TapCost", 99.5, true, [](MainScript& g) { return g.TapCost; }, 100},
+        {"TapCost", 110, true, [](MainScript& g) { return g.TapCost; }, 110},
+        {"CostTapBoost", 0, false, [](MainScript& g) { return g.CostTapBoost; }, 2000},
+        {"MoneyObmenKoef_3", 1, false, [](MainScript& g) { return g.MoneyObmenKoef_3; }, 10100000},
+        {"OfflineBoostDohodCost", 0, false, [](MainScript& g) { return g.OfflineBoostDohodCost; }, 2000},
+        {"IntToLvlUp", 47, false, [](MainScript& g) { return g.IntToLvlUp; }, 47},
         {"FixedMoney", -5, true, [](MainScript& g) { return g.FixedMoney; }, 1},
         {"PremMoney", -1, false, gems, 0},
         {"PremMoney", kIntMax, false, gems, kIntMax},
@@ -96,6 +103,34 @@ TEST(SavedKeys, AValueOutsideItsRangeReadsAsAbsent) {
     EXPECT_EQ(t.text("PremMoneyText"), "0");
     t.invoke("House_1_Build_Standart", 0);
     EXPECT_EQ(t.g().Build_1_Class_Box[0].BuildIndex, 1) << "the 600 coins buy the first piece";
+}
+
+// A value of another type than the game writes under its key is no value of the game's: absent,
+// as one out of range is (an int read as a float would be 0: taps paying nothing).
+TEST(SavedKeys, AValueOfAnotherTypeReadsAsAbsent) {
+    std::string why;
+    auto values = parseSnapshot(R"({"TapCost":{"int":5},"Money":{"int":12345},"PremMoney":{"float":7},)"
+                                R"("Lvl":{"string":"9"},"FixedMoney":{"string":"x"},"date":{"int":1}})",
+                                why);
+    ASSERT_TRUE(values) << why;
+    TestGame t({}, test::contentDir("small"));
+    for (const auto& [key, value] : *values) std::visit([&, &key = key](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int32_t>) t.store.setInt(key, v);
+            else if constexpr (std::is_same_v<T, float>) t.store.setFloat(key, v);
+            else t.store.setString(key, v);
+        }, value);
+    t.startPastTutorial();
+    MainScript& g = t.g();
+    EXPECT_EQ(g.TapCost, 100);
+    EXPECT_EQ(g.Money, 600);
+    EXPECT_EQ(g.PremMoney, 0);
+    EXPECT_EQ(g.Lvl, 1);
+    EXPECT_EQ(g.FixedMoney, 1);
+    // A "date" that is no text is no date: today's is written, as on a first start.
+    EXPECT_EQ(t.store.getString("date"), "12/23/2026");
+    g.TapVoid();
+    EXPECT_EQ(g.Money, 700) << "a tap pays its 100 coins";
 }
 
 // A long, busy game from balances near their tops: every key it writes is in the table, with

@@ -171,8 +171,8 @@ TEST(Startup, AHeadStartIsNotTakenOffTheScreenAfterConsent) {
 TEST(Startup, ConsentWithdrawnAndGivenAgainKeepsOneIncomeTick) {
     test::TestGame t(device("en"));
     t.store.setInt("zDADTF", 30);
-    t.store.setFloat("TapCost", 0);  // the restarted tapper's taps would hide the income
     t.startPlaying();
+    t.g().TapCost = 0;  // the restarted tapper's taps would hide the income
     t.advance(2.0);
     t.invoke("AgreementNo");
     EXPECT_TRUE(t.active("AgreementPanel"));

@@ -167,6 +167,7 @@ TEST(Headless, ErrorsNameTheLine) {
     struct Case {
         std::string script;
         const char* message;
+        std::string options = "";
     };
     const Case cases[] = {
         {"start\nfly away\n", "line 2: unknown command 'fly'"},
@@ -202,9 +203,23 @@ TEST(Headless, ErrorsNameTheLine) {
          "line 8: FreeSpinButton cannot be pressed now (under the open Spin_UI_Blocker)"},
         {kPlaying + "tap RuletkaButton\ntap FreeSpinButton\nadvance 5\ntap FreeSpinButton\n",
          "line 8: FreeSpinButton cannot be pressed now (its window RuletkaMenuAnimator is closed)"},
+        // Shown, but not for pressing: the selector of the house on screen, the tap control while
+        // the auto-tapper runs.
+        {kPlaying + "tap House1Button\n", "line 5: House1Button cannot be pressed now (not interactable)"},
+        {"set zDADTF int 30\n" + kPlaying + "advance 1\ntap TapButton\n",
+         "line 7: TapButton cannot be pressed now (its button is switched off)"},
+        {"set zDADTF int 30\n" + kPlaying + "advance 1\npress TapButton\n",
+         "line 7: TapButton cannot be pressed now (its button is switched off)"},
+        // Nothing under a full-screen ad: an interstitial after a window closes, a rewarded video.
+        {kPlaying + "advance 40\ntap SettingsButton\ntap SettingsCloseButton\ntap RuletkaButton\n",
+         "line 8: RuletkaButton cannot be pressed now (under the full-screen interstitial ad)", "--platform android"},
+        {kPlaying + "advance 1\ntap x2Button\ntap DoubleMoneyAdsButton\npress Buy_Button_1_0\n",
+         "line 8: Buy_Button_1_0 cannot be pressed now (under the full-screen rewarded ad)", "--platform android"},
+        {kPlaying + "advance 1\ntap x2Button\ntap DoubleMoneyAdsButton\ntap DoubleMoneyCloseButton\n",
+         "line 8: DoubleMoneyCloseButton cannot be pressed now (under the full-screen rewarded ad)", "--platform android"},
     };
     for (const Case& c : cases) {
-        HeadlessRun r = runHeadless(c.script);
+        HeadlessRun r = runHeadless(c.script, c.options);
         EXPECT_NE(r.status, 0) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << " -> " << r.err;
     }

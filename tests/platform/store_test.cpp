@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include <csignal>
@@ -437,6 +438,52 @@ TEST_F(FileStoreTest, ADamagedSaveThatCannotBeKeptAsideIsNeverWrittenOver) {
             EXPECT_EQ(read(r.path + ".damaged"), damaged);
         }
     }
+}
+
+// A save that is there but cannot be opened now (here: no file descriptor left, which stops root
+// too) is not damaged: it is neither set aside nor written over, and once it can be read again it
+// is the save the store found.
+TEST_F(FileStoreTest, ASaveThatCannotBeOpenedIsNeverTakenForNone) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks need descriptors of their own; the release build runs this.
+    GTEST_SKIP() << "runs without the sanitizers (the release build)";
+#endif
+    const std::string good = R"({"Money":{"float":12345.0}})";
+    write(path_, good);
+    std::optional<FileStore> s;
+    {
+        // Every descriptor below the lowest free one is taken, so the limit leaves none to open.
+        const int lowest = ::dup(0);
+        ASSERT_GE(lowest, 0);
+        ::close(lowest);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        rlimit none{static_cast<rlim_t>(lowest), saved.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        s.emplace(path_);
+        s->setFloat("Money", 600);
+        const bool flushed = s->flush();
+        const bool rechecked = s->recheck();
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        EXPECT_FALSE(flushed);
+        EXPECT_FALSE(rechecked);
+    }
+    EXPECT_TRUE(s->guarded());
+    EXPECT_NE(s->notice().find("could not be read"), std::string::npos) << s->notice();
+    EXPECT_NE(s->lastError().find("nothing is written over the save until it can be read"), std::string::npos) << s->lastError();
+    EXPECT_EQ(listing(), std::vector<std::string>{"save.json"}) << "nothing was set aside";
+    EXPECT_EQ(read(path_), good);
+
+    // Readable again: found, still not written over, until its owner lets it go.
+    EXPECT_FALSE(s->recheck());
+    ASSERT_TRUE(s->found());
+    EXPECT_EQ(s->found()->at("Money"), StoreValue(12345.0f));
+    EXPECT_FALSE(s->flush());
+    EXPECT_EQ(read(path_), good);
+    EXPECT_EQ(listing(), std::vector<std::string>{"save.json"});
+    s->dismissFound();
+    EXPECT_TRUE(s->flush()) << s->lastError();
+    EXPECT_EQ(FileStore(path_).getFloat("Money"), 600.0f);
 }
 
 TEST_F(FileStoreTest, AFileFarLargerThanASaveIsKeptAsideUnread) {

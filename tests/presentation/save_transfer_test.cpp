@@ -55,7 +55,13 @@ TEST(ProgressText, RoundTripKeepsEveryValueButTheDevicesOwn) {
     // Line breaks and blanks a mail program puts in do not matter.
     std::string broken;
     for (size_t i = 0; i < text.size(); ++i) broken += (i % 20 == 19 ? "\r\n " : "") + std::string(1, text[i]);
-    for (const std::string& given : {text, broken, "  " + text + "\n"}) {
+    // Nor the invisible characters copying adds: no-break, narrow and zero-width spaces, a word
+    // joiner, a soft hyphen, a byte-order mark in front, a line separator.
+    const size_t mid = text.size() / 2;
+    const std::string pasted = "\xEF\xBB\xBF" + text.substr(0, 12) + "\xC2\xA0" + text.substr(12, mid - 12) +
+                               "\xE2\x80\x8B\xE2\x80\xAF\xE2\x81\xA0" + text.substr(mid, 5) + "\xC2\xAD" +
+                               text.substr(mid + 5) + "\xE2\x80\xA8\xC2\xA0";
+    for (const std::string& given : {text, broken, "  " + text + "\n", pasted}) {
         progress::Reading r = progress::read(given);
         EXPECT_EQ(r.problem, Problem::None);
         EXPECT_EQ(r.values, want);
@@ -83,6 +89,9 @@ TEST(ProgressText, BadTextsAreRefusedWithTheirReason) {
         {"another game's code", "OTHERGAME-1:e30=:00000000", Problem::Foreign},
         {"far too long", std::string(progress::kMaxTextBytes + 1, 'A'), Problem::Foreign},
         {"a later format", wrap("2", "{}"), Problem::NewerVersion},
+        {"a far later format", wrap("12345678901", "{}"), Problem::NewerVersion},
+        {"a format of ever so many digits", wrap(std::string(40, '9'), "{}"), Problem::NewerVersion},
+        {"version zero", wrap("0", "{}"), Problem::Damaged},
         {"no version", "TWOHOUSES-:" + good.substr(good.find(':') + 1), Problem::Damaged},
         {"version not a number", "TWOHOUSES-x1:abcd:00000000", Problem::Damaged},
         {"cut short", good.substr(0, good.size() / 2), Problem::Damaged},
@@ -99,6 +108,23 @@ TEST(ProgressText, BadTextsAreRefusedWithTheirReason) {
         EXPECT_EQ(got.problem, r.problem);
         EXPECT_TRUE(got.values.empty());
     }
+}
+
+// Only the keys the game writes, with the type it writes, come in; a save that gathered other
+// keys before (more than 256 KiB of them) still imports, without them.
+TEST(ProgressText, OnlyTheGamesOwnKeysAreRead) {
+    progress::Values values = sample();
+    values.erase("AgreementInt");
+    progress::Values given = values;
+    for (int i = 0; i < 12000; ++i) given.emplace("junk" + std::to_string(i), std::string("x"));
+    given.emplace("Cost", int32_t{5});                  // a family's base without a group
+    given.emplace("TapCost", int32_t{5});               // an int where the game writes a float
+    given.emplace("BuildIndex_2x", int32_t{1});         // not a group's number
+    const std::string text = progress::exportText(given);
+    ASSERT_GT(text.size(), 256u * 1024);
+    progress::Reading r = progress::read(text);
+    EXPECT_EQ(r.problem, Problem::None);
+    EXPECT_EQ(r.values, values);
 }
 
 // Another device's progress: level 7, 12.3K coins, 5 pieces of house 1, the second house bought,

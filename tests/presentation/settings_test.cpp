@@ -117,15 +117,16 @@ TEST(Settings, TheMusicKeepsPlayingAndItsVolumeFollowsTheSetting) {
     EXPECT_EQ(g.GameMelody.plays(), 1u);  // started once at start-up, never restarted
 }
 
-// Stored values other than 0 and 1 are never written by the game; a damaged or edited save
-// may hold them, and they read as absent: on, the settings' default.
+// Stored values other than 0 and 1 are never written by the game, but a save may hold them, and
+// they keep their meaning: off for sounds, vibration and the toggles, yet the music stays
+// audible (only 0 mutes it), and the next press of a toggle stores 1.
 TEST(Settings, StoredValuesCountAsOnOnlyWhenExactlyOne) {
     struct Case {
         int32_t stored;
         bool on;           // sounds play, vibrations happen, the toggles look on
         bool musicAudible; // start-up mutes the music only for 0
     };
-    const Case cases[] = {{1, true, true}, {0, false, false}, {2, true, true}, {-1, true, true}};
+    const Case cases[] = {{1, true, true}, {0, false, false}, {2, false, true}, {-1, false, true}};
     for (const Case& c : cases) {
         TestGame t({}, kContent);
         for (const Toggle& k : kToggles) t.store.setInt(k.key, c.stored);

@@ -10,8 +10,10 @@ export function readSave() {
   try {
     return localStorage.getItem(SAVE_KEY) ?? '';
   } catch (e) {
-    state.save.readError = `${e?.name ?? 'Error'}: ${e?.message ?? e}`;
-    console.warn(`The saved game could not be read: ${state.save.readError}`);
+    const why = `${e?.name ?? 'Error'}: ${e?.message ?? e}`;
+    // Read again every second while it fails: said once, not every time.
+    if (why !== state.save.readError) console.warn(`The saved game could not be read: ${why}`);
+    state.save.readError = why;
     return null;
   }
 }
@@ -64,14 +66,14 @@ export function saveHooks() {
         return false;
       }
     },
-    // The read failed at start: the game asks again at each save and writes only once a read
-    // succeeds, after keeping aside the save it finds then.
+    // The read failed at start: the game asks again every second and at each save, and writes
+    // nothing until a read succeeds. What is read then ('' for no save) goes to the game, which
+    // goes back to a readable save and keeps aside only a damaged one (thKeepDamaged).
     thRetryRead() {
-      if (!writer) return false;
+      if (!writer) return null;
       const text = readSave();
-      if (text === null) return false;
-      rawSave = text;
-      return text === '' || this.thKeepDamaged();
+      if (text !== null) rawSave = text;
+      return text;
     },
     // The unreadable save, exactly as read, under a key of its own (never over an earlier one).
     thKeepDamaged() {

@@ -3,7 +3,7 @@
 // moves the text, and gives the import window the text field the scene has no node kind for.
 const ASIDE_KEY = 'twohouses.save.replaced'; // the progress an import replaced, never written over
 const FIELD_NODE = 'SaveImportInput';
-const MAX_FILE_BYTES = 512 * 1024; // more than any save; the game refuses what is longer
+const MAX_FILE_BYTES = 8 * 1024 * 1024 + 1; // the longest text the game reads, and one byte to refuse
 
 // The copy of old that needs no permission, for pages without the asynchronous clipboard (a
 // plain-http address on the local network). Must run inside the tap.

@@ -1,5 +1,5 @@
 // The page's side of the store: what reaches localStorage, and what happens when it cannot.
-import { test, assert, nodeText } from './harness.mjs';
+import { test, assert, nodeText, playing, until } from './harness.mjs';
 
 const SAVE = 'twohouses.save';
 
@@ -181,31 +181,36 @@ test('host: game dates follow game time to the second at any frame rate', async 
   }
 });
 
-test('host: a save that cannot be read is not taken for no save nor written over until a read succeeds', async ({ openGame }) => {
+test('host: a save that cannot be read at first is the save once it can: the game goes back to it, or asks', async ({ openGame }) => {
   const old = JSON.stringify({ Money: { float: 12345 }, PremMoney: { int: 7 }, Lvl: { int: 2 }, AgreementInt: { int: 1 } });
   const init = ([key, text]) => {
     if (!sessionStorage.getItem('seeded')) {
       sessionStorage.setItem('seeded', '1');
       localStorage.setItem(key, text);
     }
-    // Reading throws (writing works) until the test lets it through.
-    window.__readsFail = true;
+    // Reading throws (writing works) until the test lets it through, for this and later loads.
+    window.__readsFail = !sessionStorage.getItem('readable');
     const getItem = Storage.prototype.getItem;
     Storage.prototype.getItem = function (k) {
       if (window.__readsFail && this === window.localStorage) throw new DOMException('The operation is insecure.', 'SecurityError');
       return getItem.call(this, k);
     };
   };
+  const readable = (page) => page.evaluate(() => {
+    sessionStorage.setItem('readable', '1');
+    window.__readsFail = false;
+  });
   const stored = (page, suffix = '') =>
     page.evaluate((k) => {
+      const was = window.__readsFail;
       window.__readsFail = false;
       const v = localStorage.getItem(k);
-      window.__readsFail = true;
+      window.__readsFail = was;
       return v;
     }, SAVE + suffix);
   for (const lang of ['en-US', 'ru-RU']) {
     const page = await openGame({ init: [init, [SAVE, old]], context: { locale: lang } });
-    // Russian devices are not asked for consent.
+    // Russian devices are not asked for consent; answering it is no play.
     if (await page.evaluate(() => !!document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent))
       await page.tap('[data-node="AgreementYesButton"]');
     assert.equal(await nodeText(page, 'Money_Text'), '600', 'a new game from the defaults');
@@ -218,18 +223,63 @@ test('host: a save that cannot be read is not taken for no save nor written over
     assert.equal(await page.evaluate(() => window.__twoHouses.save.attempts), 0, 'the page was asked to write');
     assert.equal(await stored(page), old, 'the old save was written over');
 
-    // Reading works again: the next save keeps the old one aside, then writes the new game.
-    await page.evaluate(() => (window.__readsFail = false));
-    await hideAndShow(page);
-    assert.equal(await page.evaluate((k) => localStorage.getItem(`${k}.damaged`), SAVE), old);
-    const written = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE));
-    assert.ok(written.date, 'the new game was written');
-    assert.notDeepEqual(written.Money, { float: 12345 });
-    assert.equal(await page.evaluate(() => window.__twoHouses.field('Money')), 600);
-    assert.equal((await page.evaluate(() => window.__twoHouses.get('SaveFailedPanel'))).active, false,
-      'the notice stays after saving works again');
+    if (lang === 'en-US') {
+      // Nothing played yet: within a second of reading working again, the game starts on it.
+      const reloaded = page.waitForEvent('load');
+      await readable(page);
+      await reloaded;
+      await page.waitForFunction(() => window.__twoHouses?.ready, null, { timeout: 30_000 });
+      assert.equal(await page.evaluate(() => window.__twoHouses.field('Money')), 12345);
+      assert.equal(await page.evaluate(() => window.__twoHouses.field('Lvl')), 2);
+    } else {
+      // The new game has been played: the game asks, and keeping it keeps the old one aside.
+      await playing(page);
+      await page.tap('[data-node="Buy_Button_1_0"]');
+      await readable(page);
+      await until(page, () => document.querySelector('[data-node="SaveImport_Text"]')?.textContent.startsWith('Сохранённая игра снова доступна'));
+      assert.match(await nodeText(page, 'SaveImport_Text'), /Уровень 2 · монет: 12\.3K/);
+      assert.equal(await stored(page), old, 'asking wrote over it');
+      await page.tap('[data-node="SaveImportCloseButton"]');
+      await until(page, (k) => localStorage.getItem(k) !== null, `${SAVE}.replaced`);
+      assert.deepEqual(JSON.parse(await stored(page, '.replaced')), JSON.parse(old));
+      const written = JSON.parse(await stored(page));
+      assert.ok(written.date, 'the new game was written');
+      assert.equal((await page.evaluate(() => window.__twoHouses.get('SaveFailedPanel'))).active, false);
+    }
+    assert.equal(await stored(page, '.damaged'), null, 'a readable save was set aside as damaged');
     await page.close();
   }
+});
+
+// A held build button: the pieces reach localStorage within a second, by at most one write a
+// second, with the moment of play, so a crash (no pagehide, no pause) loses none of them.
+test('host: building reaches storage within a second, by one write a second', async ({ openGame }) => {
+  const seed = ([k]) => {
+    if (!sessionStorage.getItem('seeded')) {
+      sessionStorage.setItem('seeded', '1');
+      localStorage.setItem(k, JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 1e7 } }));
+    }
+  };
+  const page = await openGame({ init: [seed, [SAVE]], knobs: { manual: true, clock: '2026-01-01T12:00:00', seed: 1 } });
+  const writes = await page.evaluate(() => {
+    const h = window.__twoHouses;
+    h.step(7 * 60, 1 / 60); // the loading screen
+    const seen = [];
+    let written = h.save.written;
+    for (let frame = 0; frame < 4 * 60; frame++) {
+      if (frame < 150 && frame % 15 === 0) h.invoke('House_1_Build_Standart', 0);
+      h.step(1, 1 / 60);
+      if (h.save.written !== written) seen.push(h.gameTime);
+      written = h.save.written;
+    }
+    return seen;
+  });
+  assert.ok(writes.length >= 2 && writes.length <= 4, `writes at ${writes}`);
+  for (let i = 1; i < writes.length; i++) assert.ok(writes[i] - writes[i - 1] >= 1 - 1 / 60 - 1e-9, `writes at ${writes}`);
+  const save = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE));
+  assert.equal(save.BuildIndex0.int, await page.evaluate(() => window.__twoHouses.field('Build_1_Class_Box')[0].BuildIndex));
+  assert.ok(save.BuildIndex0.int >= 5, JSON.stringify(save.BuildIndex0));
+  assert.match(save.LastSession.string, /^1\/1\/2026 12:00:(08|09|10|11) PM$/, 'the moment of play goes with them');
 });
 
 // The offset of the node count in a content pack: magic, sections, texts, then the parts stream
