@@ -24,14 +24,15 @@ TEST(PrizeWindows, TheCoinPrizeIsPaidOnceByTheClose) {
     EXPECT_EQ(g.MoneyPrizeText.text(), "1.2K");
     EXPECT_EQ(g.RewardSound.plays(), 1u);
 
-    // The wheel was in use: the close opens it again. The level-up window closes with it.
+    // The wheel was in use: the close opens it again. A level-up window under it (this prize
+    // came from another window) stays open to pay its own reward.
     g.RuletkaActiveBool = true;
     g.LvlUpMenuAnimator.setBool("Active", true);
     const float money = g.Money;
     const uint64_t flushes = t.store.flushes();
     test::tap(t, "MoneyPrizeTakeButton");
     EXPECT_FALSE(g.MoneyPrizeMenuAnimator.getBool("Active"));
-    EXPECT_FALSE(g.LvlUpMenuAnimator.getBool("Active"));
+    EXPECT_TRUE(g.LvlUpMenuAnimator.getBool("Active"));
     EXPECT_EQ(g.Money, money + 1234);
     EXPECT_EQ(t.store.getFloat("Money"), money + 1234);
     EXPECT_EQ(t.store.flushes(), flushes + 1);

@@ -1,0 +1,142 @@
+// Amounts owed by the windows that show them: owing, settling and paying each kind, and the
+// start that credits what the last run still owed, with its notice.
+#include "core/owed.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/display.hpp"
+#include "core/main_script.hpp"
+#include "core/saved.hpp"
+#include "platform/formats.hpp"
+#include "platform/math.hpp"
+
+namespace th {
+
+namespace owed {
+
+namespace {
+
+// Russian nouns after a count: 1, 21 ... take `one`; 2-4, 22-24 ... `few`; the rest `many`.
+const char* russianPlural(int64_t n, const char* one, const char* few, const char* many) {
+    const int64_t tens = n % 100, units = n % 10;
+    if (tens >= 11 && tens <= 14) return many;
+    if (units == 1) return one;
+    if (units >= 2 && units <= 4) return few;
+    return many;
+}
+
+}  // namespace
+
+std::string restoredText(const Restored& r, bool ru) {
+    std::string parts;
+    auto add = [&](const std::string& part) { parts += (parts.empty() ? "+" : ", +") + part; };
+    if (r.coins > 0) {
+        // Shortened amounts ("36.1K") read as a quantity; a plain one takes its own noun form.
+        const auto whole = static_cast<int64_t>(r.coins + 0.5f);
+        const bool plain = r.coins < 1000;
+        add(shortCoinText(r.coins) + (ru ? (plain ? russianPlural(whole, " монета", " монеты", " монет") : " монет")
+                                         : (plain && whole == 1 ? " coin" : " coins")));
+    }
+    if (r.gems > 0)
+        add(fmt::integer(r.gems) + (ru ? russianPlural(r.gems, " алмаз", " алмаза", " алмазов") : r.gems == 1 ? " gem" : " gems"));
+    if (r.seconds > 0)
+        add(fmt::integer(r.seconds) + (ru ? russianPlural(r.seconds, " секунда", " секунды", " секунд") + std::string(" двойного дохода")
+                                          : r.seconds == 1 ? " second of double income" : " seconds of double income"));
+    if (r.spins > 0)
+        add(fmt::integer(r.spins) + (ru ? russianPlural(r.spins, " бесплатное вращение", " бесплатных вращения", " бесплатных вращений")
+                                        : r.spins == 1 ? " free spin" : " free spins"));
+    return (ru ? "Восстановлено с прошлого визита: " : "Restored from your last visit: ") + parts;
+}
+
+}  // namespace owed
+
+void MainScript::owe(const owed::Record& r, float amount) {
+    if (r.kind == owed::Kind::Coins)
+        store().setFloat(r.key, amount);
+    else
+        store().setInt(r.key, static_cast<int32_t>(amount));
+}
+
+void MainScript::owe(const owed::Record& r, int32_t amount) {
+    if (r.kind == owed::Kind::Coins)
+        store().setFloat(r.key, static_cast<float>(amount));
+    else
+        store().setInt(r.key, amount);
+}
+
+void MainScript::settle(const owed::Record& r) { store().remove(r.key); }
+
+void MainScript::payCoins(float coins) {
+    Money = saturatingAdd(Money, coins);
+    TH_SAVE(Money);
+    // The display rolls up to the new balance.
+    MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
+    CostProverkaVoid();
+}
+
+void MainScript::paySeconds(int32_t seconds) {
+    DoubleTime = saturatingAdd(DoubleTime, seconds);
+    TH_SAVE(DoubleTime);
+    TimeDmPanel.setActive(true);
+    x2DmPanel.setActive(true);
+    x1DmPanel.setActive(false);
+    FixedMoneyKoef = 2;
+    FixedMoneyToString();
+    DoubleTimeToString();
+}
+
+void MainScript::payGems(int32_t gems) {
+    PremMoney = saturatingAdd(PremMoney, gems);
+    TH_SAVE(PremMoney);
+}
+
+void MainScript::restoreOwed(owed::Kind kind, double amount) {
+    // Runs before the balances are read: each is credited in its own saved key, which the
+    // loading steps then read with their usual defaults and ranges.
+    if (!(amount > 0)) return;
+    Store& s = store();
+    // Counts are ints; a double holds every one of them exactly.
+    const auto n = static_cast<int32_t>(std::min<double>(amount, std::numeric_limits<int32_t>::max()));
+    auto addInt = [&](std::string_view key, int32_t def, int32_t& total) {
+        s.setInt(key, saturatingAdd(saved::getInt(s, key, def), n));
+        total = saturatingAdd(total, n);
+    };
+    switch (kind) {
+    case owed::Kind::Coins: {
+        const auto coins = static_cast<float>(amount);
+        s.setFloat(TH_SAVED_KEY(Money), saturatingAdd(saved::getFloat(s, TH_SAVED_KEY(Money), 600), coins));
+        restored_.coins = saturatingAdd(restored_.coins, coins);
+        break;
+    }
+    case owed::Kind::Seconds: addInt(TH_SAVED_KEY(DoubleTime), 0, restored_.seconds); break;
+    case owed::Kind::Gems: addInt(TH_SAVED_KEY(PremMoney), 0, restored_.gems); break;
+    case owed::Kind::Spins: addInt(TH_SAVED_KEY(FreeSpin), 3, restored_.spins); break;
+    }
+}
+
+void MainScript::RecoverOwed() {
+    Store& s = store();
+    bool found = false;
+    for (const owed::Record& r : owed::kRecords) {
+        if (!s.has(r.key)) continue;
+        found = true;
+        // A damaged amount (out of range, not finite) is dropped rather than credited.
+        const double amount = r.kind == owed::Kind::Coins ? static_cast<double>(saved::getFloat(s, r.key, 0))
+                                                           : static_cast<double>(saved::getInt(s, r.key, 0));
+        s.remove(r.key);
+        restoreOwed(r.kind, amount);
+    }
+    found = RecoverDayReward() || found;
+    // The credited balances and the end of what was owed reach storage in the same flush.
+    if (found) flushStore();
+}
+
+void MainScript::RestoredToString() {
+    if (!restored_.any()) return;
+    Nehvatka_Text.setText(owed::restoredText(restored_, Language == "ru"));
+    NehvatkaVoid();
+    restored_ = {};
+}
+
+}  // namespace th
