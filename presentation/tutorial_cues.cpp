@@ -48,7 +48,9 @@ void MainScript::ObuchCues() {
         cue = Cue::DoubleIncome;
     else if (ObuchPanel_1.activeSelf() || ObuchPanel_2.activeSelf() || Build1Button_Animator.activeSelf())
         cue = Cue::Build;
-    const bool running = ObuchClick != kFinished || cue != Cue::None;
+    // Only while the tutorial runs: a pointer still up when it ends (the level-up ends it) keeps
+    // pointing, but no longer holds the other controls quiet.
+    const bool running = ObuchClick != kFinished;
     const auto mayCall = [&](Cue c) { return !running || cue == c; };
 
     ObmenButton_AnimatorCue.setActive(mayCall(Cue::Exchange));

@@ -102,8 +102,11 @@ TEST(TutorialCues, EachStageShowsOneTextItsCountAndOnlyTheControlItPointsAt) {
              build(t);
              t.invoke("LvLUpMenuClose");
          },
-         nullptr, nullptr, {"DoubleMoneButton_Animator", "Lucji3_Button_x2"}},
-        // With the last pointer gone the tutorial is over and every button may shine again.
+         // The level-up ends the tutorial: its last pointer stays up, and every button (the
+         // offer's bubble too) may shine again.
+         nullptr, nullptr,
+         {"DoubleMoneButton_Animator", "Lucji_Button_Obmen", "Lucji2_Button_Ruletka", "Lucji3_Button_x2",
+          "Lucji4_Button_AlmazPrem", "LuchiTapButton", "offer"}},
         {"the free double income opened", [](TestGame& t) { t.invoke("DoubleMoneyMenuOpen"); }, nullptr, nullptr,
          {"Lucji_Button_Obmen", "Lucji2_Button_Ruletka", "Lucji3_Button_x2", "Lucji4_Button_AlmazPrem",
           "LuchiTapButton", "offer"}},
