@@ -188,9 +188,6 @@ public:
 
     // ----- daily calendar and gems for ads -----
     void DailyCheck();  // a step of Loading
-    // A step of RecoverOwed: the reward of a day the calendar showed and no press took; true
-    // when there was one.
-    bool RecoverDayReward();
     void DailyRewardVoid(int32_t index);
     void PremAdsVoid();
 

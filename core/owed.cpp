@@ -28,6 +28,29 @@ const char* russianPlural(int64_t n, const char* one, const char* few, const cha
 
 }  // namespace
 
+Restored owedIn(const Store& s) {
+    Restored r;
+    auto add = [&r](Kind kind, double amount) {
+        if (!(amount > 0)) return;
+        const auto n = static_cast<int32_t>(std::min<double>(amount, std::numeric_limits<int32_t>::max()));
+        switch (kind) {
+        case Kind::Coins: r.coins = saturatingAdd(r.coins, static_cast<float>(amount)); break;
+        case Kind::Seconds: r.seconds = saturatingAdd(r.seconds, n); break;
+        case Kind::Gems: r.gems = saturatingAdd(r.gems, n); break;
+        case Kind::Spins: r.spins = saturatingAdd(r.spins, n); break;
+        }
+    };
+    for (const Record& rec : kRecords) {
+        if (!s.has(rec.key)) continue;
+        // A damaged amount (out of range, not finite) counts as none, as a start drops it.
+        add(rec.kind, rec.kind == Kind::Coins ? static_cast<double>(saved::getFloat(s, rec.key, 0))
+                                              : static_cast<double>(saved::getInt(s, rec.key, 0)));
+    }
+    const int32_t day = saved::getIntIn(s, saved::kPendingDay, -1, 0, 6);
+    if (day >= 0) add(kDayPrizes[static_cast<size_t>(day)].kind, kDayPrizes[static_cast<size_t>(day)].amount);
+    return r;
+}
+
 std::string restoredText(const Restored& r, bool ru) {
     std::string parts;
     auto add = [&](const std::string& part) { parts += (parts.empty() ? "+" : ", +") + part; };
@@ -117,19 +140,20 @@ void MainScript::restoreOwed(owed::Kind kind, double amount) {
 
 void MainScript::RecoverOwed() {
     Store& s = store();
-    bool found = false;
+    const owed::Restored owed = owed::owedIn(s);
+    bool found = s.has(saved::kPendingDay);
+    s.remove(saved::kPendingDay);
     for (const owed::Record& r : owed::kRecords) {
-        if (!s.has(r.key)) continue;
-        found = true;
-        // A damaged amount (out of range, not finite) is dropped rather than credited.
-        const double amount = r.kind == owed::Kind::Coins ? static_cast<double>(saved::getFloat(s, r.key, 0))
-                                                           : static_cast<double>(saved::getInt(s, r.key, 0));
+        found = found || s.has(r.key);
         s.remove(r.key);
-        restoreOwed(r.kind, amount);
     }
-    found = RecoverDayReward() || found;
+    if (!found) return;
+    restoreOwed(owed::Kind::Coins, owed.coins);
+    restoreOwed(owed::Kind::Seconds, owed.seconds);
+    restoreOwed(owed::Kind::Gems, owed.gems);
+    restoreOwed(owed::Kind::Spins, owed.spins);
     // The credited balances and the end of what was owed reach storage in the same flush.
-    if (found) flushStore();
+    flushStore();
 }
 
 void MainScript::RestoredToString() {

@@ -28,8 +28,19 @@ inline constexpr Record kWheelGems{saved::kPendingGems, Kind::Gems};
 inline constexpr Record kWheelSeconds{saved::kPendingWheelSeconds, Kind::Seconds};
 inline constexpr Record kDoubleMoneyPrize{saved::kPendingSeconds, Kind::Seconds};  // the double-income prize window
 
-// Every record a start credits (the calendar's day is its own: its kind depends on the day).
+// Every window's record a start credits; the calendar's day (saved::kPendingDay) is its own,
+// as its kind depends on the day.
 inline constexpr Record kRecords[] = {kMoneyPrize, kLvlUp, kOffline, kWheelCoins, kWheelGems, kWheelSeconds, kDoubleMoneyPrize};
+
+// What a calendar day owes, shown and not yet pressed: its reward (rewards/daily.cpp pays it).
+struct DayPrize {
+    Kind kind;
+    int32_t amount;
+};
+inline constexpr DayPrize kDayPrizes[7] = {
+    {Kind::Coins, 50000},  {Kind::Spins, 3},       {Kind::Coins, 1000000}, {Kind::Gems, 15},
+    {Kind::Seconds, 300},  {Kind::Coins, 5000000}, {Kind::Gems, 45},
+};
 
 // What a start credited, for its notice.
 struct Restored {
@@ -39,6 +50,9 @@ struct Restored {
     int32_t spins = 0;
     bool any() const { return coins > 0 || seconds > 0 || gems > 0 || spins > 0; }
 };
+
+// What the records in `s` owe, read as a start reads them (the import's preview counts it).
+Restored owedIn(const Store& s);
 
 // The notice of what a start credited: "Restored from your last visit: +36.1K coins, +15 gems".
 std::string restoredText(const Restored& r, bool russian);

@@ -1,5 +1,6 @@
 // The seven-day calendar, checked once per start, its day rewards, and the gems-for-ads
 // button with its five-a-day limit (reset by the same check).
+#include <iterator>
 #include <string>
 
 #include "core/main_script.hpp"
@@ -16,15 +17,9 @@ namespace {
 
 constexpr int32_t kDays = 7;
 
-// What each day of the calendar pays.
-struct DayPrize {
-    owed::Kind kind;
-    int32_t amount;
-};
-constexpr DayPrize kDayPrizes[kDays] = {
-    {owed::Kind::Coins, 50000}, {owed::Kind::Spins, 3},  {owed::Kind::Coins, 1000000}, {owed::Kind::Gems, 15},
-    {owed::Kind::Seconds, 300}, {owed::Kind::Coins, 5000000}, {owed::Kind::Gems, 45},
-};
+using owed::DayPrize;
+using owed::kDayPrizes;
+static_assert(std::size(kDayPrizes) == kDays);
 
 std::string dayKey(int32_t day) { return "DayRewardGet_" + fmt::integer(day); }
 
@@ -88,15 +83,6 @@ void MainScript::DailyCheck() {
     if (DailyRewardBox[today] == 0) s.setInt(saved::kPendingDay, DayReward);
     DailyRewardBox[today] = 1;
     s.setInt(dayKey(DayReward), 1);
-}
-
-bool MainScript::RecoverDayReward() {
-    Store& s = store();
-    if (!s.has(saved::kPendingDay)) return false;
-    const int32_t day = saved::getIntIn(s, saved::kPendingDay, -1, 0, kDays - 1);
-    s.remove(saved::kPendingDay);
-    if (day >= 0) restoreOwed(kDayPrizes[static_cast<size_t>(day)].kind, kDayPrizes[static_cast<size_t>(day)].amount);
-    return true;
 }
 
 void MainScript::DailyRewardVoid(int32_t index) {
