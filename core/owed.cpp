@@ -17,13 +17,22 @@ namespace owed {
 
 namespace {
 
-// Russian nouns after a count: 1, 21 ... take `one`; 2-4, 22-24 ... `few`; the rest `many`.
-const char* russianPlural(int64_t n, const char* one, const char* few, const char* many) {
+// The noun after each kind's count: English one, other; Russian after 1 (21 ...), after 2-4
+// (22-24 ...), otherwise.
+constexpr const char* kNouns[][5] = {
+    {" coin", " coins", " монета", " монеты", " монет"},
+    {" second of double income", " seconds of double income", " секунда двойного дохода",
+     " секунды двойного дохода", " секунд двойного дохода"},
+    {" gem", " gems", " алмаз", " алмаза", " алмазов"},
+    {" free spin", " free spins", " бесплатное вращение", " бесплатных вращения", " бесплатных вращений"},
+};
+
+const char* noun(Kind kind, int64_t n, bool ru) {
+    const char* const* forms = kNouns[static_cast<int>(kind)];
+    if (!ru) return forms[n == 1 ? 0 : 1];
     const int64_t tens = n % 100, units = n % 10;
-    if (tens >= 11 && tens <= 14) return many;
-    if (units == 1) return one;
-    if (units >= 2 && units <= 4) return few;
-    return many;
+    if (tens >= 11 && tens <= 14) return forms[4];
+    return forms[units == 1 ? 2 : units >= 2 && units <= 4 ? 3 : 4];
 }
 
 }  // namespace
@@ -52,24 +61,20 @@ Restored owedIn(const Store& s) {
 }
 
 std::string restoredText(const Restored& r, bool ru) {
-    std::string parts;
-    auto add = [&](const std::string& part) { parts += (parts.empty() ? "+" : ", +") + part; };
-    if (r.coins > 0) {
-        // Shortened amounts ("36.1K") read as a quantity; a plain one takes its own noun form.
-        const auto whole = static_cast<int64_t>(r.coins + 0.5f);
-        const bool plain = r.coins < 1000;
-        add(shortCoinText(r.coins) + (ru ? (plain ? russianPlural(whole, " монета", " монеты", " монет") : " монет")
-                                         : (plain && whole == 1 ? " coin" : " coins")));
-    }
-    if (r.gems > 0)
-        add(fmt::integer(r.gems) + (ru ? russianPlural(r.gems, " алмаз", " алмаза", " алмазов") : r.gems == 1 ? " gem" : " gems"));
-    if (r.seconds > 0)
-        add(fmt::integer(r.seconds) + (ru ? russianPlural(r.seconds, " секунда", " секунды", " секунд") + std::string(" двойного дохода")
-                                          : r.seconds == 1 ? " second of double income" : " seconds of double income"));
-    if (r.spins > 0)
-        add(fmt::integer(r.spins) + (ru ? russianPlural(r.spins, " бесплатное вращение", " бесплатных вращения", " бесплатных вращений")
-                                        : r.spins == 1 ? " free spin" : " free spins"));
-    return (ru ? "Восстановлено с прошлого визита: " : "Restored from your last visit: ") + parts;
+    std::string out = ru ? "Восстановлено с прошлого визита: " : "Restored from your last visit: ";
+    const char* sep = "+";
+    auto add = [&](Kind kind, const std::string& amount, int64_t n) {
+        out += sep;
+        out += amount;
+        out += noun(kind, n, ru);
+        sep = ", +";
+    };
+    // A shortened amount ("36.1K") reads as many; a plain one takes its own noun form.
+    if (r.coins > 0) add(Kind::Coins, shortCoinText(r.coins), r.coins < 1000 ? static_cast<int64_t>(r.coins + 0.5f) : 0);
+    if (r.gems > 0) add(Kind::Gems, fmt::integer(r.gems), r.gems);
+    if (r.seconds > 0) add(Kind::Seconds, fmt::integer(r.seconds), r.seconds);
+    if (r.spins > 0) add(Kind::Spins, fmt::integer(r.spins), r.spins);
+    return out;
 }
 
 }  // namespace owed
