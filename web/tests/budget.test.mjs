@@ -6,8 +6,9 @@ import { test, assert } from './harness.mjs';
 import { fetchRaw, pageFiles, wireSizes } from './wire.mjs';
 
 // Bytes on the wire of the whole page (brotli, as served): raise it only for a reason, in the
-// commit that needs it.
-export const PAGE_BUDGET_BYTES = 190 * 1024;
+// commit that needs it. 190 → 195 KiB (under 200 KB): the web's ad network's adapter in the game
+// (1.7 KiB of wasm) and the keyboard's layer rules (1.2 KiB of script).
+export const PAGE_BUDGET_BYTES = 195 * 1024;
 
 test('wire: pre-compressed copies with their headers, and the page within its budget', async ({ openGame, baseUrl }) => {
   const wasm = new URL('wasm/twohouses.wasm', baseUrl).href;
