@@ -61,12 +61,8 @@ bool ads3minDBPredl(MainScript& m) {
 // pending prizes of other windows are not touched.
 bool adsDropPredl(MainScript& m) {
     if (m.AdsRandom != 3 || !closeAdsPredl(m)) return false;
-    m.PremMoney = saturatingAdd(m.PremMoney, m.DropPremInt);
-    TH_SAVE_OF(m, PremMoney);
-    m.Money += m.DropMoneyKoef;
-    TH_SAVE_OF(m, Money);
-    m.MoneyVidZnKoef = (m.Money - m.MoneyVidZn) / m.fps;
-    m.CostProverkaVoid();
+    m.payGems(m.DropPremInt);
+    m.payCoins(m.DropMoneyKoef);
     m.MoneyTakeAnimVoid();
     m.AlmazTakeAnimVoid();
     if (m.sound()) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/main_script.hpp"
+#include "platform/math.hpp"
 #include "core/saved.hpp"
 
 namespace th {
@@ -73,7 +74,7 @@ void MainScript::BoostMenu_1_Void() {
         // The prompt's gift is paid once, and saved with the mark that it was paid: any flush
         // from now on (a quit within the second) holds both.
         if (!store().has(saved::kObuchDengi)) {
-            Money += kTutorialGift;
+            Money = saturatingAdd(Money, kTutorialGift);
             TH_SAVE(Money);
         }
         store().setInt(saved::kObuchDengi, 1);

@@ -16,6 +16,7 @@
     X(int32_t, Lvl, 1)                                      \
     X(int32_t, LvlUpInt, 0)                                 \
     X(int32_t, IntToLvlUp, 0)                               \
+    X(float, LvlUpMoneyKoef, 0) /* the open level-up window's reward */ \
     X(int32_t, AdsBoostBuildIndex, 0)                       \
     X(int32_t, VibranDomInt, 0)                             \
     X(int32_t, BdfAdR, 0)                                   \

@@ -5,7 +5,9 @@
 #include <limits>
 
 #include "core/main_script.hpp"
+#include "core/owed.hpp"
 #include "core/saved.hpp"
+#include "platform/math.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -39,7 +41,6 @@ void MainScript::LvlTap() {
 }
 
 void MainScript::LvlUp() {
-    Store& s = store();
     // An unfinished tutorial always grows the threshold from 45, whatever it was.
     if (ObuchClick != 50) IntToLvlUp = 45;
     // A held build button must not keep building behind the window.
@@ -55,7 +56,11 @@ void MainScript::LvlUp() {
     MoneyKoef = (TapCost * static_cast<float>(TapCostAdsInd) * 120.0f +
                  FixedMoney * static_cast<float>(FixedMoneyKoef) * 60.0f) *
                 0.5f;
+    if (!std::isfinite(MoneyKoef)) MoneyKoef = std::numeric_limits<float>::max();
     if (MoneyKoef < 20000.0f) MoneyKoef = static_cast<float>(random().range(15000, 21000));
+    // The window keeps its own reward: MoneyKoef is every prize window's and may change under it.
+    // A level gained while the window still shows the last one's reward adds to it.
+    LvlUpMoneyKoef = LvlUpMenuAnimator.getBool("Active") ? saturatingAdd(LvlUpMoneyKoef, MoneyKoef) : MoneyKoef;
 
     LvlUpInt = 0;
     TH_SAVE(LvlUpInt);
@@ -64,7 +69,7 @@ void MainScript::LvlUp() {
     LvlSlider.setMax(static_cast<float>(IntToLvlUp));
     LvlSlider.setValue(static_cast<float>(LvlUpInt));
 
-    LvlUpCost_Text.setText(rewardText(MoneyKoef));
+    LvlUpCost_Text.setText(rewardText(LvlUpMoneyKoef));
 
     MoneyObmenKoef_1 = raiseRate(MoneyObmenKoef_1, 1.018f);
     TH_SAVE(MoneyObmenKoef_1);
@@ -75,7 +80,7 @@ void MainScript::LvlUp() {
     MoneyObmenKoef_4 = raiseRate(MoneyObmenKoef_4, 1.0255f);
     TH_SAVE(MoneyObmenKoef_4);
     // The new level's reward is owed until its window pays it, in the same flush as the level.
-    s.setFloat(saved::kPendingCoins, MoneyKoef);
+    owe(owed::kLvlUp, LvlUpMoneyKoef);
 
     flushStore();
 
@@ -89,11 +94,8 @@ void MainScript::LvLUpMenuClose() {
     if (!LvlUpMenuAnimator.getBool("Active")) return;
     OptimizeVoid();
     LvlUpMenuAnimator.setBool("Active", false);
-    Money += MoneyKoef;
-    TH_SAVE(Money);
-    store().remove(saved::kPendingCoins);
-    MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
-    CostProverkaVoid();
+    payCoins(LvlUpMoneyKoef);
+    settle(owed::kLvlUp);
     flushStore();
     MoneyTakeAnimVoid();
     if (sound()) CoinsTakeSound.play();
@@ -115,19 +117,22 @@ void MainScript::LvlUpX3Void() {
         return;
     }
     PremMoney -= 5;
-    // Flushed later, when the prize window pays.
     TH_SAVE(PremMoney);
-    MoneyKoef *= 3;
+    MoneyKoef = saturatingAdd(saturatingAdd(LvlUpMoneyKoef, LvlUpMoneyKoef), LvlUpMoneyKoef);
     PremMoneyToString();
     LvlUpMenuAnimator.setBool("Active", false);
+    // The gems spent, the end of this window's record and the prize window's own reach storage
+    // in the flush the prize window opens with.
+    settle(owed::kLvlUp);
     MoneyPrizeVoid();
 }
 
 // "LvlUpX2" watched: the level-up's coins doubled, paid through the coin prize window.
 bool MainScript::lvlUpAdDouble() {
     if (!LvlUpMenuAnimator.getBool("Active")) return false;
-    MoneyKoef *= 2;
+    MoneyKoef = saturatingAdd(LvlUpMoneyKoef, LvlUpMoneyKoef);
     LvlUpMenuAnimator.setBool("Active", false);
+    settle(owed::kLvlUp);
     OpenMoneyPrizeMenu();
     return true;
 }

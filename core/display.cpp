@@ -4,6 +4,7 @@
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
 #include "platform/formats.hpp"
+#include "platform/math.hpp"
 
 namespace th {
 
@@ -30,7 +31,7 @@ std::string gemCountText(int32_t n) {
 
 void MainScript::Update() {
     if (MoneyVidZn < Money)
-        MoneyVidZn += MoneyVidZnKoef;
+        MoneyVidZn = saturatingAdd(MoneyVidZn, MoneyVidZnKoef);
     else
         MoneyVidZn = Money;
     MoneyToString();

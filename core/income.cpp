@@ -2,13 +2,14 @@
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
 #include "platform/clock.hpp"
+#include "platform/math.hpp"
 
 namespace th {
 
 Routine MainScript::FixedMoneyIe() {
     for (;;) {
         co_await wait(1);
-        Money += FixedMoney * static_cast<float>(FixedMoneyKoef);
+        Money = saturatingAdd(Money, FixedMoney * static_cast<float>(FixedMoneyKoef));
         MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
         TH_SAVE(Money);
         store().setString(saved::kLastSession, dateTimeText(clock().now()));

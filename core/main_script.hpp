@@ -17,6 +17,7 @@
 #include "construction/construction_fields.hpp"
 #include "core/core_fields.hpp"
 #include "core/effect.hpp"
+#include "core/owed.hpp"
 #include "core/reward_tags.hpp"
 #include "offline/offline_fields.hpp"
 #include "platform/fields.hpp"
@@ -79,6 +80,22 @@ public:
     Routine FixedMoneyIe();
     void CostProverkaVoid();
     void BoostButtonsCostProverkaVoid();
+
+    // ----- amounts owed by the windows that show them (core/owed.hpp) -----
+    // A window owes its amount under its own record from the moment it shows it until it pays
+    // it (or hands it on to a prize window); settle ends the record in the flush that pays.
+    void owe(const owed::Record& r, float amount);
+    void owe(const owed::Record& r, int32_t amount);
+    void settle(const owed::Record& r);
+    // The one credit of each kind: saturating, saved, with the displays it changes.
+    void payCoins(float coins);
+    void paySeconds(int32_t seconds);
+    void payGems(int32_t gems);
+    // A step of Loading, before the balances are read: credits what the last run still owed
+    // into their saved keys, for the notice RestoredToString shows as the loading screen ends.
+    void RecoverOwed();
+    void restoreOwed(owed::Kind kind, double amount);
+    void RestoredToString();
 
     // ===================================================================================
     // construction/ operations
@@ -155,11 +172,6 @@ public:
     void CheckOfflineIncome();
     void OfflineDohodClose();
     void DoubleOfflineDohodVoid();
-    // The income the open window shows is owed from the moment it shows it until it is taken
-    // (or handed to the coin prize window), so a game killed meanwhile loses nothing: Drop ends
-    // it, Recover (a step of Loading) credits one a killed game left.
-    void DropPendingOffline();
-    void RecoverOfflineIncome();
 
     // ----- the two upgrades of the offline limits -----
     void OfflineDohodToString();
@@ -188,8 +200,6 @@ public:
     void MoneyPrizeVoid();
     void OpenMoneyPrizeMenu();
     void MoneyPrizeMenuClose();
-    // A step of Loading: credits a coin prize whose window was still open when the game ended.
-    void RecoverMoneyPrize();
     void PremMoneyPrizeMenuClose();
 
     // ----- double income -----
@@ -403,6 +413,7 @@ public:
 
 private:
     App* app_;
+    owed::Restored restored_;  // what this start credited, until its notice shows
     Routines routines_;
     // The host's head start on the first loading screen; spent by the end of Loading.
     double loadingShown_ = 0;

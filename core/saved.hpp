@@ -13,13 +13,20 @@
 
 namespace th::saved {
 
-// Amounts the player has earned or paid for but not yet received, each present exactly while
-// it is owed: a start that finds one credits it, so a game killed before the reward reached its
-// balance loses nothing. Each is written in the same flush as the price it was bought with.
-inline constexpr std::string_view kPendingCoins = "MoneyPrizePending";    // float: coin prize window, level-up, wheel coins
-inline constexpr std::string_view kPendingSeconds = "DoubleTimePending";  // int: double-income prize window, wheel seconds
-inline constexpr std::string_view kPendingGems = "PremPrizePending";      // int: the wheel's gems not yet taken
-inline constexpr std::string_view kPendingOffline = "OfflineDohodPending";  // float: the offline-income window
+// Amounts the player has earned or paid for but not yet received, one key for each window that
+// shows one (core/owed.hpp), each present exactly while it is owed: a start that finds one
+// credits it, so a game killed before the reward reached its balance loses nothing. Each is
+// written in the same flush as the price it was bought with. Saves of earlier versions kept the
+// level-up's and the wheel's coins under "MoneyPrizePending" and the wheel's seconds under
+// "DoubleTimePending"; those keys are still read and credited the same way.
+inline constexpr std::string_view kPendingCoins = "MoneyPrizePending";          // float: the coin prize window
+inline constexpr std::string_view kPendingLvlUp = "LvlUpPending";               // float: the level-up window
+inline constexpr std::string_view kPendingOffline = "OfflineDohodPending";      // float: the offline-income window
+inline constexpr std::string_view kPendingWheelCoins = "RuletkaMoneyPending";   // float: the wheel's coins
+inline constexpr std::string_view kPendingGems = "PremPrizePending";            // int: the wheel's gems
+inline constexpr std::string_view kPendingWheelSeconds = "RuletkaTimePending";  // int: the wheel's seconds
+inline constexpr std::string_view kPendingSeconds = "DoubleTimePending";        // int: the double-income prize window
+inline constexpr std::string_view kPendingDay = "DayRewardPending";             // int: the calendar day shown, not yet pressed
 
 // Keys that save no field of their own name.
 inline constexpr std::string_view kLastSession = "LastSession";  // string: when the game was last seen running
@@ -90,9 +97,13 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"zDADTF", KeyType::Int, 0, kIntMax},
     {"AgreementInt", KeyType::Int, 0, 1},
     {kPendingCoins, KeyType::Float, 0, kFloatMax},
-    {kPendingSeconds, KeyType::Int, 0, kIntMax},
-    {kPendingGems, KeyType::Int, 0, kIntMax},
+    {kPendingLvlUp, KeyType::Float, 0, kFloatMax},
     {kPendingOffline, KeyType::Float, 0, kFloatMax},
+    {kPendingWheelCoins, KeyType::Float, 0, kFloatMax},
+    {kPendingGems, KeyType::Int, 0, kIntMax},
+    {kPendingWheelSeconds, KeyType::Int, 0, kIntMax},
+    {kPendingSeconds, KeyType::Int, 0, kIntMax},
+    {kPendingDay, KeyType::Int, 0, 6},  // a day of the week's calendar
     // The building groups of both houses; the pieces a group has bound its BuildIndex further
     // (past its last piece it is complete), and its first price and income bound its Cost and
     // FixedCost from below.
@@ -183,13 +194,6 @@ inline std::string get(const Store& s, std::string_view key, const std::string& 
 inline void put(Store& s, std::string_view key, int32_t v) { s.setInt(key, v); }
 inline void put(Store& s, std::string_view key, float v) { s.setFloat(key, v); }
 inline void put(Store& s, std::string_view key, const std::string& v) { s.setString(key, v); }
-
-// Reads and removes a pending amount (0 when none, or when it is out of range).
-inline int32_t takeInt(Store& s, std::string_view key) {
-    const int32_t v = getInt(s, key, 0);
-    s.remove(key);
-    return v;
-}
 
 // One more, held at the int's maximum: a saved counter at its limit (an edited save, or years of
 // play) must not overflow into undefined behaviour.

@@ -38,9 +38,9 @@ void MainScript::Loading() {
     auto groupComplete = [&](size_t i) { return i < Build_1_Class_Box.size() && Build_1_Class_Box[i].complete(); };
     if (groupComplete(0) || groupComplete(1)) UnlockTextEmptyOtPustoti.setActive(false);
 
+    // What the last run still owed goes into the balances before they are read.
+    RecoverOwed();
     TH_LOAD(s, Money, 600);
-    RecoverMoneyPrize();
-    RecoverOfflineIncome();
     MoneyVidZn = Money;
     MoneyVidZnKoef = 0;
     CostProverkaVoid();
@@ -53,11 +53,6 @@ void MainScript::Loading() {
     TapCostToString();
 
     TH_LOAD(s, PremMoney, 0);
-    // Gems won on the wheel and not taken when the last run ended.
-    if (s.has(saved::kPendingGems)) {
-        PremMoney = saturatingAdd(PremMoney, saved::takeInt(s, saved::kPendingGems));
-        TH_SAVE(PremMoney);
-    }
     PremMoneyToString();
 
     TH_LOAD(s, PremAdsInt, 0);
@@ -109,11 +104,6 @@ void MainScript::Loading() {
     }
 
     TH_LOAD(s, DoubleTime, 0);
-    // Seconds a prize window or the wheel still owed when the last run ended.
-    if (s.has(saved::kPendingSeconds)) {
-        DoubleTime = saturatingAdd(DoubleTime, saved::takeInt(s, saved::kPendingSeconds));
-        TH_SAVE(DoubleTime);
-    }
     if (DoubleTime != 0) {
         TimeDmPanel.setActive(true);
         FixedMoneyKoef = 2;
@@ -241,6 +231,8 @@ Routine MainScript::LoadingIe() {
     CheckOfflineIncome();
     LoadingMenu.setActive(false);
     inputsAtPlay_ = app().inputs();
+    // Said once the game is on screen: the balances already hold what the last visit owed.
+    RestoredToString();
     Cam_SC.RealSpeed = Cam_SC.Speed;
     TH_LOAD(store(), zDADTF, 0);
     // A second loading screen in one run (consent withdrawn and given again) must not start a

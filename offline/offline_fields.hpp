@@ -4,6 +4,7 @@
 // of its two upgrade rows.
 // Rows: X(type, name, initial); see platform/fields.hpp.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "offline/time_sc.hpp"
@@ -16,6 +17,9 @@
     X(int32_t, OfflineBoostDohodCost, 2000)                 \
     X(int32_t, OfflineBoostTimeCost, 2000)                  \
     X(float, Dohod, 0)                                      \
+    /* the open window's absence: the "LastSession" it began at and the seconds it shows */ \
+    X(std::string, OfflineSince, {})                        \
+    X(int32_t, OfflineShownSeconds, 0)                      \
     X(TimeSc, TSC, {})                                      \
     /* view handles: the offline-income window */           \
     X(NodeRef, OfflineDohodMenu, {})                        \

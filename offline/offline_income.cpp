@@ -1,13 +1,16 @@
 // Offline income: what the houses earned while the game was away, offered once the player is
 // back, taken as it is or doubled through a rewarded ad.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/display.hpp"
 #include "core/main_script.hpp"
 #include "platform/clock.hpp"
 #include "core/saved.hpp"
 #include "platform/formats.hpp"
+#include "platform/math.hpp"
 
 namespace th {
 
@@ -20,18 +23,29 @@ constexpr float kSmallestOffer = 1000;
 }  // namespace
 
 void MainScript::CheckOfflineIncome() {
-    TSC.CheckOffline();
+    // A window still open measures from the "LastSession" that opened it, so a second absence
+    // adds to the offer instead of replacing it with the time since the window showed.
+    const bool reopen = OfflineDohodAnimator.getBool("Active") && !OfflineSince.empty();
+    if (reopen)
+        TSC.CheckOfflineSince(OfflineSince);
+    else
+        TSC.CheckOffline();
     int32_t s = TSC.Seconds;
+    // Never less than the window already shows (a clock set back meanwhile).
+    if (reopen) s = std::max(s, OfflineShownSeconds);
     if (s < kShortestPaidAbsence) return;
     s = std::min(s, kLongestShownAbsence);
 
     // The time shown is the whole absence; the amount counts only up to the paid time limit.
     const float paidSeconds = static_cast<float>(std::min(OfflineTimeSeconds, s));
-    const float amount = (OfflineDohodLimit / 100.0f) * (FixedMoney * paidSeconds);
-    // Only an amount that opens the window replaces the pending one, so a short second absence
-    // while the window is open cannot make the take button pay less than the window shows.
+    float amount = (OfflineDohodLimit / 100.0f) * (FixedMoney * paidSeconds);
+    if (!std::isfinite(amount)) amount = std::numeric_limits<float>::max();
+    // Nor less coins than it shows (the income or the limits changed meanwhile).
+    if (reopen) amount = std::max(amount, Dohod);
     if (amount >= kSmallestOffer) {
+        if (!reopen) OfflineSince = store().getString(saved::kLastSession);
         Dohod = amount;
+        OfflineShownSeconds = s;
         OfflineRealTimeText.setText(fmt::hms(s));
         OfflineIncomeText.setText(shortCoinText(Dohod));
         // The window covers the build list, and a hold whose release came while the game was
@@ -41,7 +55,7 @@ void MainScript::CheckOfflineIncome() {
         OfflineDohodAnimator.setBool("Active", true);
         // Owed from now on, and the absence it pays for ends now: a game killed with the window
         // open gets the amount at its next start, and no second offer for the same time away.
-        store().setFloat(saved::kPendingOffline, Dohod);
+        owe(owed::kOffline, Dohod);
         store().setString(saved::kLastSession, dateTimeText(clock().now()));
         flushStore();
     }
@@ -52,34 +66,27 @@ void MainScript::CheckOfflineIncome() {
     if (length >= 4 && length <= 6 && length - 4 < CoinsOfflineDohod.size()) CoinsOfflineDohod[length - 4].setActive(true);
 }
 
-void MainScript::OfflineDohodClose() {
-    // Pays only from the open window, once. MoneyKoef is left alone: a coin prize window open
-    // under this one pays what it shows.
-    if (!OfflineDohodAnimator.getBool("Active")) return;
-    Money += Dohod;
-    TH_SAVE(Money);
-    MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
-    CostProverkaVoid();
-    MoneyTakeAnimVoid();
-    if (sound()) CoinsTakeSound.play();
-    store().setString(saved::kLastSession, dateTimeText(clock().now()));
-    OfflineDohodMenu.setActive(false);
-    OfflineDohodAnimator.setBool("Active", false);
-    // The balance and the end of the owed amount reach storage in the same flush.
-    DropPendingOffline();
-    flushStore();
+namespace {
+
+void closeOfflineWindow(MainScript& m) {
+    m.store().setString(saved::kLastSession, dateTimeText(m.clock().now()));
+    m.OfflineDohodMenu.setActive(false);
+    m.OfflineDohodAnimator.setBool("Active", false);
+    m.OfflineSince.clear();
+    m.OfflineShownSeconds = 0;
 }
 
-void MainScript::DropPendingOffline() { store().remove(saved::kPendingOffline); }
+}  // namespace
 
-void MainScript::RecoverOfflineIncome() {
-    Store& s = store();
-    if (!s.has(saved::kPendingOffline)) return;
-    // A damaged (non-finite or negative) amount is dropped rather than credited.
-    const float owed = saved::getFloat(s, saved::kPendingOffline, 0);
-    s.remove(saved::kPendingOffline);
-    Money += owed;
-    s.setFloat(TH_SAVED_KEY(Money), Money);
+void MainScript::OfflineDohodClose() {
+    // Pays only from the open window, once, its own amount: the prize windows keep theirs.
+    if (!OfflineDohodAnimator.getBool("Active")) return;
+    payCoins(Dohod);
+    MoneyTakeAnimVoid();
+    if (sound()) CoinsTakeSound.play();
+    closeOfflineWindow(*this);
+    // The balance and the end of the owed amount reach storage in the same flush.
+    settle(owed::kOffline);
     flushStore();
 }
 
@@ -93,12 +100,10 @@ void MainScript::DoubleOfflineDohodVoid() {
 // it when closed.
 bool MainScript::offlineIncomeAdDouble() {
     if (!OfflineDohodAnimator.getBool("Active")) return false;
-    store().setString(saved::kLastSession, dateTimeText(clock().now()));
-    OfflineDohodAnimator.setBool("Active", false);
-    OfflineDohodMenu.setActive(false);
-    MoneyKoef = Dohod * 2;
-    // The coin prize window owes the doubled amount from here; its flush ends the single one.
-    DropPendingOffline();
+    closeOfflineWindow(*this);
+    MoneyKoef = saturatingAdd(Dohod, Dohod);
+    // The coin prize window owes the doubled amount from here, in the flush that ends this one.
+    settle(owed::kOffline);
     MoneyPrizeVoid();
     return true;
 }

@@ -10,14 +10,20 @@ namespace th {
 
 void TimeSc::CheckOffline() {
     Store& s = Main_SC->store();
-    const DateTime now = Main_SC->clock().now();
     if (!s.has(saved::kLastSession)) return;
-    if (std::optional<DateTime> read = parseDateTime(s.getString(saved::kLastSession))) {
-        dt = *read;
-        ts = now.toSeconds() - dt.toSeconds();
-    } else {
-        s.setString(saved::kLastSession, dateTimeText(now));
+    const std::string stored = s.getString(saved::kLastSession);
+    if (!parseDateTime(stored)) {
+        s.setString(saved::kLastSession, dateTimeText(Main_SC->clock().now()));
+        return;
     }
+    CheckOfflineSince(stored);
+}
+
+void TimeSc::CheckOfflineSince(const std::string& since) {
+    const std::optional<DateTime> read = parseDateTime(since);
+    if (!read) return;
+    dt = *read;
+    ts = Main_SC->clock().now().toSeconds() - dt.toSeconds();
     // Four-digit years span far more seconds than an int holds: a moment centuries away reads
     // as the longest absence either way instead of wrapping round to a small or opposite one.
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();

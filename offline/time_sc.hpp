@@ -1,6 +1,7 @@
 #pragma once
 // The offline-time measurer: how long ago the last recorded moment of play ("LastSession") was.
 #include <cstdint>
+#include <string>
 
 #include "platform/clock.hpp"
 #include "platform/fields.hpp"
@@ -22,6 +23,9 @@ public:
     // Measures Seconds from the stored moment. No moment stored: Seconds is kept. A moment that
     // does not read as a date-time is replaced by now, and the previous measurement stands.
     void CheckOffline();
+    // Measures Seconds from the moment `since` (a "LastSession" text) instead; one that does not
+    // read as a date-time leaves Seconds as it was.
+    void CheckOfflineSince(const std::string& since);
 
     TH_REFLECT_FIELDS(TH_TIME_SC_FIELDS(TH_FIELD_VISIT))
 

@@ -5,14 +5,23 @@
 
 namespace th {
 
-// a + b held at the integer type's limits instead of overflowing into undefined behaviour: an
-// edited save near the maximum, or a clock moved centuries, must not wrap round.
+// a + b held at the type's limits instead of overflowing: an edited save near the maximum, or a
+// clock moved centuries, must not wrap round (integers), and a balance must never become
+// infinite (floats: an infinity shows as "∞", is saved as inf and read back as absent, so the
+// balance would be gone). A NaN amount adds nothing.
 template <class T>
 constexpr T saturatingAdd(T a, std::type_identity_t<T> b) {
-    static_assert(std::is_integral_v<T>, "saturatingAdd is for integers");
-    T sum{};
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
-    return sum;
+    static_assert(std::is_arithmetic_v<T>, "saturatingAdd is for integers and floats");
+    if constexpr (std::is_floating_point_v<T>) {
+        const T sum = a + b;
+        if (sum != sum) return a != a ? T{0} : a;
+        constexpr T top = std::numeric_limits<T>::max();
+        return sum > top ? top : sum < -top ? -top : sum;
+    } else {
+        T sum{};
+        if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+        return sum;
+    }
 }
 
 struct Vec3 {

@@ -11,7 +11,9 @@
 #include "core/app.hpp"
 #include "core/display.hpp"
 #include "core/main_script.hpp"
+#include "core/owed.hpp"
 #include "core/saved.hpp"
+#include "platform/math.hpp"
 #include "platform/formats.hpp"
 #include "presentation/progress_text.hpp"
 
@@ -158,7 +160,9 @@ std::string MainScript::progressSummary(const progress::Values& values) const {
     MemoryStore loaded;
     replaceProgress(loaded, values);
     const std::string level = fmt::integer(saved::getInt(loaded, TH_SAVED_KEY(Lvl), 1));
-    const std::string coins = shortCoinText(saved::getFloat(loaded, TH_SAVED_KEY(Money), 600));
+    // With what its windows still owe, which the start after loading credits.
+    const std::string coins =
+        shortCoinText(saturatingAdd(saved::getFloat(loaded, TH_SAVED_KEY(Money), 600), owed::owedIn(loaded).coins));
     const std::string house1 = piecesText(Build_1_Class_Box, loaded);
     // The second house counts as bought whenever its key is present, as at start-up.
     const bool house2 = loaded.has(TH_SAVED_KEY(BdfAdR));

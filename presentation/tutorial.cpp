@@ -117,6 +117,12 @@ void MainScript::ObuchRestore() {
     ObuchClick = step;
     ObuchClickVoid();
     ObuchClick = stored;
+    // The exchange's pointer, shown at its step, stays up until the exchange is opened; a restart
+    // past that step brings it back while the free deal it points at is still unused.
+    if (step > kExchangeShown && FreeObmen >= 1) {
+        ObmenButton_Animator.setActive(true);
+        ObuchCues();
+    }
     // The step saved its own number; the counter stays where the player left it.
     if (step != stored) store().setInt(TH_SAVED_KEY(ObuchClick), stored);
 }

@@ -48,10 +48,13 @@ void MainScript::ObuchCues() {
         cue = Cue::DoubleIncome;
     else if (ObuchPanel_1.activeSelf() || ObuchPanel_2.activeSelf() || Build1Button_Animator.activeSelf())
         cue = Cue::Build;
-    const bool running = ObuchClick != kFinished || cue != Cue::None;
-    // Past the tutorial: a goal the last finished house set, then a free deal, then a free spin,
-    // and otherwise the tap button. A button the tutorial never revealed does not call.
-    if (!running) {
+    // Held quiet only while the tutorial runs: a pointer still up when it ends (the level-up ends
+    // it) is the one call, but no longer keeps the offer's bubble away.
+    const bool running = ObuchClick != kFinished;
+    // Past the tutorial: a pointer it left up, a goal the last finished house set, then a free
+    // deal, then a free spin, and otherwise the tap button. A button the tutorial never revealed
+    // does not call.
+    if (!running && cue == Cue::None) {
         if (House2GoalHint.activeSelf() || BoostGoalHint.activeSelf())
             cue = Cue::Goal;
         else if (FreeObmen >= 1 && ObmenButton.activeInHierarchy())
@@ -73,7 +76,7 @@ void MainScript::ObuchCues() {
     Lucji4_Button_AlmazPremCue.setActive(false);
     LuchiTapButtonCue.setActive(calls(Cue::Tap));
     // The offer bubble shares the view with the hints: it waits while one is up.
-    AdsPredlAnimatorCue.setActive(!running ? cue != Cue::Goal : cue == Cue::None);
+    AdsPredlAnimatorCue.setActive(running ? cue == Cue::None : cue != Cue::Goal);
 
     // "Hold a build button" says what the opening panel says, and nothing once a piece stands.
     const bool nothingBuilt = std::none_of(Build_1_Class_Box.begin(), Build_1_Class_Box.end(),

@@ -1,8 +1,10 @@
 // The seven-day calendar, checked once per start, its day rewards, and the gems-for-ads
 // button with its five-a-day limit (reset by the same check).
+#include <iterator>
 #include <string>
 
 #include "core/main_script.hpp"
+#include "core/owed.hpp"
 #include "core/saved.hpp"
 #include "platform/clock.hpp"
 #include "platform/formats.hpp"
@@ -14,6 +16,10 @@ namespace th {
 namespace {
 
 constexpr int32_t kDays = 7;
+
+using owed::DayPrize;
+using owed::kDayPrizes;
+static_assert(std::size(kDayPrizes) == kDays);
 
 std::string dayKey(int32_t day) { return "DayRewardGet_" + fmt::integer(day); }
 
@@ -71,7 +77,10 @@ void MainScript::DailyCheck() {
             showDay(DailyPanelBox_Type_3, 0);
         }
     }
-    // Marked at once, so the window shows at the first start of a date only.
+    // Marked at once, so the window shows at the first start of a date only; a day shown is
+    // owed with its mark until a press takes it, so whichever flush stores the mark stores the
+    // debt too, and a game ended with the calendar open gets the day's reward at its next start.
+    if (DailyRewardBox[today] == 0) s.setInt(saved::kPendingDay, DayReward);
     DailyRewardBox[today] = 1;
     s.setInt(dayKey(DayReward), 1);
 }
@@ -81,39 +90,37 @@ void MainScript::DailyRewardVoid(int32_t index) {
     if (!DailyMenuReward.activeSelf()) return;
     DailyMenuReward.setActive(false);
     if (sound()) TapSound.play();
-    switch (index) {
-        case 0:
-        case 2:
-        case 5:
-            MoneyKoef = index == 0 ? 50000.0f : index == 2 ? 1000000.0f : 5000000.0f;
+    // A day the calendar does not have: the window closes and nothing is paid (the day shown
+    // stays owed, and the next start pays it).
+    if (index < 0 || index >= kDays) return;
+    // The day stops being owed in the flush that pays it or hands it to its prize window.
+    store().remove(saved::kPendingDay);
+    const DayPrize& prize = kDayPrizes[static_cast<size_t>(index)];
+    switch (prize.kind) {
+        case owed::Kind::Coins:
+            MoneyKoef = static_cast<float>(prize.amount);
             MoneyPrizeVoid();
             break;
-        case 1:
-            FreeSpin = saturatingAdd(FreeSpin, 3);
+        case owed::Kind::Spins:
+            FreeSpin = saturatingAdd(FreeSpin, prize.amount);
             TH_SAVE(FreeSpin);
-            // The day's mark may be on storage already (a pause since the calendar opened).
             flushStore();
             if (sound()) RewardSound.play();
             break;
-        case 3:
-        case 6:
+        case owed::Kind::Gems:
             PremMoneyPrizeMenuAnimator.setBool("Active", true);
-            PremPrizeInt = index == 3 ? 15 : 45;
+            PremPrizeInt = prize.amount;
             PremMoneyPrizeText.setText(rewards::gemPrizeText(*this, PremPrizeInt));
-            PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
-            TH_SAVE(PremMoney);
+            payGems(PremPrizeInt);
             // Credited as the window opens: flushed now, or a game ended before the next flush
             // loses gems the window showed as given.
             flushStore();
             if (sound()) RewardSound.play();
             break;
-        case 4:
-            DM_Koef = 300;
+        case owed::Kind::Seconds:
+            DM_Koef = prize.amount;
             OpenDoubleMoneyPrizeMenu();
             if (sound()) RewardSound.play();
-            break;
-        default:
-            // A day the calendar does not have: the window closes and nothing is paid.
             break;
     }
 }
@@ -135,8 +142,7 @@ bool MainScript::gemsAdOfTheDay() {
     PremMoneyPrizeMenuAnimator.setBool("Active", true);
     PremPrizeInt = 4;
     PremMoneyPrizeText.setText(rewards::gemPrizeText(*this, PremPrizeInt));
-    PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
-    TH_SAVE(PremMoney);
+    payGems(PremPrizeInt);
     saved::increment(PremAdsInt);
     TH_SAVE(PremAdsInt);
     PremMoneyDayliText1.setText(fmt::integer(PremAdsInt) + " / 5");

@@ -1,7 +1,7 @@
 // Double income: the window with its free, ad and gem offers, the prize window that adds the
 // seconds, and the timer text. The income tick counts the seconds down.
 #include "core/main_script.hpp"
-#include "core/saved.hpp"
+#include "core/owed.hpp"
 #include "platform/formats.hpp"
 #include "platform/math.hpp"
 #include "rewards/prize_texts.hpp"
@@ -31,11 +31,14 @@ Routine MainScript::StrelkaDoubleMenuIE() {
 }
 
 void MainScript::OpenDoubleMoneyPrizeMenu() {
+    // Seconds offered while the window still shows some are added to them: one take adds both.
+    const bool open = DoubleMoneyPrizeMenuAnimator.getBool("Active");
+    DoubleMoneyPrizeInt = open ? saturatingAdd(DoubleMoneyPrizeInt, DM_Koef) : DM_Koef;
     DoubleMoneyPrizeMenuAnimator.setBool("Active", true);
-    DoubleMoneyPrizeText.setText(rewards::doubleIncomeText(*this, DM_Koef));
+    DoubleMoneyPrizeText.setText(rewards::doubleIncomeText(*this, DoubleMoneyPrizeInt));
     // The seconds are owed from now on: they reach storage in the flush that saves what bought
     // them (gems, the free offer, a day's mark), so a kill before the close loses neither.
-    store().setInt(saved::kPendingSeconds, DM_Koef);
+    owe(owed::kDoubleMoneyPrize, DoubleMoneyPrizeInt);
     flushStore();
 }
 
@@ -86,15 +89,9 @@ void MainScript::DoubleMoneyPrizeMenuClose() {
     // A second press of the button before the window is gone must not add the seconds twice.
     if (!DoubleMoneyPrizeMenuAnimator.getBool("Active")) return;
     DoubleMoneyPrizeMenuAnimator.setBool("Active", false);
-    DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
-    TH_SAVE(DoubleTime);
-    store().remove(saved::kPendingSeconds);
-    TimeDmPanel.setActive(true);
-    x2DmPanel.setActive(true);
-    x1DmPanel.setActive(false);
-    FixedMoneyKoef = 2;
-    FixedMoneyToString();
-    DoubleTimeToString();
+    paySeconds(DoubleMoneyPrizeInt);
+    DoubleMoneyPrizeInt = 0;
+    settle(owed::kDoubleMoneyPrize);
     ReopenRuletka();
     if (sound()) RewardSound.play();
     InterstitialRule();

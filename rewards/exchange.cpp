@@ -145,6 +145,8 @@ void MainScript::Obmen8() { buyForGems(*this, 8); }
 // "Obmen1" watched: the amount was fixed when the deal was asked for.
 bool MainScript::exchangeAdDeal() {
     if (!ObmenMenuAnimator.getBool("Active")) return false;
+    // The deal's own rate, as asked for: another window may have offered a prize since.
+    MoneyKoef = static_cast<float>(MoneyObmenKoef_1);
     ObmenMenuAnimator.setBool("Active", false);
     OpenMoneyPrizeMenu();
     return true;

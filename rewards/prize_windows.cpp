@@ -1,17 +1,21 @@
 // The coin and gem prize windows. A coin prize is credited when its window closes; until then
-// it waits in MoneyKoef and, so that a game ended with the window open loses nothing the player
-// already earned or paid for, in the store as well (also while the level-up window or the
-// wheel's coin face shows it).
+// the window keeps it in an amount of its own (MoneyPrizeKoef) and owes it in the store, so that
+// a game ended with the window open loses nothing the player already earned or paid for, and a
+// prize offered by another window meanwhile (MoneyKoef is shared) cannot change what this one pays.
 #include "core/display.hpp"
 #include "core/main_script.hpp"
-#include "core/saved.hpp"
+#include "core/owed.hpp"
+#include "platform/math.hpp"
 
 namespace th {
 
 void MainScript::OpenMoneyPrizeMenu() {
-    MoneyPrizeText.setText(shortCoinText(MoneyKoef));
+    // A prize offered while the window still shows one is added to it: one take pays both.
+    const bool open = MoneyPrizeMenuAnimator.getBool("Active");
+    MoneyPrizeKoef = open ? saturatingAdd(MoneyPrizeKoef, MoneyKoef) : MoneyKoef;
+    MoneyPrizeText.setText(shortCoinText(MoneyPrizeKoef));
     MoneyPrizeMenuAnimator.setBool("Active", true);
-    store().setFloat(saved::kPendingCoins, MoneyKoef);
+    owe(owed::kMoneyPrize, MoneyPrizeKoef);
     flushStore();
 }
 
@@ -21,16 +25,15 @@ void MainScript::MoneyPrizeVoid() {
 }
 
 void MainScript::MoneyPrizeMenuClose() {
-    // A second press of the button before the window is gone must not pay twice.
+    // A second press of the button before the window is gone must not pay twice. The level-up
+    // window is left alone: its doubled or tripled reward closed it already, and one still open
+    // (this prize came from another window) pays its own reward when it is taken.
     if (!MoneyPrizeMenuAnimator.getBool("Active")) return;
-    LvlUpMenuAnimator.setBool("Active", false);
     MoneyPrizeMenuAnimator.setBool("Active", false);
-    Money += MoneyKoef;
-    TH_SAVE(Money);
-    MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
-    CostProverkaVoid();
+    payCoins(MoneyPrizeKoef);
+    MoneyPrizeKoef = 0;
     // The balance and the end of the pending prize reach storage in the same flush.
-    store().remove(saved::kPendingCoins);
+    settle(owed::kMoneyPrize);
     flushStore();
     ReopenRuletka();
     MoneyTakeAnimVoid();
@@ -38,20 +41,10 @@ void MainScript::MoneyPrizeMenuClose() {
     InterstitialRule();
 }
 
-void MainScript::RecoverMoneyPrize() {
-    Store& s = store();
-    if (!s.has(saved::kPendingCoins)) return;
-    // A damaged (non-finite) amount is dropped rather than credited.
-    const float pending = saved::getFloat(s, saved::kPendingCoins, 0);
-    s.remove(saved::kPendingCoins);
-    Money += pending;
-    TH_SAVE(Money);
-    flushStore();
-}
-
 // The prize windows reopen the wheel when it was in use before they opened.
 void MainScript::ReopenRuletka() {
-    if (!RuletkaActiveBool) return;
+    // Not over the wheel's own win window, still showing a prize (this one came from elsewhere).
+    if (!RuletkaActiveBool || RuletkaWinMenuAnimator.getBool("Active")) return;
     RuletkaMenuAnimator.setBool("Active", true);
     if (sound()) WindowSound.play();
 }

@@ -19,6 +19,9 @@ using DailyRewardArray = std::array<int32_t, 7>;
     /* state: the prize windows' amounts, the daily calendar, double income */ \
     X(float, MoneyKoef, 0)                                  \
     X(int32_t, PremPrizeInt, 0)                             \
+    /* what the coin and double-income prize windows show and pay, each its own */ \
+    X(float, MoneyPrizeKoef, 0)                             \
+    X(int32_t, DoubleMoneyPrizeInt, 0)                      \
     X(int32_t, DayReward, 0)                                \
     X(DailyRewardArray, DailyRewardBox, {})                 \
     X(std::string, date, {})                                \

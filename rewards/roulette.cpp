@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/main_script.hpp"
+#include "core/owed.hpp"
 #include "core/saved.hpp"
 #include "platform/formats.hpp"
 #include "platform/math.hpp"
@@ -45,14 +46,14 @@ bool winShows(const MainScript& m, const NodeRef& face) {
     return m.RuletkaWinMenuAnimator.getBool("Active") && face.activeSelf();
 }
 
-// The key under which a sector's prize is owed until it is taken.
-std::string_view pendingKey(WheelPrize prize) {
+// The record under which a sector's prize is owed until it is taken.
+const owed::Record& owedBy(WheelPrize prize) {
     switch (prize) {
-        case WheelPrize::Coins: return saved::kPendingCoins;
-        case WheelPrize::Gems: return saved::kPendingGems;
+        case WheelPrize::Coins: return owed::kWheelCoins;
+        case WheelPrize::Gems: return owed::kWheelGems;
         case WheelPrize::DoubleIncome: break;
     }
-    return saved::kPendingSeconds;
+    return owed::kWheelSeconds;
 }
 
 // Every plain take ends on the wheel again, ready for the next spin.
@@ -145,11 +146,9 @@ Routine MainScript::RuletkaVoidIE() {
     TH_SAVE(RuletkaRandom);
     // The prize is owed from the moment the spin is paid for (a free spin, gems, an ad): both
     // reach storage in this flush, and a start that finds the prize untaken credits it.
-    const WheelSector& owed = wheelSector(rnd);
-    if (owed.prize == WheelPrize::Coins)
-        store().setFloat(saved::kPendingCoins, static_cast<float>(owed.amount));
-    else
-        store().setInt(pendingKey(owed.prize), owed.amount);
+    const WheelSector& won = wheelSector(rnd);
+    RuletkaPrizeInt = won.amount;
+    owe(owedBy(won.prize), won.amount);
     flushStore();
     if (sound()) SpinSound.play();
     const std::string flag = "Prize" + std::to_string(rnd);
@@ -162,7 +161,6 @@ Routine MainScript::RuletkaVoidIE() {
     RWM_DoubleMoney.setActive(false);
     RWM_Money.setActive(false);
     RWM_PremMoney.setActive(false);
-    const WheelSector& won = wheelSector(rnd);
     switch (won.prize) {
         case WheelPrize::DoubleIncome:
             RWM_DoubleMoney.setActive(true);
@@ -194,9 +192,8 @@ Routine MainScript::RuletkaVoidIE() {
 
 void MainScript::RWM_PremMoneyTakeVoid() {
     if (!winShows(*this, RWM_PremMoney)) return;
-    PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
-    TH_SAVE(PremMoney);
-    store().remove(saved::kPendingGems);
+    payGems(RuletkaPrizeInt);
+    settle(owed::kWheelGems);
     flushStore();
     PremMoneyToString();
     backToTheWheel(*this);
@@ -209,15 +206,8 @@ void MainScript::RWM_PremMoneyTakeVoid() {
 
 void MainScript::RWM_DoubleMoneyTakeVoid() {
     if (!winShows(*this, RWM_DoubleMoney)) return;
-    DoubleTime = saturatingAdd(DoubleTime, DM_Koef);
-    TH_SAVE(DoubleTime);
-    store().remove(saved::kPendingSeconds);
-    TimeDmPanel.setActive(true);
-    x2DmPanel.setActive(true);
-    x1DmPanel.setActive(false);
-    FixedMoneyKoef = 2;
-    FixedMoneyToString();
-    DoubleTimeToString();
+    paySeconds(RuletkaPrizeInt);
+    settle(owed::kWheelSeconds);
     backToTheWheel(*this);
     if (sound()) {
         RewardSound.play();
@@ -227,11 +217,8 @@ void MainScript::RWM_DoubleMoneyTakeVoid() {
 
 void MainScript::RWM_MoneyTakeVoid() {
     if (!winShows(*this, RWM_Money)) return;
-    Money += MoneyKoef;
-    TH_SAVE(Money);
-    store().remove(saved::kPendingCoins);
-    MoneyVidZnKoef = (Money - MoneyVidZn) / fps;
-    CostProverkaVoid();
+    payCoins(static_cast<float>(RuletkaPrizeInt));
+    settle(owed::kWheelCoins);
     flushStore();
     backToTheWheel(*this);
     MoneyTakeAnimVoid();
@@ -267,11 +254,10 @@ bool MainScript::wheelAdSpin() {
 bool MainScript::wheelAdTakeGems() {
     if (!winShows(*this, RWM_PremMoney)) return false;
     RuletkaWinMenuAnimator.setBool("Active", false);
-    PremPrizeInt = saturatingAdd(PremPrizeInt, PremPrizeInt);
+    PremPrizeInt = saturatingAdd(RuletkaPrizeInt, RuletkaPrizeInt);
     const std::string shown = rewards::gemPrizeText(*this, PremPrizeInt);
-    PremMoney = saturatingAdd(PremMoney, PremPrizeInt);
-    TH_SAVE(PremMoney);
-    store().remove(saved::kPendingGems);
+    payGems(PremPrizeInt);
+    settle(owed::kWheelGems);
     flushStore();
     OpenPremMoneyPrizeMenu(shown);
     return true;
@@ -280,15 +266,18 @@ bool MainScript::wheelAdTakeGems() {
 bool MainScript::wheelAdTakeDoubleIncome() {
     if (!winShows(*this, RWM_DoubleMoney)) return false;
     RuletkaWinMenuAnimator.setBool("Active", false);
-    DM_Koef = saturatingAdd(DM_Koef, DM_Koef);
+    DM_Koef = saturatingAdd(RuletkaPrizeInt, RuletkaPrizeInt);
+    // The prize window owes the doubled seconds from here, in the flush that ends this record.
+    settle(owed::kWheelSeconds);
     OpenDoubleMoneyPrizeMenu();
     return true;
 }
 
 bool MainScript::wheelAdTakeCoins() {
     if (!winShows(*this, RWM_Money)) return false;
-    MoneyKoef *= 2;
+    MoneyKoef = saturatingAdd(static_cast<float>(RuletkaPrizeInt), static_cast<float>(RuletkaPrizeInt));
     RuletkaWinMenuAnimator.setBool("Active", false);
+    settle(owed::kWheelCoins);
     OpenMoneyPrizeMenu();
     return true;
 }

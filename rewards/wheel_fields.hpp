@@ -18,6 +18,7 @@
     X(int32_t, FreeSpin, 0)                                 \
     X(int32_t, RuletkaRandom, 0)                            \
     X(bool, RuletkaActiveBool, false)                       \
+    X(int32_t, RuletkaPrizeInt, 0) /* the win window's prize, of its face's kind */ \
     /* view handles: the prize wheel and its win window */  \
     X(AnimatorRef, RuletkaMenuAnimator, {})                 \
     X(AnimatorRef, SpinAnimator, {})                        \

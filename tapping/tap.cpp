@@ -7,6 +7,7 @@
 #include "core/app.hpp"
 #include "core/display.hpp"
 #include "core/main_script.hpp"
+#include "platform/math.hpp"
 #include "core/saved.hpp"
 #include "platform/formats.hpp"
 #include "tapping/tap_visual_sc.hpp"
@@ -55,10 +56,10 @@ void MainScript::TapVoid() {
         }
     }
     const float v = tapValue();
-    Money += v;
+    Money = saturatingAdd(Money, v);
     TH_SAVE(Money);
     // The display jumps by the tap at once rather than rolling up to it.
-    MoneyVidZn += v;
+    MoneyVidZn = saturatingAdd(MoneyVidZn, v);
     CostProverkaVoid();
 
     LabelRef label(scene(), TapPrefabText.spawn(TapSpot1.id()));

@@ -141,6 +141,7 @@ TEST(Levels, RewardAndItsText) {
             EXPECT_EQ(shown[4], 'K');
             EXPECT_NEAR(std::stod(shown.substr(0, 4)), g.MoneyKoef / 1000.0, 0.05) << shown;
         }
+        g.LvLUpMenuClose();
     }
 }
 

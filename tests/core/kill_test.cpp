@@ -63,6 +63,7 @@ void offlineShown(TestGame& t, float dohod) {
 }
 void wheelSecondsShown(TestGame& t, int32_t seconds) {
     t.g().DM_Koef = seconds;
+    t.g().RuletkaPrizeInt = seconds;
     t.g().RuletkaWinMenuAnimator.setBool("Active", true);
     t.g().RWM_DoubleMoney.setActive(true);
 }

@@ -256,8 +256,8 @@ TEST(SavedKeys, EachFieldIsReadFromTheKeyOfItsOwnName) {
     };
     // Keys that hold no field of their own name: when the game last ran, the tutorial's gift, and
     // the amounts owed (the families of per-group and per-day keys are read by their records).
-    const std::set<std::string_view> noField = {saved::kLastSession, saved::kObuchDengi, saved::kPendingCoins,
-                                                saved::kPendingSeconds, saved::kPendingGems, saved::kPendingOffline};
+    std::set<std::string_view> noField = {saved::kLastSession, saved::kObuchDengi, saved::kPendingDay};
+    for (const owed::Record& r : owed::kRecords) noField.insert(r.key);
     auto keyOf = [](std::string_view path) { return path.substr(path.rfind('.') + 1); };
     for (const saved::SavedKey& k : saved::kSavedKeys) {
         if (k.perGroup || noField.count(k.key)) continue;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/saved.hpp"
 #include "support/test_game.hpp"
 
 namespace th {
@@ -143,43 +144,65 @@ TEST(OfflineIncome, OnlyAWatchedAdDoublesTheAmountIntoThePrizeWindow) {
     }
 }
 
-TEST(OfflineIncome, ANewAbsenceWhileTheWindowIsOpenReplacesTheOffer) {
+// The page goes away again with the window open: the offer covers the whole absence since the
+// moment that opened the window, never less than it showed, whatever the stored moment says now.
+TEST(OfflineIncome, ASecondAbsenceWithTheWindowOpenAddsToTheOffer) {
     Offline o;
     MainScript& g = o.g();
-    g.FixedMoney = 50;
-    o.backAfter(7200);
-    ASSERT_EQ(g.OfflineIncomeText.text(), "3.0K");
-
-    // Away again with the window still open, now earning more: the offer is recomputed.
     g.FixedMoney = 100;
-    o.backAfter(600);
-    EXPECT_TRUE(o.open());
-    EXPECT_EQ(g.OfflineRealTimeText.text(), "00:10:00");
-    EXPECT_EQ(g.OfflineIncomeText.text(), "6.0K");
-    EXPECT_EQ(g.Dohod, 6000);
+    g.OfflineTimeSeconds = 36000;  // ten hours
+    o.backAfter(3600);
+    ASSERT_EQ(g.OfflineRealTimeText.text(), "01:00:00");
+    ASSERT_EQ(g.OfflineIncomeText.text(), "36.0K");
 
-    // A short absence that would earn less than the window's minimum leaves the offer as shown,
-    // so the take pays what the window says.
-    g.FixedMoney = 10;
-    o.backAfter(300);
-    EXPECT_EQ(g.OfflineRealTimeText.text(), "00:10:00");
-    EXPECT_EQ(g.OfflineIncomeText.text(), "6.0K");
+    auto awayAgain = [&](double seconds) {
+        o.t.app->focus(false);
+        o.t.app->pause(true);
+        o.t.clock.advance(seconds);
+        o.t.app->pause(false);
+        o.t.app->focus(true);
+    };
+    awayAgain(1800);
+    EXPECT_TRUE(o.open());
+    EXPECT_EQ(g.OfflineRealTimeText.text(), "01:30:00");
+    EXPECT_EQ(g.OfflineIncomeText.text(), "54.0K");
+    EXPECT_EQ(g.Dohod, 54000);
+    EXPECT_EQ(o.t.store.getFloat("OfflineDohodPending"), 54000) << "owed as shown";
+
+    // The income fell meanwhile: the time still grows, the amount stays as shown.
+    g.FixedMoney = 1;
+    awayAgain(600);
+    EXPECT_EQ(g.OfflineRealTimeText.text(), "01:40:00");
+    EXPECT_EQ(g.OfflineIncomeText.text(), "54.0K");
+    // A clock set back shows no less either.
+    o.t.clock.advance(-7200);
+    o.t.app->focus(true);
+    EXPECT_EQ(g.OfflineRealTimeText.text(), "01:40:00");
+    EXPECT_EQ(g.OfflineIncomeText.text(), "54.0K");
+    o.t.clock.advance(7200);
+
     const float money = g.Money;
     o.tap("OfflineDohodOtmenaButton");
-    EXPECT_EQ(g.Money, money + 6000);
+    EXPECT_EQ(g.Money, money + 54000);
+    EXPECT_FALSE(o.t.store.has("OfflineDohodPending"));
+    // A later absence counts from the take again.
+    g.FixedMoney = 100;
+    awayAgain(600);
+    EXPECT_EQ(g.OfflineRealTimeText.text(), "00:10:00");
 }
 
-// The amount the window shows is owed from that moment: a game paused and then killed with the
-// window open (the income tick rewriting "LastSession" meanwhile) credits it at the next start,
-// once; one taken or handed to the coin prize window is not credited again.
+
+// The amount the window shows is owed from that moment: a game killed with the window open,
+// with or without a pause first (the income tick rewriting "LastSession" meanwhile), credits it
+// at the next start, once; one taken or handed to the coin prize window is not credited again.
 TEST(OfflineIncome, TheShownAmountSurvivesAKillOnce) {
     struct Way {
         const char* name;
-        std::function<void(TestGame&)> act;  // with the window open showing 6.0K
+        std::function<void(TestGame&)> act;  // with the window open showing 72.0K
         float owed;                          // credited at the next start
     };
     const Way ways[] = {
-        {"left open", [](TestGame&) {}, 6000},
+        {"left open", [](TestGame&) {}, 72000},
         {"taken", [](TestGame& t) { test::tap(t, "OfflineDohodOtmenaButton"); }, 0},
         {"doubled by an ad, its prize window open",
          [](TestGame& t) {
@@ -187,36 +210,49 @@ TEST(OfflineIncome, TheShownAmountSurvivesAKillOnce) {
              t.ads.finish();
              ASSERT_TRUE(t.g().MoneyPrizeMenuAnimator.getBool("Active"));
          },
-         12000},
+         144000},
+        {"away again for half an hour",
+         [](TestGame& t) {
+             t.app->focus(false);
+             t.app->pause(true);
+             t.clock.advance(1800);
+             t.app->pause(false);
+             t.app->focus(true);
+             ASSERT_EQ(t.g().OfflineIncomeText.text(), "90.0K");
+         },
+         90000},
     };
     for (const Way& w : ways) {
-        SCOPED_TRACE(w.name);
-        KillableStore store;
-        store.setInt("ObuchClick", 50);
-        store.setFloat("FixedMoney", 100);
-        float kept = 0;
-        {
-            TestGame t(store, phone(), kContent);
-            store.setString("LastSession", dateTimeText(t.clock.now().plusSeconds(-7200)));
-            t.startPlaying();
-            ASSERT_TRUE(t.g().OfflineDohodAnimator.getBool("Active"));
-            ASSERT_EQ(t.g().OfflineIncomeText.text(), "6.0K");
-            w.act(t);
-            t.advance(3);  // income ticks rewrite "LastSession"
-            t.app->pause(true);
-            kept = t.g().Money;  // what the pause's flush stored
-            store.kill();
-        }
-        for (int start = 0; start < 2; ++start) {
-            SCOPED_TRACE(start == 0 ? "next start" : "the start after");
-            TestGame t(store, phone(), kContent);
-            t.clock.advance(60);
-            t.start();
-            EXPECT_EQ(t.g().Money, kept + w.owed);
-            t.advance(6);
-            EXPECT_FALSE(t.g().OfflineDohodAnimator.getBool("Active")) << "no second offer for the same absence";
-            EXPECT_FALSE(store.has("OfflineDohodPending"));
-            store.kill();
+        for (bool pausedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(w.name) + (pausedFirst ? ", paused, then killed" : ", killed with no pause"));
+            KillableStore store;
+            store.setInt("ObuchClick", 50);
+            store.setFloat("FixedMoney", 100);
+            store.setInt("OfflineTimeSeconds", 36000);
+            {
+                TestGame t(store, phone(), kContent);
+                // Two hours before the check at the end of the loading screen.
+                store.setString("LastSession", dateTimeText(t.clock.now().plusSeconds(-7194)));
+                t.startPlaying();
+                ASSERT_TRUE(t.g().OfflineDohodAnimator.getBool("Active"));
+                ASSERT_EQ(t.g().OfflineIncomeText.text(), "72.0K");
+                w.act(t);
+                t.advance(3);  // income ticks rewrite "LastSession"
+                if (pausedFirst) t.app->pause(true);
+                store.kill();
+            }
+            for (int start = 0; start < 2; ++start) {
+                SCOPED_TRACE(start == 0 ? "next start" : "the start after");
+                const float kept = saved::getFloat(store, "Money", 600);  // what the last flush stored
+                TestGame t(store, phone(), kContent);
+                t.clock.advance(60);
+                t.start();
+                EXPECT_EQ(t.g().Money, kept + (start == 0 ? w.owed : 0));
+                t.advance(6);
+                EXPECT_FALSE(t.g().OfflineDohodAnimator.getBool("Active")) << "no second offer for the same absence";
+                EXPECT_FALSE(store.has("OfflineDohodPending") || store.has("MoneyPrizePending"));
+                store.kill();
+            }
         }
     }
 }

@@ -188,6 +188,20 @@ TEST(SaveTransfer, ExportThenImportOnAnotherDevice) {
     EXPECT_EQ(next.g().VibranDomInt, 0);
 }
 
+// A text saved while a window still owed its amount: the preview counts it with the balance, as
+// the start after loading credits it.
+TEST(SaveTransfer, ThePreviewCountsWhatWindowsStillOwe) {
+    MemoryStore elsewhere;
+    elsewhere.setFloat("Money", 12345);
+    elsewhere.setFloat("LvlUpPending", 36100);
+    TestGame to({}, kContent);
+    to.startPastTutorial();
+    to.transfer.text = progress::exportText(elsewhere.values());
+    to.invoke("SaveImportCheck");
+    const std::string shown = to.g().SaveImport_Text.text();
+    EXPECT_EQ(shown.substr(0, shown.find('\n')), "Level 1 · coins: 48.4K");
+}
+
 TEST(SaveTransfer, RussianSummaryAndMessages) {
     TestGame from({}, kContent);
     playElsewhere(from);

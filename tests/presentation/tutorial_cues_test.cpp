@@ -102,9 +102,11 @@ TEST(TutorialCues, EachStageShowsOneTextItsCountAndOnlyTheControlItPointsAt) {
              build(t);
              t.invoke("LvLUpMenuClose");
          },
-         nullptr, nullptr, {"DoubleMoneButton_Animator", "Lucji3_Button_x2"}},
-        // With the last pointer gone the tutorial is over: still one control calls at a time,
-        // the free double income while it waits, then a free spin, then the tap button.
+         // The level-up ends the tutorial with its last pointer up: that pointer is the one call,
+         // and the offer's bubble may show again.
+         nullptr, nullptr, {"DoubleMoneButton_Animator", "Lucji3_Button_x2", "offer"}},
+        // With the last pointer gone: still one control calls at a time, the free double income
+        // while it waits, then a free spin, then the tap button.
         {"the free double income opened", [](TestGame& t) { t.invoke("DoubleMoneyMenuOpen"); }, nullptr, nullptr,
          {"Lucji3_Button_x2", "offer"}},
         {"the free double income taken",

@@ -109,11 +109,20 @@ TEST(Tutorial, ARestartShowsTheFreeOffersPointersOnlyWhileTheyAreLeft) {
         {30, nullptr, 0, "ObmenButton_Animator", true},
         {38, nullptr, 0, "DoubleMoneButton_Animator", true},
         {38, "FreeDM", 0, "DoubleMoneButton_Animator", false},
+        // The exchange's pointer stays up past its own step until the exchange is used.
+        {38, nullptr, 0, "ObmenButton_Animator", true},
+        {38, "FreeObmen", 0, "ObmenButton_Animator", false},
+        {45, "FreeObmen", 1, "ObmenButton_Animator", true},
+        {50, "FreeObmen", 1, "ObmenButton_Animator", false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "step " << r.step << ", " << (r.freeKey ? r.freeKey : "no key") << " " << r.freeLeft);
         TestGame t({}, kContent);
         t.store.setInt("ObuchClick", r.step);
+        // One pointer calls at a time: the double income's waits behind the exchange's, and
+        // both behind the boost list's prompt, so those are done here.
+        if (std::string(r.pointer) == "DoubleMoneButton_Animator") t.store.setInt("FreeObmen", 0);
+        t.store.setInt("obuchDengi", 1);
         if (r.freeKey) t.store.setInt(r.freeKey, r.freeLeft);
         t.startPlaying();
         EXPECT_EQ(t.active(r.pointer), r.shown);

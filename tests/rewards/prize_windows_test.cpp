@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "core/owed.hpp"
+#include "core/saved.hpp"
 #include "rewards/spin_wheel_sc.hpp"
 #include "rewards_support.hpp"
 
@@ -24,14 +26,15 @@ TEST(PrizeWindows, TheCoinPrizeIsPaidOnceByTheClose) {
     EXPECT_EQ(g.MoneyPrizeText.text(), "1.2K");
     EXPECT_EQ(g.RewardSound.plays(), 1u);
 
-    // The wheel was in use: the close opens it again. The level-up window closes with it.
+    // The wheel was in use: the close opens it again. A level-up window under it (this prize
+    // came from another window) stays open to pay its own reward.
     g.RuletkaActiveBool = true;
     g.LvlUpMenuAnimator.setBool("Active", true);
     const float money = g.Money;
     const uint64_t flushes = t.store.flushes();
     test::tap(t, "MoneyPrizeTakeButton");
     EXPECT_FALSE(g.MoneyPrizeMenuAnimator.getBool("Active"));
-    EXPECT_FALSE(g.LvlUpMenuAnimator.getBool("Active"));
+    EXPECT_TRUE(g.LvlUpMenuAnimator.getBool("Active"));
     EXPECT_EQ(g.Money, money + 1234);
     EXPECT_EQ(t.store.getFloat("Money"), money + 1234);
     EXPECT_EQ(t.store.flushes(), flushes + 1);
@@ -246,6 +249,62 @@ TEST(PrizeWindows, TheDropPaysWhatItsPanelShows) {
     ASSERT_TRUE(t->ads.finish());
     EXPECT_EQ(g.PremMoney, prem + gems);
     EXPECT_EQ(g.Money, money + coins);
+}
+
+// Two windows that each show an amount: the level-up window's reward, then the offline window
+// over it, doubled by an ad into the coin prize window. Each pays its own, once, whether the
+// player takes both or the game is killed (paused first or not) and the next start credits them.
+TEST(PrizeWindows, TwoWindowsShowingAmountsArePaidEachOnce) {
+    enum class End { TakeBoth, KillAtOnce, PauseThenKill };
+    for (End end : {End::TakeBoth, End::KillAtOnce, End::PauseThenKill}) {
+        SCOPED_TRACE(end == End::TakeBoth ? "both taken" : end == End::KillAtOnce ? "killed at once" : "paused, then killed");
+        KillableStore store;
+        float money = 0;
+        {
+            auto t = startOn(store, 0, true, test::phone());
+            MainScript& g = t->g();
+            g.FixedMoney = 1000;  // the level-up pays (100 x 120 + 1000 x 60) / 2
+            t->advance(1.5);      // an income tick records the moment of play
+            g.LvlUpInt = g.IntToLvlUp - 1;
+            g.LvlTap();
+            ASSERT_EQ(g.LvlUpCost_Text.text(), "36.0K");
+            // Away five minutes with the level-up window open: the offline window opens over it.
+            t->app->focus(false);
+            t->app->pause(true);
+            t->clock.advance(300);
+            t->app->pause(false);
+            t->app->focus(true);
+            ASSERT_EQ(g.OfflineIncomeText.text(), "30.0K");
+            test::tap(*t, "OfflineDohodX2Button");
+            t->ads.finish();
+            ASSERT_EQ(g.MoneyPrizeText.text(), "60.0K");
+            money = g.Money;
+            if (end == End::TakeBoth) {
+                test::tap(*t, "MoneyPrizeTakeButton");
+                EXPECT_EQ(g.Money, money + 60000);
+                EXPECT_TRUE(g.LvlUpMenuAnimator.getBool("Active")) << "the level-up window still shows its reward";
+                EXPECT_EQ(g.LvlUpCost_Text.text(), "36.0K");
+                test::tap(*t, "LvlUpCloseButton");
+                EXPECT_EQ(g.Money, money + 96000);
+                for (const owed::Record& r : owed::kRecords) EXPECT_FALSE(store.has(r.key)) << r.key;
+                continue;
+            }
+            if (end == End::PauseThenKill) t->app->pause(true);
+            store.kill();
+            money = saved::getFloat(store, "Money", 600);
+        }
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start == 0 ? "next start" : "the start after");
+            auto t = startOn(store, 0, true);
+            EXPECT_EQ(t->g().Money, money + (start == 0 ? 96000 : 0));
+            if (start == 0) {
+                EXPECT_EQ(t->text("Nehvatka_Text"), "Restored from your last visit: +96.0K coins");
+            }
+            t->app->pause(true);
+            store.kill();
+            money = saved::getFloat(store, "Money", 600);
+        }
+    }
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
         g.MoneyKoef = 0;
         g.PremPrizeInt = 0;
         g.DM_Koef = 0;
-        for (const char* owed : {"MoneyPrizePending", "PremPrizePending", "DoubleTimePending"}) t.store.remove(owed);
+        for (const char* owed : {"RuletkaMoneyPending", "PremPrizePending", "RuletkaTimePending"}) t.store.remove(owed);
         const uint64_t flushes = t.store.flushes();
         spinTo(t, row.sector);
         for (const char* f : faces) EXPECT_EQ(t.active(f), std::string(f) == row.face) << f;
@@ -232,9 +232,11 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
         // The spin saves the prize it owes at once, the double-income prize once more at its
         // end; nothing is credited by the spin.
         EXPECT_EQ(t.store.flushes(), flushes + (row.seconds ? 2 : 1));
-        EXPECT_EQ(t.store.has("MoneyPrizePending"), row.coins != 0);
+        // Under the win window's own records, apart from the prize windows'.
+        EXPECT_EQ(t.store.has("RuletkaMoneyPending"), row.coins != 0);
         EXPECT_EQ(t.store.has("PremPrizePending"), row.gems != 0);
-        EXPECT_EQ(t.store.has("DoubleTimePending"), row.seconds != 0);
+        EXPECT_EQ(t.store.has("RuletkaTimePending"), row.seconds != 0);
+        EXPECT_FALSE(t.store.has("MoneyPrizePending") || t.store.has("DoubleTimePending"));
         takeWheelPrize(t);
     }
 
