@@ -11,6 +11,7 @@ import { fatal, knobs, mark, platformName, showNotice, state, timescale } from '
 import { saveHooks } from './save.js';
 import { frameLoop, phoneGestures } from './loop.js';
 import { publishTestHandle } from './testHandle.js';
+import { bindAbi } from './abi.js';
 import { Transfer } from './transfer.js';
 import { registerWorker, useManifestLanguage } from './install.js';
 
@@ -93,43 +94,13 @@ function showElsewhere(text) {
   state.elsewhere = true;
 }
 
-// The module's calls the page uses.
+// The module's calls the page uses (see abi.js), and the full scene's message in one call, for tests.
 function gameApi(mod) {
-  const api = {
-    // The start in steps: begin, then step while it returns 3 (more to do).
-    initBegin: mod.cwrap('th_init_begin', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number']),
-    initStep: mod.cwrap('th_init_step', 'number', []),
-    initStage: mod.cwrap('th_init_stage', 'string', []),
-    error: mod.cwrap('th_error', 'string', []),
-    start: mod.cwrap('th_start', null, []),
-    // The change calls return the address of a binary message (see wire.js).
-    frame: mod.cwrap('th_frame', 'number', ['number']),
-    changes: mod.cwrap('th_changes', 'number', []),
-    // The full scene's message in parts: begin, then step while it returns 3; then its address.
-    fullSceneBegin: mod.cwrap('th_full_scene_begin', 'number', []),
-    fullSceneStep: mod.cwrap('th_full_scene_step', 'number', ['number']),
-    fullSceneMessage: mod.cwrap('th_full_scene_message', 'number', []),
-    fullSceneJson: mod.cwrap('th_full_scene_json', 'string', []),
-    // Nodes are named by slot and generation; 2 means the node is gone.
-    tap: mod.cwrap('th_tap', 'number', ['number', 'number']),
-    pointer: mod.cwrap('th_pointer', 'number', ['number', 'number', 'number', 'number', 'number']),
-    invoke: mod.cwrap('th_invoke', 'number', ['string', 'number', 'number']),
-    node: mod.cwrap('th_node', 'string', ['string']),
-    nodeAt: mod.cwrap('th_node_at', 'string', ['number', 'number']),
-    field: mod.cwrap('th_field', 'string', ['string']),
-    pause: mod.cwrap('th_pause', null, ['number']),
-    focus: mod.cwrap('th_focus', null, ['number']),
-    quit: mod.cwrap('th_quit', null, []),
-    idleTurn: mod.cwrap('th_idle_turn', null, ['number']),
-    flush: mod.cwrap('th_flush', 'number', []),
-    storeHash: mod.cwrap('th_store_hash', 'string', []),
-    useManualClock: mod.cwrap('th_use_manual_clock', 'number', ['string']),
-    // The full scene in one call, for tests.
-    fullScene: () => {
-      api.fullSceneBegin();
-      while (api.fullSceneStep(1e9) === 3);
-      return api.fullSceneMessage();
-    },
+  const api = bindAbi(mod);
+  api.fullScene = () => {
+    api.fullSceneBegin();
+    while (api.fullSceneStep(1e9) === 3);
+    return api.fullSceneMessage();
   };
   return api;
 }
@@ -231,7 +202,8 @@ async function main() {
   await nextTask();
 
   const lang = (navigator.language || 'en').toLowerCase();
-  const text = (key) => mod.ccall('th_text', 'string', ['string', 'string'], [key, lang]);
+  const api = gameApi(mod);
+  const text = (key) => api.text(key, lang);
 
   if (!(await claimed)) {
     showElsewhere(text);
@@ -248,7 +220,6 @@ async function main() {
   }
 
   await window.__twoHousesPainted; // the loading screen is on screen before the game's long first task
-  const api = gameApi(mod);
   if (!(await startGame(mod, api, rawSave, packBytes, lang))) return;
   await nextTask();
 
@@ -260,6 +231,9 @@ async function main() {
     console.warn(message);
     return false;
   };
+
+  // An operation called as a button calls it (the import's "Load it" calls one).
+  const invoke = (op, arg) => settle(checked(`invoke ${op}`, api.invoke(op, arg === undefined ? 0 : 1, arg ?? 0)));
 
   // What an input changed is shown at once, not a frame later.
   const settle = (result) => {
@@ -290,7 +264,7 @@ async function main() {
   });
 
   mark('renderer');
-  const ads = new AdOverlay(mod, () => settle());
+  const ads = new AdOverlay(api, () => settle());
   await nextTask();
 
   // Less motion asked of the device stills the camera's idle orbit too (the styles still the rest).
@@ -355,12 +329,12 @@ async function main() {
   };
 
   phoneGestures(renderer);
-  publishTestHandle({ mod, api, renderer, ads, loop, scale, settle, checked });
+  publishTestHandle({ mod, api, renderer, ads, loop, scale, invoke });
 
   // An imported progress is stored: this run writes nothing more and the page starts afresh on it.
   transfer.attach({
     ui: document.getElementById('ui'),
-    invoke: (op, arg) => state.invoke(op, arg),
+    invoke,
     restart: () => {
       loop.stop();
       save.letGo();
