@@ -72,6 +72,8 @@ export default defineConfig({
   root: import.meta.dirname,
   base: './',
   plugins: [install(), finishedPage],
+  // The game's worker (src/gameWorker.js) is a module, as the page's own script is.
+  worker: { format: 'es' },
   // No modulepreload polyfill: a browser without the hint loads the glue when it is imported.
   build: { outDir, emptyOutDir: true, target: 'es2022', chunkSizeWarningLimit: 1024, modulePreload: { polyfill: false } },
   // The page reads the wasm entry's list of calls from hosts/web (see src/abi.js).

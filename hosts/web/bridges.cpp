@@ -45,7 +45,10 @@ EM_JS(void, th_js_open, (const char* url), {
     try {
         const u = new URL(UTF8ToString(url));
         if (u.protocol !== 'https:') return;
-        window.open(u.href, '_blank', 'noopener,noreferrer');
+        // In a worker (web/src/gameSide.js) the page opens it.
+        const open = Module['thOpen'];
+        if (open) open(u.href);
+        else window.open(u.href, '_blank', 'noopener,noreferrer');
     } catch (e) {}
 });
 // Progress texts: the page moves them to the clipboard, a file and back (web/src/transfer.js).

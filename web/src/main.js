@@ -14,85 +14,7 @@ import { publishTestHandle } from './testHandle.js';
 import { bindAbi } from './abi.js';
 import { Transfer } from './transfer.js';
 import { registerWorker, useManifestLanguage } from './install.js';
-
-const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
-
-// Start-up runs in stages with the browser's turn between them, so no one task holds input,
-// painting and the network up for the whole start.
-const nextTask = () => new Promise((r) => setTimeout(r));
-
-// Runs step() until it returns true, handing the browser its turn before a step would take the
-// task past its slice (judged by the step before it: the steps of one kind come in runs of
-// about the same length), so no task of the start-up runs long even on a slow phone, and no
-// turn is taken that the slice had room for. A slice is short enough that the same work on a
-// phone four times slower than this device still stays within 50 ms. The turn is a posted
-// message rather than a timer: chained timers wait at least 4 ms each.
-const SLICE_MS = 12;
-const turn = new MessageChannel();
-const yieldTurn = () =>
-  new Promise((r) => {
-    turn.port1.onmessage = () => r();
-    turn.port2.postMessage(0);
-  });
-async function inSlices(step) {
-  for (;;) {
-    const t0 = performance.now();
-    for (let t = t0; ; ) {
-      if (step()) return;
-      const now = performance.now();
-      if (2 * now - t - t0 > SLICE_MS) break;
-      t = now;
-    }
-    await yieldTurn();
-  }
-}
-
-// What the loading screen covers at the first frame is revealed behind it, a part each display
-// frame (the renderer reveals all of it at once should the screen end before), from the frame
-// after the one that first draws the 3D view.
-function revealBehindCover(renderer) {
-  const more = () => {
-    if (renderer.revealSome()) requestAnimationFrame(more);
-    else mark('revealed');
-  };
-  requestAnimationFrame(() => requestAnimationFrame(more));
-}
-
-// The loading screen the HTML drew leaves once the game's own, which looks the same, is in place.
-function endBootScreen() {
-  document.getElementById('boot')?.remove();
-}
-
-// Takes the game over when this tab was reloaded for that ("Play here").
-function takeOverRequested() {
-  try {
-    const asked = sessionStorage.getItem(TAKE_OVER_KEY) === '1';
-    sessionStorage.removeItem(TAKE_OVER_KEY);
-    return asked;
-  } catch {
-    return false;
-  }
-}
-
-// This tab does not run the game: say so, and offer to take it over.
-function showElsewhere(text) {
-  const box = document.getElementById('elsewhere');
-  box.querySelector('p').textContent = text('tab.elsewhere');
-  const button = box.querySelector('button');
-  button.textContent = text('tab.playHere');
-  button.onclick = () => {
-    button.disabled = true;
-    try {
-      sessionStorage.setItem(TAKE_OVER_KEY, '1');
-    } catch {
-      /* the reload then asks like a new tab */
-    }
-    location.reload();
-  };
-  box.hidden = false;
-  endBootScreen();
-  state.elsewhere = true;
-}
+import { TAKE_OVER_KEY, endBootScreen, inSlices, nextTask, revealBehindCover, showElsewhere, takeOverRequested, yieldTurn } from './boot.js';
 
 // The module's calls the page uses (see abi.js), and the full scene's message in one call, for tests.
 function gameApi(mod) {
@@ -155,7 +77,19 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   return true;
 }
 
+// The worker path needs a canvas the worker can draw to. Tests turn it on with the `worker`
+// knob; the page itself does not yet (the main-thread path in main.js runs).
+function workerWanted() {
+  return (
+    knobs.worker === true &&
+    typeof Worker === 'function' &&
+    typeof OffscreenCanvas === 'function' &&
+    typeof HTMLCanvasElement.prototype.transferControlToOffscreen === 'function'
+  );
+}
+
 async function main() {
+  state.path = 'main';
   const save = saveHooks();
   const transfer = new Transfer();
   const storage = {
@@ -350,5 +284,7 @@ async function main() {
   loop.start();
 }
 
-main().catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
+// The game and its 3D view run in a worker where the browser can draw from one and the page
+// asks for it (pageSide.js, loaded only then); here otherwise.
+(workerWanted() ? import('./pageSide.js').then((side) => side.mainInWorker()) : main()).catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
 registerWorker();

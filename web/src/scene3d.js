@@ -16,9 +16,35 @@ export function shown(obj) {
   return true;
 }
 
+// The canvas element over the view's box; drawn from its first fitted box on: moved there, an
+// undrawn canvas shifts nothing.
+export function placeCanvas(canvas, box, first) {
+  Object.assign(canvas.style, {
+    left: `${box.left}px`,
+    top: `${box.top}px`,
+    width: `${box.width}px`,
+    height: `${box.height}px`,
+  });
+  if (first) canvas.dataset.fitted = '';
+}
+
+// The box of the view's element (the whole window when it has none) and the page's shift of the
+// picture in it (--view-shift-x / -y, fractions of the box).
+export function measureBox(el) {
+  const r = el && !el.hidden ? el.getBoundingClientRect() : null;
+  const box = r && r.width > 0 && r.height > 0 ? r : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
+  // The page's style may shift the picture in its box (--view-shift-x / -y, fractions of it).
+  const style = el ? getComputedStyle(el) : null;
+  const shift = style ? [parseFloat(style.getPropertyValue('--view-shift-x')) || 0, parseFloat(style.getPropertyValue('--view-shift-y')) || 0] : [0, 0];
+  return { left: box.left, top: box.top, width: box.width, height: box.height, shift: shift[0] || shift[1] ? shift : null };
+}
+
 export class SceneMirror {
-  constructor(canvas) {
+  // canvas: a canvas element, or an OffscreenCanvas in the game's worker. remote: the view's box
+  // is measured on the page and handed over (setViewBox) instead of read here, where no layout is.
+  constructor(canvas, { remote = false, pixelRatio = null } = {}) {
     this.canvas = canvas;
+    this.remote = remote;
     this.root = new Node('scene');
     this.background = parseColor('#9fd8ff');
     // Looks at the origin from (0, 12, 24) until the content brings a camera of its own.
@@ -49,7 +75,7 @@ export class SceneMirror {
     this.sizing = false; // viewSteps sizes the canvas in a task of its own
     this.drawing = false; // drawSteps are under way
     this.viewObserver =
-      typeof ResizeObserver === 'function'
+      !remote && typeof ResizeObserver === 'function'
         ? new ResizeObserver(() => {
             this.viewDirty = true;
             // Not while the UI is still being put together out of the document (no box yet).
@@ -63,7 +89,7 @@ export class SceneMirror {
     this.cameraMoved = false; // the camera moved since the last render (drawn once it moved a pixel)
     this.cameraDue = null; // whether that move reached a pixel, once asked (until the camera moves again)
     try {
-      const pixelRatio = Math.min(window.devicePixelRatio || 1, 2);
+      pixelRatio = Math.min(pixelRatio ?? (globalThis.devicePixelRatio || 1), 2);
       // The smallest drawing buffer until the view's box is known: it is made again at that size.
       this.canvas.width = 1;
       this.canvas.height = 1;
@@ -180,7 +206,15 @@ export class SceneMirror {
   // The view's box has not been laid out yet: its observer measures it after the first layout,
   // and the frame loop draws from then on (measuring sooner would force that layout).
   awaitingView() {
+    if (this.remote) return !this.viewBox;
     return !this.viewBox && !!this.viewObserver && !!this.viewEntry;
+  }
+
+  // The view's box as the page measured it (a remote mirror's only source of it).
+  setViewBox(box) {
+    this.viewDirty = false;
+    this.viewStale = true;
+    this.viewBox = box;
   }
 
   resized() {
@@ -193,14 +227,9 @@ export class SceneMirror {
   // own; called after DOM writes, it would force one.
   measureView() {
     this.viewDirty = false;
-    const el = this.viewEntry?.el;
-    const r = el && !el.hidden ? el.getBoundingClientRect() : null;
-    const box = r && r.width > 0 && r.height > 0 ? r : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
-    // The page's style may shift the picture in its box (--view-shift-x / -y, fractions of it).
-    const style = el ? getComputedStyle(el) : null;
-    const shift = style ? [parseFloat(style.getPropertyValue('--view-shift-x')) || 0, parseFloat(style.getPropertyValue('--view-shift-y')) || 0] : [0, 0];
+    if (this.remote) return;
     this.viewStale = true;
-    this.viewBox = { left: box.left, top: box.top, width: box.width, height: box.height, shift: shift[0] || shift[1] ? shift : null };
+    this.viewBox = measureBox(this.viewEntry?.el);
   }
 
   // The first frame's work on the 3D view in steps before that frame, so its own task finds the
@@ -268,15 +297,9 @@ export class SceneMirror {
     if (key === this.viewRect) return;
     this.viewRect = key;
     this.needsRender = true;
-    Object.assign(this.canvas.style, {
-      left: `${box.left}px`,
-      top: `${box.top}px`,
-      width: `${box.width}px`,
-      height: `${box.height}px`,
-    });
+    // A remote mirror's canvas element is placed by the page (see pageSide.js).
+    if (!this.remote) placeCanvas(this.canvas, box, !this.sized);
     if (this.gl) this.gl.setSize(Math.max(1, box.width), Math.max(1, box.height));
-    // Drawn from its first fitted box on: moved there, an undrawn canvas shifts nothing.
-    if (!this.sized) this.canvas.dataset.fitted = '';
     this.sized = true;
     for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) {
       if (!cam) continue;

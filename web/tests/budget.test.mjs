@@ -6,8 +6,9 @@ import { test, assert } from './harness.mjs';
 import { fetchRaw, pageFiles, wireSizes } from './wire.mjs';
 
 // Bytes on the wire of the whole page (brotli, as served): raise it only for a reason, in the
-// commit that needs it.
-export const PAGE_BUDGET_BYTES = 190 * 1024;
+// commit that needs it. 191 KiB: the loader of the game's worker path (its page side is a chunk
+// of its own, fetched only on that path) costs the main script 0.4 KiB.
+export const PAGE_BUDGET_BYTES = 191 * 1024;
 
 test('wire: pre-compressed copies with their headers, and the page within its budget', async ({ openGame, baseUrl }) => {
   const wasm = new URL('wasm/twohouses.wasm', baseUrl).href;
