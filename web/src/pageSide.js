@@ -290,9 +290,10 @@ export async function mainInWorker() {
       ad = { revision: ad.revision + 1, text: JSON.stringify(m.ad) };
       ads.update();
     }
+    // Only a bar on screen needs the time each frame: a hidden one catches up when it is shown.
     const moving = renderer.dom.advance(Math.max(0, m.time - lastTime));
     lastTime = m.time;
-    wantTicks(moving);
+    wantTicks(moving && [...renderer.dom.progress].some((entry) => entry.el && renderer.dom.shown(entry)));
     renderer.render();
   };
   wantTicks(true);
