@@ -48,7 +48,7 @@ class NoDom {
 // last sent, on game time; a turn that only goes on in step with that is not sent again.
 class Spins {
   constructor() {
-    this.sent = new Map(); // entry -> { deg, time, position, scale } as last sent
+    this.sent = new WeakMap(); // entry -> { deg, time, position, scale } as last sent
   }
   // Whether the transform `t` of `entry` at game time `time` is the page's turn already.
   inStep(entry, t, time) {
@@ -58,7 +58,7 @@ class Spins {
     return Math.abs(off - 360 * Math.round(off / 360)) <= SPIN_SLACK;
   }
   note(entry, t, time) {
-    if (t?.quaternion) this.sent.set(entry, { deg: screenAngle(t.quaternion), time, position: t.position, scale: t.scale });
+    if (entry.render.spin && t?.quaternion) this.sent.set(entry, { deg: screenAngle(t.quaternion), time, position: t.position, scale: t.scale });
   }
 }
 

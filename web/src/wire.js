@@ -156,25 +156,27 @@ export function changeReader(mod, ptr) {
 // A message's transform-only records (bits: the transform alone).
 export const transformOnly = (u32, start) => u32[start + 2] === TRANSFORM;
 
-// The records of a fully read message that keep(i) picks, copied out of wasm memory into a
-// message of their own: a buffer that can be handed to another thread (see messageIn). null when
-// none is picked.
+// The records of a fully read message that keep(i) picks (asked once a record, in order),
+// copied out of wasm memory into a message of their own: a buffer that can be handed to another
+// thread (see messageIn). null when none is picked.
 export function pickRecords(reader, keep) {
   const u32 = reader.words();
   const { starts } = reader;
-  const count = starts.length - 1;
+  const picked = [];
   let words = 0;
-  let kept = 0;
-  for (let i = 0; i < count; ++i) if (keep(i)) (words += starts[i + 1] - starts[i]), ++kept;
-  if (kept === 0) return null;
+  for (let i = 0; i + 1 < starts.length; ++i) {
+    if (!keep(i)) continue;
+    picked.push(i);
+    words += starts[i + 1] - starts[i];
+  }
+  if (picked.length === 0) return null;
   // One word ahead of the message: an address of 0 names no message.
   const out = new Uint32Array(1 + 3 + words);
   out[1] = MAGIC;
-  out[2] = kept;
+  out[2] = picked.length;
   out[3] = 3 + words;
   let at = 4;
-  for (let i = 0; i < count; ++i) {
-    if (!keep(i)) continue;
+  for (const i of picked) {
     out.set(u32.subarray(starts[i], starts[i + 1]), at);
     at += starts[i + 1] - starts[i];
   }

@@ -4,6 +4,7 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { test, assert, until, playing } from './harness.mjs';
+import { changeReader, messageIn, pickRecords, readChanges } from '../src/wire.js';
 
 const SAVE = 'twohouses.save';
 const repoDir = path.resolve(import.meta.dirname, '..', '..');
@@ -57,4 +58,31 @@ test('paths: in the worker, frames that only move the camera send the page nothi
   // And the canvas sits over the view's box, placed by the page.
   const [canvas, view] = await page.evaluate(() => [document.getElementById('scene'), document.querySelector('[data-node="ViewArea"]')].map((e) => e.getBoundingClientRect().toJSON()));
   assert.deepEqual([canvas.width, canvas.height], [view.width, view.height]);
+});
+
+// The worker's split of a frame's message, on a message made by hand (see platform/scene_wire.hpp):
+// a camera move, a node shown, a node removed.
+test('paths: the records the page needs are copied out whole, each asked about once', async () => {
+  const words = new Uint32Array(1 + 3 + 13 + 4 + 3);
+  const f32 = new Float32Array(words.buffer);
+  words.set([0x54484331, 3, words.length - 1], 1);
+  words.set([7, 1, 1 << 9], 4); // transform: position, rotation, scale
+  f32.set([1, 2, 3, 0, 0, 0, 1, 1, 1, 1], 7);
+  words.set([8, 2, 1 << 2, 1], 17); // active: on
+  words.set([9, 3, 1 << 1], 21); // removed
+  const mod = { HEAPU32: words, HEAPF32: f32, HEAPU8: new Uint8Array(words.buffer) };
+  const cases = [
+    ['all but the move', (r) => r.transform === undefined, [{ id: 8, gen: 2, active: true }, { id: 9, gen: 3, removed: true }]],
+    ['the move alone', (r) => !!r.transform, [{ id: 7, gen: 1, transform: { position: [1, 2, 3], quaternion: [0, 0, 0, 1], scale: [1, 1, 1] } }]],
+    ['none', () => false, null],
+  ];
+  for (const [name, want, expected] of cases) {
+    const reader = changeReader(mod, 4);
+    reader.read(Infinity);
+    const asked = [];
+    const picked = pickRecords(reader, (i) => (asked.push(i), want(reader.records[i])));
+    assert.deepEqual(asked, [0, 1, 2], name);
+    const { mod: copy, ptr } = picked ? messageIn(picked) : {};
+    assert.deepEqual(picked ? readChanges(copy, ptr) : null, expected, name);
+  }
 });
