@@ -15,7 +15,7 @@ import { saveHooks } from './save.js';
 import { phoneGestures } from './loop.js';
 import { Transfer } from './transfer.js';
 import { useManifestLanguage } from './install.js';
-import { measureBox, placeCanvas } from './scene3d.js';
+import { measureBox, placeCanvas } from './viewFit.js';
 import { TAKE_OVER_KEY, endBootScreen, inSlices, nextTask, revealBehindCover, showElsewhere, takeOverRequested } from './boot.js';
 
 // The 3D half of the page's mirror where the worker draws: the tree's 3D nodes have a stand-in
