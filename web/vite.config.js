@@ -76,8 +76,11 @@ export default defineConfig({
   root: import.meta.dirname,
   base: './',
   plugins: [install(), finishedPage],
+  // The game's worker (src/gameWorker.js) is a module, as the page's own script is.
+  worker: { format: 'es' },
   // No modulepreload polyfill: a browser without the hint loads the glue when it is imported.
   build: { outDir, emptyOutDir: true, target: 'es2022', chunkSizeWarningLimit: 1024, modulePreload: { polyfill: false } },
-  server: { host: '127.0.0.1', strictPort: true },
+  // The page reads the wasm entry's list of calls from hosts/web (see src/abi.js).
+  server: { host: '127.0.0.1', strictPort: true, fs: { allow: [import.meta.dirname, path.join(import.meta.dirname, '../hosts/web')] } },
   preview: { host: '127.0.0.1', strictPort: true },
 });

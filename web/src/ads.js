@@ -7,13 +7,9 @@ const PLAYED_TO_END = 0;
 const CLOSED = 1;
 
 export class AdOverlay {
-  // mod: the game module; afterEnd(): called once the game has handled the ad's end.
-  constructor(mod, afterEnd) {
-    this.api = {
-      revision: mod.cwrap('th_ad_revision', 'number', []),
-      state: mod.cwrap('th_ad_state', 'string', []),
-      end: mod.cwrap('th_ad_end', 'number', ['number']),
-    };
+  // api: the game module's calls (abi.js); afterEnd(): called once the game has handled the ad's end.
+  constructor(api, afterEnd) {
+    this.api = { revision: api.adRevision, state: api.adState, end: api.adEnd };
     this.afterEnd = afterEnd;
     this.revision = -1;
     this.showing = null;

@@ -10,9 +10,10 @@ import { timescale } from './page.js';
 const REF_W = 1080;
 // How far (degrees) a steadily turning element's animation may be from the game's angle before it
 // is set back to it: the game turns in fixed steps between frames, the animation smoothly.
-const SPIN_SLACK = 1;
+export const SPIN_SLACK = 1;
 // A player who asks for less motion sees the rays still (style.css): they are not animated.
-const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
+// (No media queries in the game's worker, which imports the tree's code but makes no element.)
+const lessMotion = globalThis.matchMedia?.('(prefers-reduced-motion: reduce)');
 const REF_H = 1920;
 
 const NAMED_COLORS = {
@@ -50,7 +51,7 @@ export function cssDeclarations(text) {
 
 // The z angle (degrees, clockwise on screen) of a node's turn; a DOM node cannot tilt out of the
 // screen plane.
-function screenAngle([qx, qy, qz, qw]) {
+export function screenAngle([qx, qy, qz, qw]) {
   const deg = (-2 * Math.atan2(qz, qw) * 180) / Math.PI;
   return Math.abs(qx) + Math.abs(qy) < 1e-6 && Number.isFinite(deg) ? deg : 0;
 }
@@ -62,7 +63,7 @@ function screenAngle([qx, qy, qz, qw]) {
 function spinsInStep(entry, q) {
   const anim = entry.spinning;
   if (!q || !entry.render.spin) return false;
-  if (!anim) return lessMotion.matches;
+  if (!anim) return !!lessMotion?.matches;
   const off = screenAngle(q) - entry.spinFrom - (entry.render.spin * anim.currentTime) / 1000;
   return Math.abs(off - 360 * Math.round(off / 360)) <= SPIN_SLACK;
 }
@@ -70,7 +71,7 @@ function spinsInStep(entry, q) {
 // Starts the turn's animation from the game's angle `deg`.
 function spin(entry, deg) {
   stopSpin(entry);
-  if (lessMotion.matches) return;
+  if (lessMotion?.matches) return;
   const rate = entry.render.spin;
   entry.spinFrom = deg;
   entry.spinning = entry.el.animate({ rotate: [`${deg}deg`, `${deg + 360 * Math.sign(rate)}deg`] }, { duration: 360000 / Math.abs(rate), iterations: Infinity });

@@ -11,92 +11,15 @@ import { fatal, knobs, mark, platformName, showNotice, state, timescale } from '
 import { saveHooks } from './save.js';
 import { frameLoop, phoneGestures } from './loop.js';
 import { publishTestHandle } from './testHandle.js';
+import { bindAbi } from './abi.js';
 import { Transfer } from './transfer.js';
 import { refetchFiles, registerWorker, startedOnFiles, useManifestLanguage } from './install.js';
-
-const TAKE_OVER_KEY = 'twohouses.takeOver'; // sessionStorage: this tab reloads to take the game over
-
-// Start-up runs in stages with the browser's turn between them, so no one task holds input,
-// painting and the network up for the whole start.
-const nextTask = () => new Promise((r) => setTimeout(r));
-
-// Runs step() until it returns true, handing the browser its turn before a step would take the
-// task past its slice (judged by the step before it: the steps of one kind come in runs of
-// about the same length), so no task of the start-up runs long even on a slow phone, and no
-// turn is taken that the slice had room for. A slice is short enough that the same work on a
-// phone four times slower than this device still stays within 50 ms. The turn is a posted
-// message rather than a timer: chained timers wait at least 4 ms each.
-const SLICE_MS = 12;
-const turn = new MessageChannel();
-const yieldTurn = () =>
-  new Promise((r) => {
-    turn.port1.onmessage = () => r();
-    turn.port2.postMessage(0);
-  });
-async function inSlices(step) {
-  for (;;) {
-    const t0 = performance.now();
-    for (let t = t0; ; ) {
-      if (step()) return;
-      const now = performance.now();
-      if (2 * now - t - t0 > SLICE_MS) break;
-      t = now;
-    }
-    await yieldTurn();
-  }
-}
-
-// What the loading screen covers at the first frame is revealed behind it, a part each display
-// frame (the renderer reveals all of it at once should the screen end before), from the frame
-// after the one that first draws the 3D view.
-function revealBehindCover(renderer) {
-  const more = () => {
-    if (renderer.revealSome()) requestAnimationFrame(more);
-    else mark('revealed');
-  };
-  requestAnimationFrame(() => requestAnimationFrame(more));
-}
-
-// The loading screen the HTML drew leaves once the game's own, which looks the same, is in place.
-function endBootScreen() {
-  document.getElementById('boot')?.remove();
-}
+import { TAKE_OVER_KEY, endBootScreen, inSlices, nextTask, revealBehindCover, showElsewhere, takeOverRequested, yieldTurn } from './boot.js';
 
 // A start that failed on the game's own files: the worker's copies are fetched again once and
 // the page starts over (install.js); otherwise the failure is shown.
 async function failedOnFiles(message) {
   if (!(await refetchFiles())) fatal(message);
-}
-
-// Takes the game over when this tab was reloaded for that ("Play here").
-function takeOverRequested() {
-  try {
-    const asked = sessionStorage.getItem(TAKE_OVER_KEY) === '1';
-    sessionStorage.removeItem(TAKE_OVER_KEY);
-    return asked;
-  } catch {
-    return false;
-  }
-}
-
-// This tab does not run the game: say so, and offer to take it over.
-function showElsewhere(text) {
-  const box = document.getElementById('elsewhere');
-  box.querySelector('p').textContent = text('tab.elsewhere');
-  const button = box.querySelector('button');
-  button.textContent = text('tab.playHere');
-  button.onclick = () => {
-    button.disabled = true;
-    try {
-      sessionStorage.setItem(TAKE_OVER_KEY, '1');
-    } catch {
-      /* the reload then asks like a new tab */
-    }
-    location.reload();
-  };
-  box.hidden = false;
-  endBootScreen();
-  state.elsewhere = true;
 }
 
 // The game came free and runs here: the screen that said otherwise goes with the first frame.
@@ -106,43 +29,13 @@ function hideElsewhere() {
   state.elsewhere = false;
 }
 
-// The module's calls the page uses.
+// The module's calls the page uses (see abi.js), and the full scene's message in one call, for tests.
 function gameApi(mod) {
-  const api = {
-    // The start in steps: begin, then step while it returns 3 (more to do).
-    initBegin: mod.cwrap('th_init_begin', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number']),
-    initStep: mod.cwrap('th_init_step', 'number', []),
-    initStage: mod.cwrap('th_init_stage', 'string', []),
-    error: mod.cwrap('th_error', 'string', []),
-    start: mod.cwrap('th_start', null, ['number']),
-    // The change calls return the address of a binary message (see wire.js).
-    frame: mod.cwrap('th_frame', 'number', ['number']),
-    changes: mod.cwrap('th_changes', 'number', []),
-    // The full scene's message in parts: begin, then step while it returns 3; then its address.
-    fullSceneBegin: mod.cwrap('th_full_scene_begin', 'number', []),
-    fullSceneStep: mod.cwrap('th_full_scene_step', 'number', ['number']),
-    fullSceneMessage: mod.cwrap('th_full_scene_message', 'number', []),
-    fullSceneJson: mod.cwrap('th_full_scene_json', 'string', []),
-    // Nodes are named by slot and generation; 2 means the node is gone.
-    tap: mod.cwrap('th_tap', 'number', ['number', 'number']),
-    pointer: mod.cwrap('th_pointer', 'number', ['number', 'number', 'number', 'number', 'number']),
-    invoke: mod.cwrap('th_invoke', 'number', ['string', 'number', 'number']),
-    node: mod.cwrap('th_node', 'string', ['string']),
-    nodeAt: mod.cwrap('th_node_at', 'string', ['number', 'number']),
-    field: mod.cwrap('th_field', 'string', ['string']),
-    pause: mod.cwrap('th_pause', null, ['number']),
-    focus: mod.cwrap('th_focus', null, ['number']),
-    quit: mod.cwrap('th_quit', null, []),
-    idleTurn: mod.cwrap('th_idle_turn', null, ['number']),
-    flush: mod.cwrap('th_flush', 'number', []),
-    storeHash: mod.cwrap('th_store_hash', 'string', []),
-    useManualClock: mod.cwrap('th_use_manual_clock', 'number', ['string']),
-    // The full scene in one call, for tests.
-    fullScene: () => {
-      api.fullSceneBegin();
-      while (api.fullSceneStep(1e9) === 3);
-      return api.fullSceneMessage();
-    },
+  const api = bindAbi(mod);
+  api.fullScene = () => {
+    api.fullSceneBegin();
+    while (api.fullSceneStep(1e9) === 3);
+    return api.fullSceneMessage();
   };
   return api;
 }
@@ -197,6 +90,17 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   return true;
 }
 
+// The worker path needs a canvas the worker can draw to. Tests turn it on with the `worker`
+// knob; the page itself does not yet (the main-thread path in main.js runs).
+function workerWanted() {
+  return (
+    knobs.worker === true &&
+    typeof Worker === 'function' &&
+    typeof OffscreenCanvas === 'function' &&
+    typeof HTMLCanvasElement.prototype.transferControlToOffscreen === 'function'
+  );
+}
+
 // The web's ad network when the build was given a publisher (web/src/adnet.js, loaded only then,
 // beside the game's start); the game's answers reach it once the game runs (attach). Without one,
 // the demonstration network.
@@ -218,6 +122,7 @@ function webAdNetwork() {
 }
 
 async function main() {
+  state.path = 'main';
   const adNetwork = webAdNetwork();
   const save = saveHooks();
   const transfer = new Transfer();
@@ -266,7 +171,8 @@ async function main() {
   await nextTask();
 
   const lang = (navigator.language || 'en').toLowerCase();
-  const text = (key) => mod.ccall('th_text', 'string', ['string', 'string'], [key, lang]);
+  const api = gameApi(mod);
+  const text = (key) => api.text(key, lang);
 
   if (!(await claimed)) {
     // Held elsewhere, or by a page of this game that has just closed: it starts here once free.
@@ -284,7 +190,6 @@ async function main() {
   }
 
   await window.__twoHousesPainted; // the loading screen is on screen before the game's long first task
-  const api = gameApi(mod);
   if (!(await startGame(mod, api, rawSave, packBytes, lang))) return;
   await nextTask();
 
@@ -296,6 +201,9 @@ async function main() {
     console.warn(message);
     return false;
   };
+
+  // An operation called as a button calls it (the import's "Load it" calls one).
+  const invoke = (op, arg) => settle(checked(`invoke ${op}`, api.invoke(op, arg === undefined ? 0 : 1, arg ?? 0)));
 
   // What an input changed is shown at once, not a frame later.
   const settle = (result) => {
@@ -326,9 +234,8 @@ async function main() {
   });
 
   mark('renderer');
-  const ads = new AdOverlay(mod, () => settle());
-  const adEvent = mod.cwrap('th_ad_event', 'number', ['number', 'number', 'string']);
-  adNetwork?.attach(({ kind, id, status }) => settle(checked(`ad event ${kind}`, adEvent(kind, id, status))));
+  const ads = new AdOverlay(api, () => settle());
+  adNetwork?.attach(({ kind, id, status }) => settle(checked(`ad event ${kind}`, api.adEvent(kind, id, status))));
   await nextTask();
 
   // Less motion asked of the device stills the camera's idle orbit too (the styles still the rest).
@@ -410,12 +317,12 @@ async function main() {
   });
 
   phoneGestures(renderer);
-  publishTestHandle({ mod, api, renderer, ads, loop, scale, settle, checked });
+  publishTestHandle({ mod, api, renderer, ads, loop, scale, invoke });
 
   // An imported progress is stored: this run writes nothing more and the page starts afresh on it.
   transfer.attach({
     ui: document.getElementById('ui'),
-    invoke: (op, arg) => state.invoke(op, arg),
+    invoke,
     restart: () => {
       loop.stop();
       save.letGo();
@@ -431,5 +338,7 @@ async function main() {
   loop.start();
 }
 
-main().catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
+// The game and its 3D view run in a worker where the browser can draw from one and the page
+// asks for it (pageSide.js, loaded only then); here otherwise.
+(workerWanted() ? import('./pageSide.js').then((side) => side.mainInWorker()) : main()).catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
 registerWorker();

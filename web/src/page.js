@@ -5,10 +5,10 @@ const MAX_TIMESCALE = 100;
 
 // Knobs for automated tests, set by the test runner before the page's scripts run; a link
 // cannot reach them. { timescale, manual (no frame loop: tests step the game), clock, seed }.
-export const knobs = Object.freeze({ ...(window.__twoHousesTest ?? {}) });
+export const knobs = Object.freeze({ ...(globalThis.__twoHousesTest ?? {}) }); // (none in the game's worker)
 
 // The page's state as tests and measurements read it (window.__twoHouses).
-export const state = (window.__twoHouses = {
+export const state = (globalThis.__twoHouses = {
   ready: false,
   elsewhere: false,
   frames: 0,

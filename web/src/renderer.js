@@ -10,8 +10,11 @@ import { Sounds } from './sounds.js';
 
 export class Renderer {
   // game: { tap(id, gen), pointer(id, gen, kind, x, y) } — calls into the wasm module, naming the
-  // node by slot and generation as the records do.
-  constructor({ canvas, ui, game }) {
+  // node by slot and generation as the records do. Where the game runs in a worker, each side
+  // mirrors the whole tree but makes only its own half: scene replaces the 3D half (the page's
+  // stands in for the worker's view), dom({ root, nodes, view }) and cover the DOM half (the
+  // worker's make nothing).
+  constructor({ canvas, ui, game, scene = null, dom = null, cover = null }) {
     this.canvas = canvas;
     this.ui = ui;
     // Inputs are timed: the frame loop keeps to the display's frames for a while after one.
@@ -25,15 +28,17 @@ export class Renderer {
     this.quiet = false;
     this.nodes = new Map(); // slot index -> entry
     this.sounds = new Sounds();
-    this.scene = new SceneMirror(canvas);
+    this.scene = scene ?? new SceneMirror(canvas);
     this.root = { id: null, children: [], el: ui, obj: this.scene.root, active: true, root: true };
-    this.dom = new DomMirror({ ui, root: this.root, nodes: this.nodes, input: { game, unlock: () => this.unlockAudio() }, view: this.scene });
+    this.dom = dom
+      ? dom({ root: this.root, nodes: this.nodes, view: this.scene })
+      : new DomMirror({ ui, root: this.root, nodes: this.nodes, input: { game, unlock: () => this.unlockAudio() }, view: this.scene });
     this.refreshPass = 0;
     // What the last structure refresh visited (tests check that a small change stays small).
     this.stats = { refreshed: 0, maxRefreshed: 0 };
     // What a screen-covering layer hides at start-up, revealed behind it (see cover.js).
-    this.cover = new Cover({ root: this.root, declarations: cssDeclarations, shown: (entry) => this.dom.shown(entry) });
-    window.addEventListener('resize', () => this.resize());
+    this.cover = cover ?? new Cover({ root: this.root, declarations: cssDeclarations, shown: (entry) => this.dom.shown(entry) });
+    if (!dom) window.addEventListener('resize', () => this.resize());
   }
 
   // The drawing side, for tests and measurements.
@@ -121,7 +126,7 @@ export class Renderer {
     const BATCH = 200;
     this.reset();
     if (!Array.isArray(records)) records = [];
-    const holder = this.ui.parentNode;
+    const holder = this.ui?.parentNode;
     const mark = holder ? document.createComment('ui') : null;
     if (holder) holder.replaceChild(mark, this.ui);
     try {

@@ -1,7 +1,7 @@
 // The 3D half of the mirror: nodes with a transform become nodes of our small 3D scene
 // (web/src/gl), with their meshes, cameras and lights; subtrees marked `merge` are baked into
-// shared batches; the canvas fills the view's box; and the scene is drawn only when something
-// drawn changed.
+// shared batches; and the scene is drawn only when something drawn changed. The view's box and
+// the canvas fitted to it are in viewFit.js, the staged first draw in firstDraw.js.
 //
 // Handedness: the game's space is left-handed (x right, y up, z forward), the drawing space
 // right-handed. We mirror through the z = 0 plane: position (x, y, z) -> (x, y, -z), rotation
@@ -10,6 +10,8 @@
 import { Node, bake, join, structureStamp, unitShape } from './gl/scene.js';
 import { GLRenderer, VERTEX_LOOKS, parseColor, toLinear } from './gl/draw.js';
 import { Lights } from './lights.js';
+import { ViewFit } from './viewFit.js';
+import { drawSteps, viewSteps } from './firstDraw.js';
 
 export function shown(obj) {
   for (let o = obj; o; o = o.parent) if (!o.visible) return false;
@@ -17,7 +19,9 @@ export function shown(obj) {
 }
 
 export class SceneMirror {
-  constructor(canvas) {
+  // canvas: a canvas element, or an OffscreenCanvas in the game's worker. remote: the view's box
+  // is measured on the page and handed over (setViewBox) instead of read here, where no layout is.
+  constructor(canvas, { remote = false, pixelRatio = null } = {}) {
     this.canvas = canvas;
     this.root = new Node('scene');
     this.background = parseColor('#9fd8ff');
@@ -35,35 +39,19 @@ export class SceneMirror {
     this.batches = new Map(); // 3D node -> the merged children drawn from one buffer under it
     this.materials = new Map();
     this.geometries = new Map();
-    // The canvas is sized once, at the first render, when the view's box is known; after that
-    // only when the window, the view's box or the camera may have changed (no layout read per frame).
-    this.viewEntry = null;
-    this.viewRect = '';
-    this.viewDirty = true;
-    this.viewBox = null; // the last measured box (measureView)
-    this.viewStale = false; // the box or the camera changed since the canvas was fitted
-    // The first sizing happens as soon as the view's box is laid out, before the page paints the
-    // UI around it: resizing the drawing buffer waits for the GPU process, which is then still
-    // idle rather than busy rasterising that first paint (a second and more on a slow phone).
-    this.sized = false;
-    this.sizing = false; // viewSteps sizes the canvas in a task of its own
+    this.view = new ViewFit(canvas, {
+      remote,
+      firstBox: () => {
+        this.measureView();
+        this.fitView();
+      },
+    });
     this.drawing = false; // drawSteps are under way
-    this.viewObserver =
-      typeof ResizeObserver === 'function'
-        ? new ResizeObserver(() => {
-            this.viewDirty = true;
-            // Not while the UI is still being put together out of the document (no box yet).
-            if (!this.sized && !this.sizing && this.viewEntry?.el?.isConnected) {
-              this.measureView();
-              this.fitView();
-            }
-          })
-        : null;
     this.needsRender = true; // something drawn changed since the last render
     this.cameraMoved = false; // the camera moved since the last render (drawn once it moved a pixel)
     this.cameraDue = null; // whether that move reached a pixel, once asked (until the camera moves again)
     try {
-      const pixelRatio = Math.min(window.devicePixelRatio || 1, 2);
+      pixelRatio = Math.min(pixelRatio ?? (globalThis.devicePixelRatio || 1), 2);
       // The smallest drawing buffer until the view's box is known: it is made again at that size.
       this.canvas.width = 1;
       this.canvas.height = 1;
@@ -134,11 +122,7 @@ export class SceneMirror {
   detach(entry) {
     entry.obj?.removeFromParent();
     if (this.cameraEntry === entry) this.cameraEntry = null;
-    if (this.viewEntry === entry) {
-      this.viewObserver?.unobserve(entry.el);
-      this.viewEntry = null;
-      this.viewDirty = true;
-    }
+    this.view.forget(entry);
     this.twins.delete(entry);
     this.cameras.delete(entry);
     this.lights.remove(entry);
@@ -153,7 +137,7 @@ export class SceneMirror {
 
   reset() {
     this.cameraEntry = null;
-    this.viewEntry = null;
+    this.view.entry = null;
     this.cameras.clear();
   }
 
@@ -163,121 +147,50 @@ export class SceneMirror {
     for (const entry of this.cameras) if (!camera || active(entry)) camera = entry;
     if (camera !== this.cameraEntry) {
       this.cameraEntry = camera;
-      this.viewRect = '';
-      this.viewStale = true;
+      this.view.invalidate();
     }
   }
 
-  // --- the view's box ---
+  // --- the view's box (see viewFit.js) ---
 
-  // The 3D view fills the box of the node marked `view3d` (its element), or the whole window.
-  watchView(entry, el) {
-    this.viewEntry = entry;
-    this.viewDirty = true;
-    this.viewObserver?.observe(el);
+  get viewEntry() {
+    return this.view.entry;
   }
 
-  // The view's box has not been laid out yet: its observer measures it after the first layout,
-  // and the frame loop draws from then on (measuring sooner would force that layout).
+  get viewDirty() {
+    return this.view.dirty;
+  }
+
+  set viewDirty(v) {
+    this.view.dirty = v;
+  }
+
+  watchView(entry, el) {
+    this.view.watch(entry, el);
+  }
+
   awaitingView() {
-    return !this.viewBox && !!this.viewObserver && !!this.viewEntry;
+    return this.view.awaiting();
+  }
+
+  setViewBox(box) {
+    this.view.setBox(box);
   }
 
   resized() {
-    this.viewRect = '';
-    this.viewDirty = true;
+    this.view.resized();
   }
 
-  // Reads the view's box and the page's shift of the picture. Called where layout is clean (the
-  // start of a display frame, before the game's changes are applied), it costs no layout of its
-  // own; called after DOM writes, it would force one.
   measureView() {
-    this.viewDirty = false;
-    const el = this.viewEntry?.el;
-    const r = el && !el.hidden ? el.getBoundingClientRect() : null;
-    const box = r && r.width > 0 && r.height > 0 ? r : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
-    // The page's style may shift the picture in its box (--view-shift-x / -y, fractions of it).
-    const style = el ? getComputedStyle(el) : null;
-    const shift = style ? [parseFloat(style.getPropertyValue('--view-shift-x')) || 0, parseFloat(style.getPropertyValue('--view-shift-y')) || 0] : [0, 0];
-    this.viewStale = true;
-    this.viewBox = { left: box.left, top: box.top, width: box.width, height: box.height, shift: shift[0] || shift[1] ? shift : null };
+    this.view.measure();
   }
 
-  // The first frame's work on the 3D view in steps before that frame, so its own task finds the
-  // view sized and drawn (and its observer nothing to resize): first the attached UI's style, its
-  // layout (the view's box) and the canvas's size, each a task of its own...
-  *viewSteps() {
-    this.sizing = true;
-    try {
-      const el = this.viewEntry?.el;
-      if (el?.isConnected) {
-        getComputedStyle(el).getPropertyValue('--view-shift-x');
-        yield;
-      }
-      this.measureView();
-      yield;
-      this.fitView();
-    } finally {
-      this.sizing = false;
-    }
-  }
-
-  // ...then, after the first frame (the loading screen covers the view meanwhile), the program,
-  // each shown merged subtree, each batch, the buffers and the first draw (render's work), as
-  // many to a task as fit; the frame loop draws nothing from now until they are done.
-  drawSteps() {
-    this.drawing = true;
-    const steps = function* () {
-      try {
-        yield* this.firstDraw();
-      } finally {
-        this.drawing = false;
-      }
-      // As the loop draws: with the box it measured (between frames, a layout read would force one).
-      this.render({ fromLoop: true });
-    };
-    return steps.call(this);
-  }
-
-  *firstDraw() {
-    if (!this.linked()) return;
-    yield;
-    for (const entry of [...this.twins]) {
-      if (!shown(entry.obj)) continue;
-      this.mergeTwin(entry);
-      this.needsRender = true;
-      yield;
-    }
-    // The twins are looked at again by the last render: the loop may have shown more meanwhile.
-    for (const batch of this.batches.values()) {
-      if (!batch.dirty) continue;
-      this.rebuildBatch(batch);
-      yield;
-    }
-    for (const node of this.gl.drawList(this.root)) {
-      if (node.mesh.geometry.gpu) continue;
-      this.gl.upload(node.mesh.geometry);
-      yield;
-    }
-  }
-
+  // The canvas's drawing buffer and the cameras follow the box when it changed.
   fitView() {
-    this.viewStale = false;
-    const box = this.viewBox;
-    const key = `${box.left},${box.top},${box.width},${box.height},${box.shift},${this.cameraEntry?.id}`;
-    if (key === this.viewRect) return;
-    this.viewRect = key;
+    const box = this.view.fit(this.cameraEntry?.id);
+    if (!box) return;
     this.needsRender = true;
-    Object.assign(this.canvas.style, {
-      left: `${box.left}px`,
-      top: `${box.top}px`,
-      width: `${box.width}px`,
-      height: `${box.height}px`,
-    });
     if (this.gl) this.gl.setSize(Math.max(1, box.width), Math.max(1, box.height));
-    // Drawn from its first fitted box on: moved there, an undrawn canvas shifts nothing.
-    if (!this.sized) this.canvas.dataset.fitted = '';
-    this.sized = true;
     for (const cam of [this.defaultCamera, this.cameraEntry?.camera]) {
       if (!cam) continue;
       cam.aspect = box.width / Math.max(1, box.height);
@@ -285,12 +198,21 @@ export class SceneMirror {
     }
   }
 
+  // The first frame's work in steps (see firstDraw.js).
+  viewSteps() {
+    return viewSteps(this);
+  }
+
+  drawSteps() {
+    return drawSteps(this);
+  }
+
   // --- drawing ---
 
   // Whether render({ fromLoop: true }) would draw now (a merge of twins aside, found only there).
   drawDue() {
     if (!this.gl || this.drawing) return false;
-    if (this.needsRender || this.viewStale) return true;
+    if (this.needsRender || this.view.stale) return true;
     for (const batch of this.batches.values()) if (batch.dirty) return true;
     return this.cameraMoved && this.cameraMovedPixel();
   }
@@ -310,8 +232,8 @@ export class SceneMirror {
   // picture by a fraction of a pixel a frame).
   render({ fromLoop = false } = {}) {
     if (fromLoop && (this.drawing || this.awaitingView())) return;
-    if (this.viewDirty && !(fromLoop && this.viewBox)) this.measureView();
-    if (this.viewBox && this.viewStale) this.fitView();
+    if (this.view.dirty && !(fromLoop && this.view.box)) this.measureView();
+    if (this.view.box && this.view.stale) this.fitView();
     if (!this.gl) return;
     // A twin can only come into view by a change of the tree: it is looked for only then.
     if (this.twins.size > 0 && this.structure() !== this.twinsChecked) {

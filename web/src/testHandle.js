@@ -3,7 +3,7 @@
 import { state } from './page.js';
 import { readChanges } from './wire.js';
 
-export function publishTestHandle({ mod, api, renderer, ads, loop, scale, settle, checked }) {
+export function publishTestHandle({ mod, api, renderer, ads, loop, scale, invoke }) {
   Object.assign(state, {
     module: mod,
     api,
@@ -31,7 +31,7 @@ export function publishTestHandle({ mod, api, renderer, ads, loop, scale, settle
     sceneJson: () => JSON.parse(api.fullSceneJson()),
     readChanges: (ptr) => readChanges(mod, ptr),
     field: (name) => JSON.parse(api.field(name)),
-    invoke: (op, arg) => settle(checked(`invoke ${op}`, api.invoke(op, arg === undefined ? 0 : 1, arg ?? 0))),
+    invoke,
     tap: (name) => {
       const entry = renderer.find(name);
       return entry ? renderer.game.tap(entry.id, entry.gen) : false;

@@ -76,10 +76,16 @@ export function changeReader(mod, ptr) {
   };
 
   const records = new Array(count);
+  // Where each record's words begin (and, once all are read, where the message ends).
+  const starts = new Array(count + 1);
   const read = (limit) => {
     if (u32.buffer !== mod.HEAPU32.buffer) ({ u32, f32, u8 } = messageWords(mod, ptr));
     const end = Math.min(count, n + limit);
-    for (; n < end; ++n) readRecord();
+    for (; n < end; ++n) {
+      starts[n] = at;
+      readRecord();
+    }
+    if (n === count) starts[n] = at;
     return n === count;
   };
   const readRecord = () => {
@@ -144,5 +150,43 @@ export function changeReader(mod, ptr) {
       at += 2;
     }
   };
-  return { records, read };
+  return { records, read, starts, words: () => u32 };
+}
+
+// A message's transform-only records (bits: the transform alone).
+export const transformOnly = (u32, start) => u32[start + 2] === TRANSFORM;
+
+// The records of a fully read message that keep(i) picks (asked once a record, in order),
+// copied out of wasm memory into a message of their own: a buffer that can be handed to another
+// thread (see messageIn). null when none is picked.
+export function pickRecords(reader, keep) {
+  const u32 = reader.words();
+  const { starts } = reader;
+  const picked = [];
+  let words = 0;
+  for (let i = 0; i + 1 < starts.length; ++i) {
+    if (!keep(i)) continue;
+    picked.push(i);
+    words += starts[i + 1] - starts[i];
+  }
+  if (picked.length === 0) return null;
+  // One word ahead of the message: an address of 0 names no message.
+  const out = new Uint32Array(1 + 3 + words);
+  out[1] = MAGIC;
+  out[2] = picked.length;
+  out[3] = 3 + words;
+  let at = 4;
+  for (const i of picked) {
+    out.set(u32.subarray(starts[i], starts[i + 1]), at);
+    at += starts[i + 1] - starts[i];
+  }
+  return out.buffer;
+}
+
+// A whole message copied out (pickRecords of every record), or null for an empty one.
+export const copyMessage = (reader) => pickRecords(reader, () => true);
+
+// A message that pickRecords copied, as the (module, address) pair the readers take.
+export function messageIn(buffer) {
+  return { mod: { HEAPU32: new Uint32Array(buffer), HEAPF32: new Float32Array(buffer), HEAPU8: new Uint8Array(buffer) }, ptr: 4 };
 }

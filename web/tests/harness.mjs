@@ -73,6 +73,8 @@ class Session {
     // another tab runs it, or failed visibly. knobs: the page's test knobs (timescale...).
     const openGame = async ({ query = '', page = null, context = {}, init = null, knobs = null } = {}) => {
       page ??= await newPhonePage(context);
+      // TH_GAME_PATH=worker runs the tests with the game in its worker (the `worker` knob).
+      if (process.env.TH_GAME_PATH === 'worker') knobs = { worker: true, ...knobs };
       if (knobs) await page.addInitScript((k) => (window.__twoHousesTest = k), knobs);
       // init: a function run before the page's scripts, or [function, argument].
       if (init) await (Array.isArray(init) ? page.addInitScript(init[0], init[1]) : page.addInitScript(init));
