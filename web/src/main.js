@@ -171,14 +171,14 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
   }
   mark('init');
   if (rc !== 0) {
-    fatal(`The game could not start: ${api.error()}`);
+    fatal('start', `The game could not start: ${api.error()}`);
     return false;
   }
   if (knobs.clock && api.useManualClock(String(knobs.clock)) !== 0) {
     const message = `clock: ${api.error()}`;
     state.errors.push(message);
     console.warn(message);
-    fatal(`The game could not start: ${api.error()}`);
+    fatal('start', `The game could not start: ${api.error()}`);
     return false;
   }
   return true;
@@ -217,14 +217,14 @@ async function main() {
     const url = new URL('wasm/twohouses.js', document.baseURI).href;
     ({ default: createTwoHouses } = await import(/* @vite-ignore */ url));
   } catch (e) {
-    fatal(`The game module could not be loaded: ${e?.message ?? e}`);
+    fatal('load', `The game module could not be loaded: ${e?.message ?? e}`);
     return;
   }
   let mod;
   try {
     mod = await createTwoHouses(storage);
   } catch (e) {
-    fatal(`The game module could not start: ${e?.message ?? e}`);
+    fatal('start', `The game module could not start: ${e?.message ?? e}`);
     return;
   }
   mark('module');
@@ -243,7 +243,7 @@ async function main() {
   try {
     packBytes = new Uint8Array(await pack);
   } catch (e) {
-    fatal(`The game's content could not be loaded: ${e?.message ?? e}`);
+    fatal('load', `The game's content could not be loaded: ${e?.message ?? e}`);
     return;
   }
 
@@ -336,7 +336,7 @@ async function main() {
     setTimeout(() => {
       mark('firstFrame');
       revealBehindCover(renderer);
-      inSlices(() => drawing.next().done).catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
+      inSlices(() => drawing.next().done).catch((e) => fatal('stopped', `The game stopped: ${e?.stack ?? e}`));
     }),
   );
 
@@ -376,5 +376,5 @@ async function main() {
   loop.start();
 }
 
-main().catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
+main().catch((e) => fatal('stopped', `The game stopped: ${e?.stack ?? e}`));
 registerWorker();
