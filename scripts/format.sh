@@ -25,7 +25,8 @@ fi
 if [ $# -gt 0 ]; then
   files=("$@")
 else
-  mapfile -t files < <(git ls-files '*.cpp' '*.hpp' '*.h' '*.js' '*.mjs')
+  # The layering check's fixture is data whose line numbers its test names: left as it stands.
+  mapfile -t files < <(git ls-files '*.cpp' '*.hpp' '*.h' '*.js' '*.mjs' | grep -v '^tests/fixtures/')
 fi
 cpp=() js=()
 for f in "${files[@]}"; do
