@@ -14,6 +14,7 @@
 #include "core/app.hpp"
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
+#include "core/tutorial_steps.hpp"
 
 namespace th {
 
@@ -137,7 +138,7 @@ void buildStep(MainScript& m, int32_t index, const StepVariant& v) {
     if (g.complete() && std::all_of(groups.begin(), groups.end(), [](const auto& other) { return other.complete(); }))
         m.HouseDoneVoid(House - 1);
     m.LvlTap();
-    if (v.countsForTutorial && m.ObuchClick != 50) {
+    if (v.countsForTutorial && m.ObuchClick != tutorial::kFinished) {
         saved::increment(m.ObuchClick);
         m.ObuchClickVoid();
     }

@@ -6,6 +6,7 @@
 
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
+#include "core/tutorial_steps.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -41,10 +42,10 @@ void MainScript::LvlTap() {
 void MainScript::LvlUp() {
     Store& s = store();
     // An unfinished tutorial always grows the threshold from 45, whatever it was.
-    if (ObuchClick != 50) IntToLvlUp = 45;
+    if (ObuchClick != tutorial::kFinished) IntToLvlUp = 45;
     // A held build button must not keep building behind the window.
     StopAllBuild();
-    ObuchClick = 50;
+    ObuchClick = tutorial::kFinished;
     TH_SAVE(ObuchClick);
 
     saved::increment(Lvl);

@@ -153,7 +153,7 @@ void MainScript::Loading() {
     if (static_cast<size_t>(VibranDomInt) < House_Button_Box.size())
         House_Button_Box[static_cast<size_t>(VibranDomInt)].setInteractable(false);
 
-    if (ObuchClick >= 45) {
+    if (ObuchClick >= tutorial::kAllShown) {
         for (size_t i = 0; i < Build_Content_Box.size(); ++i) {
             Build_Content_Box[i].setActive(false);
             if (i < House_Box.size()) House_Box[i].setActive(false);

@@ -7,6 +7,7 @@
 
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
+#include "core/tutorial_steps.hpp"
 #include "platform/formats.hpp"
 #include "rewards/wheel.hpp"
 
@@ -121,7 +122,7 @@ void MainScript::FreeObmenVoid() {
     MoneyKoef = kFreeDealCoins;
     ObmenMenuAnimator.setBool("Active", false);
     MoneyPrizeVoid();
-    if (ObuchClick <= 36) {
+    if (ObuchClick < tutorial::kFloorUnlocked) {
         ObuchPanel_2.setActive(true);
         Build1Button_Animator.setActive(true);
     }

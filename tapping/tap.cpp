@@ -8,6 +8,7 @@
 #include "core/display.hpp"
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
+#include "core/tutorial_steps.hpp"
 #include "platform/formats.hpp"
 #include "tapping/tap_visual_sc.hpp"
 
@@ -70,7 +71,7 @@ void MainScript::TapVoid() {
     fx->Start(random());
     effects_.push_back(std::move(fx));
 
-    if (ObuchClick <= 8) {
+    if (ObuchClick < tutorial::kTapsCounted) {
         ++ObuchClick;
         ObuchClickVoid();
     }
