@@ -14,7 +14,7 @@ void MainScript::DoubleMoneyMenuOpen() {
     DoubleMoneButton_Animator.setActive(false);
     if (FreeDM > 0) {
         FreeDMPanel.setActive(true);
-        routines_.start("StrelkaDoubleMenuIE", StrelkaDoubleMenuIE());
+        TH_START(routines_, StrelkaDoubleMenuIE);
     }
     if (sound()) {
         TapSound.play();
@@ -27,7 +27,7 @@ Routine MainScript::StrelkaDoubleMenuIE() {
     StrelkaDoubleMenu.setActive(false);
     co_await wait(0.583);
     StrelkaDoubleMenu.setActive(true);
-    routines_.stop("StrelkaDoubleMenuIE");
+    TH_STOP(routines_, StrelkaDoubleMenuIE);
 }
 
 void MainScript::OpenDoubleMoneyPrizeMenu() {

@@ -88,7 +88,7 @@ void MainScript::ObmenMenuOpen() {
     MoneyObmen_4_Text.setText(exchangeRateText(MoneyObmenKoef_4, true));
     if (FreeObmen > 0) {
         FreeObmenPanel.setActive(true);
-        routines_.start("StrelkaObmenIE", StrelkaObmenIE());
+        TH_START(routines_, StrelkaObmenIE);
     }
     ObmenMenuAnimator.setBool("Active", true);
     ObmenButton_Animator.setActive(false);
@@ -103,7 +103,7 @@ Routine MainScript::StrelkaObmenIE() {
     StrelkaObmen.setActive(false);
     co_await wait(0.583);
     StrelkaObmen.setActive(true);
-    routines_.stop("StrelkaObmenIE");
+    TH_STOP(routines_, StrelkaObmenIE);
 }
 
 void MainScript::ObmenMenuClose() {

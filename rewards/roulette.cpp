@@ -133,7 +133,7 @@ void MainScript::RuletkaForAds() {
     ADS_SC.RewardAdsShow();
 }
 
-void MainScript::RuletkaVoid() { routines_.start("RuletkaVoidIE", RuletkaVoidIE()); }
+void MainScript::RuletkaVoid() { TH_START(routines_, RuletkaVoidIE); }
 
 Routine MainScript::RuletkaVoidIE() {
     Spin_UI_Blocker.setActive(true);
@@ -189,7 +189,7 @@ Routine MainScript::RuletkaVoidIE() {
     RuletkaWinMenuAnimator.setBool("Active", true);
     if (sound()) RewardSound.play();
     Spin_UI_Blocker.setActive(false);
-    routines_.stop("RuletkaVoidIE");
+    TH_STOP(routines_, RuletkaVoidIE);
 }
 
 void MainScript::RWM_PremMoneyTakeVoid() {
