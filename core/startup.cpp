@@ -177,9 +177,9 @@ void MainScript::Loading() {
 
 void MainScript::TranslateVoid() {
     const std::string& sys = system().language;
-    if (sys == "ru" || sys == "be" || sys == "uk") Language = "ru";
+    if (russianDevice(sys)) Language = "ru";
 
-    if (Language == "ru") {
+    if (russianTexts(Language)) {
         for (auto& l : UpgradeTextBox) l.setText("Улучшить");
         for (size_t i = 0; i < FreeTextBoxRU.size(); ++i) {
             if (i < FreeTextBoxENG.size()) FreeTextBoxENG[i].setActive(false);
@@ -189,7 +189,7 @@ void MainScript::TranslateVoid() {
         OfflineDohodOtmenaText.setText("НЕТ, СПАСИБО");
     }
 
-    if (Language == "ru") {
+    if (russianTexts(Language)) {
         ADS_SC.AgreementBool = true;
         ADS_SC.AgreementInt = 1;
     } else {
