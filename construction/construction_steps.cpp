@@ -127,10 +127,10 @@ void buildStep(MainScript& m, int32_t index, const StepVariant& v) {
         m.OptimizeBool = false;
         if (m.sound()) m.OpenGroupSound.play();
         if (!g.UnlockNameRU.empty()) {
-            showBanner(m, m.Language == "ru" ? g.UnlockNameRU + " : Открыто" : g.UnlockNameEng + " : Unlocked");
+            showBanner(m, (russianTexts(m.Language) ? g.UnlockNameRU : g.UnlockNameEng) + m.text(Text::GroupUnlocked));
             if (v.hidesUnlockHint) m.UnlockTextEmptyOtPustoti.setActive(false);
         }
-        if (index == v.houseCompletedAt) showBanner(m, m.text("Дом достроен!", "The house is completed!"));
+        if (index == v.houseCompletedAt) showBanner(m, m.text(Text::HouseCompleted));
     }
 
     g.Build();

@@ -12,8 +12,7 @@ constexpr double kHouseDoneSeconds = 4.0;
 }  // namespace
 
 void MainScript::HouseDoneVoid(int32_t house) {
-    HouseDoneText.setText(house == 0 ? text("Первый дом построен!", "Your first house is built!")
-                                     : text("Второй дом построен!", "Your second house is built!"));
+    HouseDoneText.setText(house == 0 ? text(Text::FirstHouseBuilt) : text(Text::SecondHouseBuilt));
     TH_STOP(routines_, HouseDoneIE);
     TH_START(routines_, HouseDoneIE);
     if (sound()) HouseDoneSound.play();

@@ -111,7 +111,7 @@ void MainScript::LvlUpX3Void() {
     // Once the window has closed, a second press would take 5 more gems and triple again.
     if (!LvlUpMenuAnimator.getBool("Active")) return;
     if (PremMoney < 5) {
-        Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
+        Nehvatka_Text.setText(text(Text::NotEnoughGems));
         NehvatkaVoid();
         return;
     }
