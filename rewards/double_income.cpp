@@ -62,7 +62,7 @@ void MainScript::DoubleMoneyVoidPrem() {
     // A second press after the window closed would take 5 more gems for the same prize.
     if (!DoubleMoneyMenuAnimator.getBool("Active")) return;
     if (PremMoney < 5) {
-        Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
+        Nehvatka_Text.setText(text(Text::NotEnoughGems));
         NehvatkaVoid();
         return;
     }

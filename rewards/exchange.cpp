@@ -51,7 +51,7 @@ void buyForGems(MainScript& m, int deal) {
     // Only from its open window: a second press would spend the gems again.
     if (!(m.*d.window).getBool("Active")) return;
     if (m.PremMoney < d.gems) {
-        m.Nehvatka_Text.setText(m.text("Не хватает алмазов", "Not enough gems"));
+        m.Nehvatka_Text.setText(m.text(Text::NotEnoughGems));
         m.NehvatkaVoid();
         if (m.sound()) m.TapSound.play();
         return;

@@ -65,10 +65,9 @@ void backToTheWheel(MainScript& m) {
 
 const WheelSector& wheelSector(int32_t sector) { return kWheel.at(static_cast<size_t>(sector)); }
 
-std::string freeSpinText(int32_t n, bool russian) {
-    const char* word = " Spins";
-    if (russian) word = n == 1 ? " Вращение" : n <= 4 ? " Вращения" : " Вращений";
-    return fmt::integer(n) + word;
+std::string freeSpinText(int32_t n, std::string_view language) {
+    const Text form = n == 1 ? Text::FreeSpinsOne : n <= 4 ? Text::FreeSpinsFew : Text::FreeSpinsMany;
+    return fillText(text(form, language), {fmt::integer(n)});
 }
 
 void MainScript::FreeSpinToString(bool setFontSize) {
@@ -76,9 +75,9 @@ void MainScript::FreeSpinToString(bool setFontSize) {
         FreeSpinButton.setActive(false);
         return;
     }
-    const bool ru = Language == "ru";
+    const bool ru = russianTexts(Language);
     if (setFontSize && ru) FreeSpinText.setFontSize(70);
-    FreeSpinText.setText(freeSpinText(FreeSpin, ru));
+    FreeSpinText.setText(freeSpinText(FreeSpin, Language));
     FreeSpinButton.setActive(true);
 }
 
@@ -122,7 +121,7 @@ void MainScript::RuletkaForPrem() {
         RuletkaVoid();
         return;
     }
-    Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
+    Nehvatka_Text.setText(text(Text::NotEnoughGems));
     NehvatkaVoid();
     if (sound()) TapSound.play();
 }
@@ -167,12 +166,8 @@ Routine MainScript::RuletkaVoidIE() {
         case WheelPrize::DoubleIncome:
             RWM_DoubleMoney.setActive(true);
             DM_Koef = won.amount;
-            if (Language == "ru") {
-                RWM_DoubleMoneyPrize_Text.setFontSize(78);
-                RWM_DoubleMoneyPrize_Text.setText("Выйгрыш доп. ускорение 2х на " + fmt::integer(DM_Koef) + " сек.");
-            } else {
-                RWM_DoubleMoneyPrize_Text.setText("Extra 2x Boost\nFor " + fmt::integer(DM_Koef) + " Seconds");
-            }
+            if (russianTexts(Language)) RWM_DoubleMoneyPrize_Text.setFontSize(78);
+            RWM_DoubleMoneyPrize_Text.setText(fillText(text(Text::WheelDoubleIncomePrize), {fmt::integer(DM_Koef)}));
             flushStore();
             break;
         case WheelPrize::Coins:
