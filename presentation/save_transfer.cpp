@@ -64,8 +64,7 @@ void MainScript::SaveExportOpen() {
     StopAllBuild();
     SaveExportCode = progress::exportText(store().values());
     SaveExport_Text.setText(SaveExportCode);
-    SaveExportStatus_Text.setText(text("Сохраните этот текст: загрузив его в настройках на любом устройстве, вы вернёте этот прогресс.",
-                                       "Keep this text: importing it in the settings on any device brings this progress back."));
+    SaveExportStatus_Text.setText(text(Text::ExportKeepThis));
     SaveExportMenu.setActive(true);
     if (sound()) {
         TapSound.play();
@@ -84,10 +83,7 @@ void MainScript::SaveExportCopy() {
 }
 
 void MainScript::SaveCopyDone(int32_t ok) {
-    SaveExportStatus_Text.setText(ok == 1 ? text("Скопировано. Вставьте текст туда, где он будет в сохранности.",
-                                                 "Copied. Paste it somewhere safe.")
-                                          : text("Не удалось скопировать. Выделите текст и скопируйте его сами.",
-                                                 "Could not copy. Select the text and copy it yourself."));
+    SaveExportStatus_Text.setText(ok == 1 ? text(Text::ExportCopied) : text(Text::ExportNotCopied));
 }
 
 void MainScript::SaveExportDownload() {
@@ -95,7 +91,7 @@ void MainScript::SaveExportDownload() {
     const DateTime d = clock().now();
     const std::string name = "two-houses-" + fmt::integer(d.year) + "-" + twoDigits(d.month) + "-" + twoDigits(d.day) + ".txt";
     if (!app().transfer().download(name, SaveExportCode + "\n"))
-        SaveExportStatus_Text.setText(text("Не удалось сохранить файл. Скопируйте текст.", "Could not save the file. Copy the text instead."));
+        SaveExportStatus_Text.setText(text(Text::ExportFileFailed));
 }
 
 void MainScript::SaveImportOpen() {
@@ -128,19 +124,16 @@ void MainScript::SaveImportCheck() {
     SaveImportConfirmButton.setActive(false);
     switch (r.problem) {
     case progress::Problem::Empty:
-        SaveImport_Text.setText(text("Вставьте сюда текст прогресса или откройте файл.", "Paste a progress text here or open a file."));
+        SaveImport_Text.setText(text(Text::ImportPaste));
         return;
     case progress::Problem::Foreign:
-        SaveImport_Text.setText(text("Это не текст прогресса игры «Два дома». Ничего не изменено.",
-                                     "This is not a Two Houses progress text. Nothing was changed."));
+        SaveImport_Text.setText(text(Text::ImportNotProgress));
         return;
     case progress::Problem::NewerVersion:
-        SaveImport_Text.setText(text("Этот текст из более новой версии игры. Обновите игру и попробуйте снова. Ничего не изменено.",
-                                     "This text comes from a newer version of the game. Update the game and try again. Nothing was changed."));
+        SaveImport_Text.setText(text(Text::ImportNewer));
         return;
     case progress::Problem::Damaged:
-        SaveImport_Text.setText(text("Текст повреждён: часть его потеряна или изменена. Скопируйте его ещё раз целиком. Ничего не изменено.",
-                                     "This text is damaged: part of it is missing or changed. Copy it again in full. Nothing was changed."));
+        SaveImport_Text.setText(text(Text::ImportDamaged));
         return;
     case progress::Problem::None:
         break;
@@ -154,14 +147,9 @@ void MainScript::SaveImportCheck() {
     // The second house counts as bought whenever its key is present, as at start-up.
     const bool house2 = loaded.has(TH_SAVED_KEY(BdfAdR));
     const std::string house2Text = house2 ? piecesText(Build_2_Class_Box, loaded) : "";
-    std::string summary =
-        Language == "ru"
-            ? "Уровень " + level + " · монет: " + coins + "\nДом 1: построено " + house1 + "\nДом 2: " +
-                  (house2 ? "построено " + house2Text : std::string("не куплен")) +
-                  "\n\nЗагрузка заменит прогресс на этом устройстве; нынешний будет сохранён отдельно."
-            : "Level " + level + " · coins: " + coins + "\nHouse 1: " + house1 + " built\nHouse 2: " +
-                  (house2 ? house2Text + " built" : std::string("not bought")) +
-                  "\n\nLoading it replaces the progress on this device; the current one is kept aside.";
+    const std::string house2Line =
+        house2 ? fillText(text(Text::ImportHouse2Built), {house2Text}) : text(Text::ImportHouse2NotBought);
+    std::string summary = fillText(text(Text::ImportSummary), {level, coins, house1, house2Line});
     SaveImport_Text.setText(summary);
     SaveImportPending = given;
     SaveImportConfirmButton.setActive(true);
@@ -174,16 +162,14 @@ void MainScript::SaveImportConfirm() {
     Store& s = store();
     const progress::Values before = s.values();
     if (!app().transfer().keepAside(snapshotText(before))) {
-        SaveImport_Text.setText(text("Не удалось отложить нынешний прогресс, поэтому ничего не загружено.",
-                                     "The current progress could not be kept aside, so nothing was loaded."));
+        SaveImport_Text.setText(text(Text::ImportNotKeptAside));
         return;
     }
     replaceProgress(s, r.values);
     if (!flushStore()) {
         // What is on storage is still the old progress: the run goes on with it, unchanged.
         replaceProgress(s, before);
-        SaveImport_Text.setText(text("Не удалось записать прогресс, поэтому ничего не загружено.",
-                                     "The progress could not be saved, so nothing was loaded."));
+        SaveImport_Text.setText(text(Text::ImportNotSaved));
         return;
     }
     SaveImportPending.clear();

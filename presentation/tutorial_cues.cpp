@@ -77,7 +77,7 @@ void MainScript::ObuchCues() {
 
 void MainScript::ObuchGiftShown(float coins) {
     if (coins <= 0) return;
-    Nehvatka_Text.setText(text("Подарок: +", "Gift: +") + shortCoinText(coins) + text(" монет", " coins"));
+    Nehvatka_Text.setText(text(Text::GiftCoinsBefore) + shortCoinText(coins) + text(Text::GiftCoinsAfter));
     OpenGroup();
     MoneyTakeAnimVoid();
 }
