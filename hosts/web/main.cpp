@@ -31,6 +31,7 @@
 
 #include "core/app.hpp"
 #include "core/main_script.hpp"
+#include "core/texts.hpp"
 #include "platform/clock.hpp"
 #include "platform/content.hpp"
 #include "platform/content_pack.hpp"
@@ -193,11 +194,8 @@ private:
     int64_t elapsedNs_ = 0;
 };
 
-// The game's own rule for the device language: these languages get the Russian texts.
-bool russian(std::string_view language) {
-    std::string_view code = language.substr(0, 2);
-    return code == "ru" || code == "be" || code == "uk";
-}
+// The game's own rule for the device language (core/texts.hpp), on the code's first two letters.
+bool russian(std::string_view language) { return th::russianDevice(language.substr(0, 2)); }
 
 // Texts the page shows around the game (before it runs, or instead of it), in both languages.
 struct HostText {
@@ -608,7 +606,7 @@ EMSCRIPTEN_KEEPALIVE const char* th_ad_state() {
     if (!app) return "null";
     nlohmann::json s = g_host->ads.state();
     if (!s["onScreen"].is_null()) {
-        th::DemoAdTexts t = th::demoAdTexts(app->game().Language == "ru", s["onScreen"]["secondsLeft"].get<int>());
+        th::DemoAdTexts t = th::demoAdTexts(th::russianTexts(app->game().Language), s["onScreen"]["secondsLeft"].get<int>());
         s["texts"] = {{"label", t.label}, {"title", t.title}, {"close", t.close}, {"countdown", t.countdown}};
         if (s["onScreen"]["type"] == "rewarded") s["texts"]["hint"] = t.hint;
     }
