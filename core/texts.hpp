@@ -9,69 +9,86 @@
 #include <string>
 #include <string_view>
 
-// X(Name, Russian, English)
-#define TH_TEXTS(X)                                                                                                   \
-    /* notices (Nehvatka_Text) */                                                                                     \
-    X(NotEnoughGems, "Не хватает алмазов", "Not enough gems")                                                         \
-    X(NotEnoughCoins, "Не хватает монет", "Not enough coins")                                                         \
-    X(BuildMoreOfHouse1, "Стройте Дом 1 дальше, чтобы открыть Дом 2", "Build more of House 1 to open House 2")          \
-    X(AdNotReady, "Реклама еще не готова", "Wait for the ad to load")                                                 \
-    X(ThatsAllToday, "На сегодня всё!", "That's all today!")                                                          \
-    X(HouseUnlocked, "Дом разблокирован!", "The house is unlocked!")                                                  \
-    X(HouseCompleted, "Дом достроен!", "The house is completed!")                                                     \
-    X(GroupUnlocked, " : Открыто", " : Unlocked") /* after the group's name */                                        \
-    X(FloorUnlocked, "Пол : Разблокировано", "Floor: Unlocked")                                                       \
-    X(GiftCoinsBefore, "Подарок: +", "Gift: +") /* the tutorial's gift: before and after the amount */                \
-    X(GiftCoinsAfter, " монет", " coins")                                                                             \
-    /* the finished-house moment */                                                                                   \
-    X(FirstHouseBuilt, "Первый дом построен!", "Your first house is built!")                                          \
-    X(SecondHouseBuilt, "Второй дом построен!", "Your second house is built!")                                        \
-    /* amounts' captions, before or after the amount */                                                               \
-    X(CurrentIncome, "Текущий доход ", "Current income is ")                                                          \
-    X(PerSecond, " / сек", " / sec")                                                                                  \
-    X(BoostFrom, "Ускорение от: ", "Boost from: ")                                                                    \
-    X(BoostMore, "% Больше", "% More")                                                                                \
-    X(BoostMax, "Макс.", "Max.")                                                                                      \
-    X(CurrentOfflineLimit, "Текущий доход вне сети ", "Current offline limit is ")                                    \
-    X(CurrentOfflineTime, "Текущее время вне сети ", "Current offline time is ")                                      \
-    /* prizes; {1} is the amount */                                                                                   \
-    X(GemPrizeFew, "Награда {1} алмаза!", "{1} Gems Rewarded") /* up to 4 */                                          \
-    X(GemPrizeMany, "Награда {1} алмазов!", "{1} Gems Rewarded")                                                      \
-    X(DoubleIncomePrize, "Доп. ускорение 2х на {1} сек.", "Extra 2x Boost\nFor {1} Seconds")                         \
-    X(WheelDoubleIncomePrize, "Выйгрыш доп. ускорение 2х на {1} сек.", "Extra 2x Boost\nFor {1} Seconds")            \
-    X(FreeSpinsOne, "{1} Вращение", "{1} Spins")                                                                      \
-    X(FreeSpinsFew, "{1} Вращения", "{1} Spins") /* 2 to 4 */                                                         \
-    X(FreeSpinsMany, "{1} Вращений", "{1} Spins")                                                                     \
-    /* saving (SaveFailed_Text) */                                                                                    \
-    X(SaveUnreadable, "Сохранение не удалось прочитать. Начата новая игра; она не будет записана поверх старой.",      \
-      "Your saved game could not be read. A new game started; it will not be saved over the old one.")                \
-    X(SaveFailed, "Не удалось сохранить прогресс", "Progress could not be saved")                                     \
-    /* progress export (SaveExportStatus_Text) */                                                                     \
-    X(ExportKeepThis, "Сохраните этот текст: загрузив его в настройках на любом устройстве, вы вернёте этот прогресс.", \
-      "Keep this text: importing it in the settings on any device brings this progress back.")                        \
-    X(ExportCopied, "Скопировано. Вставьте текст туда, где он будет в сохранности.", "Copied. Paste it somewhere safe.") \
-    X(ExportNotCopied, "Не удалось скопировать. Выделите текст и скопируйте его сами.",                               \
-      "Could not copy. Select the text and copy it yourself.")                                                        \
-    X(ExportFileFailed, "Не удалось сохранить файл. Скопируйте текст.", "Could not save the file. Copy the text instead.") \
-    /* progress import (SaveImport_Text) */                                                                           \
-    X(ImportSummary, /* level, coins, the first house's pieces, the second house */                                   \
-      "Уровень {1} · монет: {2}\nДом 1: построено {3}\nДом 2: {4}\n\nЗагрузка заменит прогресс на этом устройстве; " \
-      "нынешний будет сохранён отдельно.",                                                                           \
-      "Level {1} · coins: {2}\nHouse 1: {3} built\nHouse 2: {4}\n\nLoading it replaces the progress on this device; "  \
-      "the current one is kept aside.")                                                                               \
-    X(ImportHouse2Built, "построено {1}", "{1} built")                                                                \
-    X(ImportHouse2NotBought, "не куплен", "not bought")                                                               \
-    X(ImportPaste, "Вставьте сюда текст прогресса или откройте файл.", "Paste a progress text here or open a file.")  \
-    X(ImportNotProgress, "Это не текст прогресса игры «Два дома». Ничего не изменено.",                               \
-      "This is not a Two Houses progress text. Nothing was changed.")                                                 \
-    X(ImportNewer, "Этот текст из более новой версии игры. Обновите игру и попробуйте снова. Ничего не изменено.",    \
-      "This text comes from a newer version of the game. Update the game and try again. Nothing was changed.")        \
-    X(ImportDamaged, "Текст повреждён: часть его потеряна или изменена. Скопируйте его ещё раз целиком. Ничего не изменено.", \
-      "This text is damaged: part of it is missing or changed. Copy it again in full. Nothing was changed.")          \
-    X(ImportNotKeptAside, "Не удалось отложить нынешний прогресс, поэтому ничего не загружено.",                      \
-      "The current progress could not be kept aside, so nothing was loaded.")                                        \
-    X(ImportNotSaved, "Не удалось записать прогресс, поэтому ничего не загружено.",                                   \
+// X(Name, Russian, English). Laid out by hand: with the Cyrillic rows the formatter lines every
+// backslash up far past the column limit.
+// clang-format off
+#define TH_TEXTS(X)                                                                                            \
+    /* notices (Nehvatka_Text) */                                                                              \
+    X(NotEnoughGems, "Не хватает алмазов", "Not enough gems")                                                  \
+    X(NotEnoughCoins, "Не хватает монет", "Not enough coins")                                                  \
+    X(BuildMoreOfHouse1, "Стройте Дом 1 дальше, чтобы открыть Дом 2", "Build more of House 1 to open House 2") \
+    X(AdNotReady, "Реклама еще не готова", "Wait for the ad to load")                                          \
+    X(ThatsAllToday, "На сегодня всё!", "That's all today!")                                                   \
+    X(HouseUnlocked, "Дом разблокирован!", "The house is unlocked!")                                           \
+    X(HouseCompleted, "Дом достроен!", "The house is completed!")                                              \
+    X(GroupUnlocked, " : Открыто", " : Unlocked") /* after the group's name */                                 \
+    X(FloorUnlocked, "Пол : Разблокировано", "Floor: Unlocked")                                                \
+    X(GiftCoinsBefore, "Подарок: +", "Gift: +") /* the tutorial's gift: before and after the amount */         \
+    X(GiftCoinsAfter, " монет", " coins")                                                                      \
+    /* the finished-house moment */                                                                            \
+    X(FirstHouseBuilt, "Первый дом построен!", "Your first house is built!")                                   \
+    X(SecondHouseBuilt, "Второй дом построен!", "Your second house is built!")                                 \
+    /* amounts' captions, before or after the amount */                                                        \
+    X(CurrentIncome, "Текущий доход ", "Current income is ")                                                   \
+    X(PerSecond, " / сек", " / sec")                                                                           \
+    X(BoostFrom, "Ускорение от: ", "Boost from: ")                                                             \
+    X(BoostMore, "% Больше", "% More")                                                                         \
+    X(BoostMax, "Макс.", "Max.")                                                                               \
+    X(CurrentOfflineLimit, "Текущий доход вне сети ", "Current offline limit is ")                             \
+    X(CurrentOfflineTime, "Текущее время вне сети ", "Current offline time is ")                               \
+    /* prizes; {1} is the amount */                                                                            \
+    X(GemPrizeFew, "Награда {1} алмаза!", "{1} Gems Rewarded") /* up to 4 */                                   \
+    X(GemPrizeMany, "Награда {1} алмазов!", "{1} Gems Rewarded")                                               \
+    X(DoubleIncomePrize, "Доп. ускорение 2х на {1} сек.", "Extra 2x Boost\nFor {1} Seconds")                   \
+    X(WheelDoubleIncomePrize, "Выйгрыш доп. ускорение 2х на {1} сек.", "Extra 2x Boost\nFor {1} Seconds")      \
+    X(FreeSpinsOne, "{1} Вращение", "{1} Spins")                                                               \
+    X(FreeSpinsFew, "{1} Вращения", "{1} Spins") /* 2 to 4 */                                                  \
+    X(FreeSpinsMany, "{1} Вращений", "{1} Spins")                                                              \
+    /* saving (SaveFailed_Text) */                                                                             \
+    X(SaveUnreadable,                                                                                          \
+      "Сохранение не удалось прочитать. Начата новая игра; она не будет записана поверх старой.",              \
+      "Your saved game could not be read. A new game started; it will not be saved over the old one.")         \
+    X(SaveFailed, "Не удалось сохранить прогресс", "Progress could not be saved")                              \
+    /* progress export (SaveExportStatus_Text) */                                                              \
+    X(ExportKeepThis,                                                                                          \
+      "Сохраните этот текст: загрузив его в настройках на любом устройстве, вы вернёте этот прогресс.",        \
+      "Keep this text: importing it in the settings on any device brings this progress back.")                 \
+    X(ExportCopied,                                                                                            \
+      "Скопировано. Вставьте текст туда, где он будет в сохранности.",                                         \
+      "Copied. Paste it somewhere safe.")                                                                      \
+    X(ExportNotCopied,                                                                                         \
+      "Не удалось скопировать. Выделите текст и скопируйте его сами.",                                         \
+      "Could not copy. Select the text and copy it yourself.")                                                 \
+    X(ExportFileFailed,                                                                                        \
+      "Не удалось сохранить файл. Скопируйте текст.",                                                          \
+      "Could not save the file. Copy the text instead.")                                                       \
+    /* progress import (SaveImport_Text) */                                                                    \
+    X(ImportSummary, /* level, coins, the first house's pieces, the second house */                            \
+      "Уровень {1} · монет: {2}\nДом 1: построено {3}\nДом 2: {4}\n\nЗагрузка заменит прогресс на этом "       \
+      "устройстве; нынешний будет сохранён отдельно.",                                                         \
+      "Level {1} · coins: {2}\nHouse 1: {3} built\nHouse 2: {4}\n\nLoading it replaces the progress on this "  \
+      "device; the current one is kept aside.")                                                                \
+    X(ImportHouse2Built, "построено {1}", "{1} built")                                                         \
+    X(ImportHouse2NotBought, "не куплен", "not bought")                                                        \
+    X(ImportPaste,                                                                                             \
+      "Вставьте сюда текст прогресса или откройте файл.",                                                      \
+      "Paste a progress text here or open a file.")                                                            \
+    X(ImportNotProgress,                                                                                       \
+      "Это не текст прогресса игры «Два дома». Ничего не изменено.",                                           \
+      "This is not a Two Houses progress text. Nothing was changed.")                                          \
+    X(ImportNewer,                                                                                             \
+      "Этот текст из более новой версии игры. Обновите игру и попробуйте снова. Ничего не изменено.",          \
+      "This text comes from a newer version of the game. Update the game and try again. Nothing was changed.") \
+    X(ImportDamaged,                                                                                           \
+      "Текст повреждён: часть его потеряна или изменена. Скопируйте его ещё раз целиком. Ничего не изменено.", \
+      "This text is damaged: part of it is missing or changed. Copy it again in full. Nothing was changed.")   \
+    X(ImportNotKeptAside,                                                                                      \
+      "Не удалось отложить нынешний прогресс, поэтому ничего не загружено.",                                   \
+      "The current progress could not be kept aside, so nothing was loaded.")                                  \
+    X(ImportNotSaved,                                                                                          \
+      "Не удалось записать прогресс, поэтому ничего не загружено.",                                            \
       "The progress could not be saved, so nothing was loaded.")
+// clang-format on
 
 // The device languages whose players get the Russian texts: Russian, Belarusian, Ukrainian. The
 // page's loading screen picks its language by the same list, which its build reads from this line.

@@ -49,10 +49,10 @@ TEST(Texts, FillTextFillsEachPlaceOnceAndLeavesTheRest) {
         {"{1} Spins", {"3"}, "3 Spins"},
         {"Level {1} · coins: {2}", {"7", "12.3K"}, "Level 7 · coins: 12.3K"},
         {"{2} after {1}", {"a", "b"}, "b after a"},
-        {"{1}", {"{2}"}, "{2}"},                 // a value is not read as a place
-        {"{1} and {3}", {"x"}, "x and {3}"},     // a place without a value stays
-        {"no places {", {"x"}, "no places {"},   // a brace at the end
-        {"{0} {a}", {"x"}, "{0} {a}"},           // not places
+        {"{1}", {"{2}"}, "{2}"},                // a value is not read as a place
+        {"{1} and {3}", {"x"}, "x and {3}"},    // a place without a value stays
+        {"no places {", {"x"}, "no places {"},  // a brace at the end
+        {"{0} {a}", {"x"}, "{0} {a}"},          // not places
     };
     for (const Case& c : cases) EXPECT_EQ(fillText(c.pattern, c.values), c.filled) << c.pattern;
 }

@@ -8,7 +8,9 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), '../..');
-const run = spawnSync(process.execPath, [join(repo, 'scripts/check_layers.mjs'), join(repo, 'tests/fixtures/layers')], { encoding: 'utf8' });
+const run = spawnSync(process.execPath, [join(repo, 'scripts/check_layers.mjs'), join(repo, 'tests/fixtures/layers')], {
+  encoding: 'utf8',
+});
 
 // Each fault as file:line and the include, in the check's words.
 const expected = [

@@ -17,8 +17,10 @@ try {
   for (const set of ['game', 'small']) {
     const committed = readdirSync(join(repo, 'content', set)).sort();
     const written = readdirSync(join(scratch, set)).sort();
-    for (const f of written.filter((f) => !committed.includes(f))) problems.push(`content/${set}/${f} is written by the generator but not committed`);
-    for (const f of committed.filter((f) => !written.includes(f))) problems.push(`content/${set}/${f} is committed but the generator does not write it`);
+    for (const f of written.filter((f) => !committed.includes(f)))
+      problems.push(`content/${set}/${f} is written by the generator but not committed`);
+    for (const f of committed.filter((f) => !written.includes(f)))
+      problems.push(`content/${set}/${f} is committed but the generator does not write it`);
     for (const f of written.filter((f) => committed.includes(f))) {
       const a = readFileSync(join(repo, 'content', set, f));
       const b = readFileSync(join(scratch, set, f));
@@ -26,7 +28,9 @@ try {
       let at = 0;
       while (at < a.length && a[at] === b[at]) at++;
       const around = (buf) => JSON.stringify(buf.subarray(Math.max(0, at - 40), at + 40).toString('utf8'));
-      problems.push(`content/${set}/${f} differs from the generator's output at byte ${at}:\n  committed ${around(a)}\n  generated ${around(b)}`);
+      problems.push(
+        `content/${set}/${f} differs from the generator's output at byte ${at}:\n  committed ${around(a)}\n  generated ${around(b)}`,
+      );
     }
   }
 } finally {

@@ -19,7 +19,8 @@ const TEXTS = {
 // is not one, an error thrown inside a running frame.
 const FAILURES = {
   load: async (page) => page.route('**/wasm/twohouses.js', (route) => route.abort()),
-  start: async (page) => page.route('**/wasm/content.pack', (route) => route.fulfill({ status: 200, body: 'not a content pack' })),
+  start: async (page) =>
+    page.route('**/wasm/content.pack', (route) => route.fulfill({ status: 200, body: 'not a content pack' })),
   stopped: async (page) => {
     await page.addInitScript(() => {
       // The first frame after the game is ready throws, with a stack of its own.
@@ -35,28 +36,51 @@ const FAILURES = {
   },
 };
 
-test('fatal: the page says what happened in the player\'s language, and the details go only to the console', async ({ newPhonePage }) => {
-  for (const [locale, lang] of [['en-US', 'en'], ['ru-RU', 'ru']]) {
-    for (const kind of ['load', 'start', 'stopped']) {
-      const what = `${locale}, ${kind}`;
-      const page = await newPhonePage({ locale });
-      const errors = [];
-      page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-      await page.addInitScript(() => localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 } })));
-      await FAILURES[kind](page);
-      await page.goto(process.env.TH_BASE_URL ?? process.env.BASE_URL);
-      await until(page, () => !document.getElementById('fatal').hidden);
-      const shown = await page.evaluate(() => {
-        const el = document.getElementById('fatal');
-        return { text: el.innerText.trim(), lang: el.lang, boot: !!document.getElementById('boot') };
-      });
-      assert.equal(shown.text, TEXTS[lang][kind], `${what}: the page reads ${JSON.stringify(shown.text)}`);
-      assert.equal(shown.lang, lang, `${what}: the message's language`);
-      assert.equal(shown.boot, false, `${what}: the loading screen stayed under the message`);
-      assert.ok(errors.some((e) => e.startsWith(kind === 'load' ? 'The game module could not be loaded' : kind === 'start' ? 'The game could not start' : 'The game stopped')),
-        `${what}: the console has no details: ${errors.join(' | ')}`);
-      if (kind === 'stopped') assert.ok(errors.some((e) => e.includes('thrownOnPurpose')), `${what}: the console has no stack: ${errors.join(' | ')}`);
-      await page.context().close();
+test(
+  "fatal: the page says what happened in the player's language, and the details go only to the console",
+  async ({ newPhonePage }) => {
+    for (const [locale, lang] of [
+      ['en-US', 'en'],
+      ['ru-RU', 'ru'],
+    ]) {
+      for (const kind of ['load', 'start', 'stopped']) {
+        const what = `${locale}, ${kind}`;
+        const page = await newPhonePage({ locale });
+        const errors = [];
+        page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+        await page.addInitScript(() =>
+          localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 } })),
+        );
+        await FAILURES[kind](page);
+        await page.goto(process.env.TH_BASE_URL ?? process.env.BASE_URL);
+        await until(page, () => !document.getElementById('fatal').hidden);
+        const shown = await page.evaluate(() => {
+          const el = document.getElementById('fatal');
+          return { text: el.innerText.trim(), lang: el.lang, boot: !!document.getElementById('boot') };
+        });
+        assert.equal(shown.text, TEXTS[lang][kind], `${what}: the page reads ${JSON.stringify(shown.text)}`);
+        assert.equal(shown.lang, lang, `${what}: the message's language`);
+        assert.equal(shown.boot, false, `${what}: the loading screen stayed under the message`);
+        assert.ok(
+          errors.some((e) =>
+            e.startsWith(
+              kind === 'load'
+                ? 'The game module could not be loaded'
+                : kind === 'start'
+                  ? 'The game could not start'
+                  : 'The game stopped',
+            ),
+          ),
+          `${what}: the console has no details: ${errors.join(' | ')}`,
+        );
+        if (kind === 'stopped')
+          assert.ok(
+            errors.some((e) => e.includes('thrownOnPurpose')),
+            `${what}: the console has no stack: ${errors.join(' | ')}`,
+          );
+        await page.context().close();
+      }
     }
-  }
-}, { timeout: 120_000 });
+  },
+  { timeout: 120_000 },
+);
