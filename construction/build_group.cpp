@@ -75,11 +75,11 @@ void BuildGroup<House>::StartVoid() {
     BoostInt = saved::getIntIn(s, Keys::BoostInt + idx, 0, 0, kMaxBoost);
     BoostSlider.setValue(static_cast<float>(BoostInt));
     if (BoostInt == kMaxBoost) {
-        BoostProcent_Text.setText(text(Text::BoostMax, Language));
+        BoostProcent_Text.setText(textFor(ru, Text::BoostMax));
         BoostUpgradeButton.setActive(false);
         BoostFullText.setActive(true);
     } else {
-        BoostProcent_Text.setText(fmt::integer(5 * BoostInt + 5) + text(Text::BoostMore, Language));
+        BoostProcent_Text.setText(fmt::integer(5 * BoostInt + 5) + textFor(ru, Text::BoostMore));
         if (BoostInt >= kCoinBoostLevels) {
             BoostCostPanel.setActive(false);
             BoostFreePanel.setActive(true);
@@ -92,9 +92,9 @@ void BuildGroup<House>::StartVoid() {
     const std::string& name = ru ? NameGroup : NameGroup_ENG;
     GroupName_Text.setText(name);
     GroupName_Full_Text.setText(name);
-    BoostName_Text.setText(text(Text::BoostFrom, Language) + name);
-    FixedCost_Text.setText(fmt::f0(FixedCost) + text(Text::PerSecond, Language));
-    FixedBoostCost_Text.setText(text(Text::CurrentIncome, Language) +
+    BoostName_Text.setText(textFor(ru, Text::BoostFrom) + name);
+    FixedCost_Text.setText(fmt::f0(FixedCost) + textFor(ru, Text::PerSecond));
+    FixedBoostCost_Text.setText(textFor(ru, Text::CurrentIncome) +
                                 fmt::fixed((1 + 0.05 * BoostInt) * static_cast<double>(FixedCost), 0));
 }
 
@@ -102,6 +102,7 @@ template <int House>
 void BuildGroup<House>::Build() {
     Store& s = owner->store();
     const std::string idx = std::to_string(GroupIndex);
+    const bool ru = russianTexts(Language);
     const int32_t n = pieceCount();
     if (complete()) return;  // callers never build a complete group; a stray call must not index past the pieces
 
@@ -116,13 +117,13 @@ void BuildGroup<House>::Build() {
         FullButtonPanel.setActive(true);
         for (auto& lock : LockButton) lock.setActive(false);
         BoostButton.setActive(true);
-        FixedBoostCost_Text.setText(text(Text::CurrentIncome, Language) + fmt::f0(FixedCost));
+        FixedBoostCost_Text.setText(textFor(ru, Text::CurrentIncome) + fmt::f0(FixedCost));
         return;
     }
 
     FixedCost += FixedDop;
     s.setFloat(Keys::FixedCost + idx, FixedCost);
-    FixedCost_Text.setText(fmt::f0(FixedCost) + text(Text::PerSecond, Language));
+    FixedCost_Text.setText(fmt::f0(FixedCost) + textFor(ru, Text::PerSecond));
     Cost = grownPrice(Cost, ProcentCost);
     s.setInt(Keys::Cost + idx, Cost);
     CostToString();
@@ -130,22 +131,23 @@ void BuildGroup<House>::Build() {
 
 template <int House>
 void BuildGroup<House>::Boost() {
+    const bool ru = russianTexts(Language);
     saved::increment(BoostInt);
     owner->store().setInt(Keys::BoostInt + std::to_string(GroupIndex), BoostInt);
     if (BoostInt <= kCoinBoostLevels - 1 && BoostInt >= 0 && static_cast<size_t>(BoostInt) < BoostCostBox.size())
         BoostCost = BoostCostBox[static_cast<size_t>(BoostInt)];
     BoostCostToString();
-    FixedBoostCost_Text.setText(text(Text::CurrentIncome, Language) +
+    FixedBoostCost_Text.setText(textFor(ru, Text::CurrentIncome) +
                                 fmt::fixed((1 + 0.05 * BoostInt) * static_cast<double>(FixedCost), 0));
     BoostSlider.setValue(static_cast<float>(BoostInt));
 
     if (BoostInt == kMaxBoost) {
-        BoostProcent_Text.setText(text(Text::BoostMax, Language));
+        BoostProcent_Text.setText(textFor(ru, Text::BoostMax));
         BoostUpgradeButton.setActive(false);
         BoostFullText.setActive(true);
         return;
     }
-    BoostProcent_Text.setText(fmt::integer(5 * BoostInt + 5) + text(Text::BoostMore, Language));
+    BoostProcent_Text.setText(fmt::integer(5 * BoostInt + 5) + textFor(ru, Text::BoostMore));
     if (BoostInt >= kCoinBoostLevels) {
         BoostCostPanel.setActive(false);
         BoostFreePanel.setActive(true);

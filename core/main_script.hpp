@@ -370,7 +370,7 @@ public:
     Scene& scene() const;
     const SystemInfo& system() const;
     // The text in the game's language (core/texts.hpp).
-    const char* text(Text t) const { return th::text(t, Language); }
+    const char* text(Text t) const;
     bool sound() const { return Zvuk == 1; }
     // Effects spawned by construction steps; each removes its own node when done.
     std::vector<std::unique_ptr<Effect>>& effects() { return effects_; }

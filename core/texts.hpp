@@ -100,40 +100,21 @@ namespace th {
 enum class Text { TH_TEXTS(TH_TEXT_ENUMERATOR) };
 #undef TH_TEXT_ENUMERATOR
 
-struct TextPair {
-    const char* ru;
-    const char* en;
-};
-#define TH_TEXT_PAIR(name, ru, en) {ru, en},
-inline constexpr TextPair kTexts[] = {TH_TEXTS(TH_TEXT_PAIR)};
-#undef TH_TEXT_PAIR
+#define TH_TEXT_COUNT(name, ru, en) +1
+inline constexpr std::size_t kTextCount = 0 TH_TEXTS(TH_TEXT_COUNT);
+#undef TH_TEXT_COUNT
 
 // The game speaks Russian when its Language is "ru", English otherwise.
 constexpr bool russianTexts(std::string_view language) { return language == "ru"; }
 
-constexpr const char* text(Text t, std::string_view language) {
-    const TextPair& pair = kTexts[static_cast<std::size_t>(t)];
-    return russianTexts(language) ? pair.ru : pair.en;
-}
+// The text in that language.
+const char* text(Text t, std::string_view language);
+// The text in Russian or in English, for a caller that has told them apart once already.
+const char* textFor(bool russian, Text t);
 
 // A text with its {1}, {2}, … replaced by the values, in one pass (a value is never read as a
 // pattern, so a name or an amount with braces in it comes out as it is).
-inline std::string fillText(std::string_view pattern, std::initializer_list<std::string_view> values) {
-    std::string out;
-    out.reserve(pattern.size() + 16);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const std::size_t n = i + 2 < pattern.size() && pattern[i] == '{' && pattern[i + 2] == '}'
-                                  ? static_cast<std::size_t>(pattern[i + 1] - '1')
-                                  : values.size();
-        if (n < values.size()) {
-            out += values.begin()[n];
-            i += 2;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
+std::string fillText(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // Whether a device whose system language has this code gets the Russian texts.
 constexpr bool russianDevice(std::string_view code) {

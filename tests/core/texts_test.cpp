@@ -27,15 +27,15 @@ TEST(Texts, EveryRowHasBothLanguagesWithTheSamePlaces) {
 #define TH_TEXT_ROW(name, ru, en) {#name, ru, en},
     const Row rows[] = {TH_TEXTS(TH_TEXT_ROW)};
 #undef TH_TEXT_ROW
-    ASSERT_EQ(std::size(rows), std::size(kTexts));
+    ASSERT_EQ(std::size(rows), kTextCount);
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
         SCOPED_TRACE(r.name);
         EXPECT_STRNE(r.ru, "");
         EXPECT_STRNE(r.en, "");
         EXPECT_EQ(placesIn(r.ru), placesIn(r.en));
-        EXPECT_EQ(text(static_cast<Text>(i), "ru"), r.ru);
-        EXPECT_EQ(text(static_cast<Text>(i), "en"), r.en);
+        EXPECT_STREQ(text(static_cast<Text>(i), "ru"), r.ru);
+        EXPECT_STREQ(text(static_cast<Text>(i), "en"), r.en);
     }
 }
 
