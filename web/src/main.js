@@ -217,7 +217,7 @@ async function main() {
     const url = new URL('wasm/twohouses.js', document.baseURI).href;
     ({ default: createTwoHouses } = await import(/* @vite-ignore */ url));
   } catch (e) {
-    fatal('load', `The game module could not be loaded: ${e?.message ?? e}`);
+    fatal('start', `The game module could not be loaded: ${e?.message ?? e}`);
     return;
   }
   let mod;
@@ -243,7 +243,7 @@ async function main() {
   try {
     packBytes = new Uint8Array(await pack);
   } catch (e) {
-    fatal('load', `The game's content could not be loaded: ${e?.message ?? e}`);
+    fatal('start', `The game's content could not be loaded: ${e?.message ?? e}`);
     return;
   }
 

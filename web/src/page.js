@@ -27,7 +27,8 @@ export const mark = (step) => {
 };
 
 // The page cannot go on. The player reads what happened and what to do, in the game's words and
-// language (the page's texts in index.html, `fatal-texts`, as kind "load", "start" or "stopped");
+// language (the page's texts in index.html, `fatal-texts`: kind "start" when the game could not
+// be loaded or started, "stopped" when it stopped);
 // the details, an error's message and stack, go to the console and to the tests only.
 export function fatal(kind, details) {
   const el = document.getElementById('fatal');

@@ -4,14 +4,14 @@ import { test, assert, until } from './harness.mjs';
 // that: the error's details (a message, a stack, an address) go to the console.
 const TEXTS = {
   en: {
-    load: 'The game could not be loaded. Check your connection and reload the page.',
-    start: 'The game could not start. Reload the page to try again.',
-    stopped: 'The game stopped because of an error. Reload the page to play on.',
+    load: 'The game could not start. Check your connection and reload the page.',
+    start: 'The game could not start. Check your connection and reload the page.',
+    stopped: 'The game stopped because of an error. Reload the page.',
   },
   ru: {
-    load: 'Не удалось загрузить игру. Проверьте подключение к интернету и обновите страницу.',
-    start: 'Не удалось запустить игру. Обновите страницу, чтобы попробовать ещё раз.',
-    stopped: 'Игра остановилась из-за ошибки. Обновите страницу, чтобы продолжить.',
+    load: 'Не удалось запустить игру. Проверьте интернет и обновите страницу.',
+    start: 'Не удалось запустить игру. Проверьте интернет и обновите страницу.',
+    stopped: 'Игра остановилась из-за ошибки. Обновите страницу.',
   },
 };
 
