@@ -33,7 +33,7 @@ void AdsManager::IronSouselInititalize() {
 
 void AdsManager::RewardAdsShow() {
     if (!service().canShow(AdType::RewardedVideo)) {
-        Main_SC->Nehvatka_Text.setText(Main_SC->text("Реклама еще не готова", "Wait for the ad to load"));
+        Main_SC->Nehvatka_Text.setText(Main_SC->text(Text::AdNotReady));
         Main_SC->NehvatkaVoid();
         return;
     }

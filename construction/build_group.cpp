@@ -43,7 +43,7 @@ template <int House>
 void BuildGroup<House>::StartVoid() {
     Store& s = owner->store();
     const std::string idx = std::to_string(GroupIndex);
-    const bool ru = Language == "ru";
+    const bool ru = russianTexts(Language);
     const int32_t n = pieceCount();
 
     if (Buy_Button) {
@@ -82,11 +82,11 @@ void BuildGroup<House>::StartVoid() {
     BoostInt = saved::getIntIn(s, Keys::BoostInt + idx, 0, 0, kMaxBoost);
     BoostSlider.setValue(static_cast<float>(BoostInt));
     if (BoostInt == kMaxBoost) {
-        BoostProcent_Text.setText(ru ? "Макс." : "Max.");
+        BoostProcent_Text.setText(textFor(ru, Text::BoostMax));
         BoostUpgradeButton.setActive(false);
         BoostFullText.setActive(true);
     } else {
-        BoostProcent_Text.setText(fmt::integer(5 * BoostInt + 5) + (ru ? "% Больше" : "% More"));
+        BoostProcent_Text.setText(fmt::integer(5 * BoostInt + 5) + textFor(ru, Text::BoostMore));
         if (BoostInt >= kCoinBoostLevels) {
             BoostCostPanel.setActive(false);
             BoostFreePanel.setActive(true);
@@ -99,9 +99,9 @@ void BuildGroup<House>::StartVoid() {
     const std::string& name = ru ? NameGroup : NameGroup_ENG;
     GroupName_Text.setText(name);
     GroupName_Full_Text.setText(name);
-    BoostName_Text.setText((ru ? "Ускорение от: " : "Boost from: ") + name);
-    FixedCost_Text.setText(fmt::f0(FixedCost) + (ru ? " / сек" : " / sec"));
-    FixedBoostCost_Text.setText((ru ? "Текущий доход " : "Current income is ") +
+    BoostName_Text.setText(textFor(ru, Text::BoostFrom) + name);
+    FixedCost_Text.setText(fmt::f0(FixedCost) + textFor(ru, Text::PerSecond));
+    FixedBoostCost_Text.setText(textFor(ru, Text::CurrentIncome) +
                                 fmt::fixed((1 + 0.05 * BoostInt) * static_cast<double>(FixedCost), 0));
 }
 
@@ -109,7 +109,7 @@ template <int House>
 void BuildGroup<House>::Build() {
     Store& s = owner->store();
     const std::string idx = std::to_string(GroupIndex);
-    const bool ru = Language == "ru";
+    const bool ru = russianTexts(Language);
     const int32_t n = pieceCount();
     if (complete()) return;  // callers never build a complete group; a stray call must not index past the pieces
 
@@ -125,13 +125,13 @@ void BuildGroup<House>::Build() {
         FullButtonPanel.setActive(true);
         for (auto& lock : LockButton) lock.setActive(false);
         BoostButton.setActive(true);
-        FixedBoostCost_Text.setText((ru ? "Текущий доход " : "Current income is ") + fmt::f0(FixedCost));
+        FixedBoostCost_Text.setText(textFor(ru, Text::CurrentIncome) + fmt::f0(FixedCost));
         return;
     }
 
     FixedCost += FixedDop;
     s.setFloat(Keys::FixedCost + idx, FixedCost);
-    FixedCost_Text.setText(fmt::f0(FixedCost) + (ru ? " / сек" : " / sec"));
+    FixedCost_Text.setText(fmt::f0(FixedCost) + textFor(ru, Text::PerSecond));
     Cost = grownPrice(Cost, ProcentCost);
     s.setInt(Keys::Cost + idx, Cost);
     CostToString();
@@ -139,24 +139,24 @@ void BuildGroup<House>::Build() {
 
 template <int House>
 void BuildGroup<House>::Boost() {
-    const bool ru = Language == "ru";
+    const bool ru = russianTexts(Language);
     saved::increment(BoostInt);
     owner->store().setInt(Keys::BoostInt + std::to_string(GroupIndex), BoostInt);
     owner->SaveSoon();
     if (BoostInt <= kCoinBoostLevels - 1 && BoostInt >= 0 && static_cast<size_t>(BoostInt) < BoostCostBox.size())
         BoostCost = BoostCostBox[static_cast<size_t>(BoostInt)];
     BoostCostToString();
-    FixedBoostCost_Text.setText((ru ? "Текущий доход " : "Current income is ") +
+    FixedBoostCost_Text.setText(textFor(ru, Text::CurrentIncome) +
                                 fmt::fixed((1 + 0.05 * BoostInt) * static_cast<double>(FixedCost), 0));
     BoostSlider.setValue(static_cast<float>(BoostInt));
 
     if (BoostInt == kMaxBoost) {
-        BoostProcent_Text.setText(ru ? "Макс." : "Max.");
+        BoostProcent_Text.setText(textFor(ru, Text::BoostMax));
         BoostUpgradeButton.setActive(false);
         BoostFullText.setActive(true);
         return;
     }
-    BoostProcent_Text.setText(fmt::integer(5 * BoostInt + 5) + (ru ? "% Больше" : "% More"));
+    BoostProcent_Text.setText(fmt::integer(5 * BoostInt + 5) + textFor(ru, Text::BoostMore));
     if (BoostInt >= kCoinBoostLevels) {
         BoostCostPanel.setActive(false);
         BoostFreePanel.setActive(true);

@@ -14,6 +14,7 @@
 #include "core/app.hpp"
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
+#include "core/tutorial_steps.hpp"
 
 namespace th {
 
@@ -126,10 +127,10 @@ void buildStep(MainScript& m, int32_t index, const StepVariant& v) {
         m.OptimizeBool = false;
         if (m.sound()) m.OpenGroupSound.play();
         if (!g.UnlockNameRU.empty()) {
-            showBanner(m, m.Language == "ru" ? g.UnlockNameRU + " : Открыто" : g.UnlockNameEng + " : Unlocked");
+            showBanner(m, (russianTexts(m.Language) ? g.UnlockNameRU : g.UnlockNameEng) + m.text(Text::GroupUnlocked));
             if (v.hidesUnlockHint) m.UnlockTextEmptyOtPustoti.setActive(false);
         }
-        if (index == v.houseCompletedAt) showBanner(m, m.text("Дом достроен!", "The house is completed!"));
+        if (index == v.houseCompletedAt) showBanner(m, m.text(Text::HouseCompleted));
     }
 
     g.Build();
@@ -137,7 +138,7 @@ void buildStep(MainScript& m, int32_t index, const StepVariant& v) {
     if (g.complete() && std::all_of(groups.begin(), groups.end(), [](const auto& other) { return other.complete(); }))
         m.HouseDoneVoid(House - 1);
     m.LvlTap();
-    if (v.countsForTutorial && m.ObuchClick != 50) {
+    if (v.countsForTutorial && m.ObuchClick != tutorial::kFinished) {
         saved::increment(m.ObuchClick);
         m.ObuchClickVoid();
     }

@@ -26,22 +26,20 @@ void MainScript::HouseDoneVoid(int32_t house) {
     const bool first = allComplete(Build_1_Class_Box);
     const bool second = allComplete(Build_2_Class_Box);
     if (first && second) {
-        HouseDoneText.setText(text("Оба дома построены!", "Both houses are built!"));
-        HouseDoneNext.setText(text("Осталось улучшать: поднимайте доход групп во вкладке «Улучшения»",
-                                   "What is left: boosts. Raise each group's income in the Boosts tab"));
+        HouseDoneText.setText(text(Text::BothHousesBuilt));
+        HouseDoneNext.setText(text(Text::BothHousesNext));
         BoostGoalHint.setActive(true);
     } else if (house == 0) {
-        HouseDoneText.setText(text("Первый дом построен!", "Your first house is built!"));
+        HouseDoneText.setText(text(Text::FirstHouseBuilt));
         if (BdfAdR == 1) {
-            HouseDoneNext.setText(text("Дальше: достройте Дом 2", "Next: finish House 2"));
+            HouseDoneNext.setText(text(Text::FinishHouse2));
         } else {
-            HouseDoneNext.setText(text("Дальше: Дом 2. Его вкладка внизу показывает цену",
-                                       "Next: House 2. Its tab below shows the price"));
+            HouseDoneNext.setText(text(Text::NextHouse2));
             House2GoalHint.setActive(true);
         }
     } else {
-        HouseDoneText.setText(text("Второй дом построен!", "Your second house is built!"));
-        HouseDoneNext.setText(text("Дальше: достройте Дом 1", "Next: finish House 1"));
+        HouseDoneText.setText(text(Text::SecondHouseBuilt));
+        HouseDoneNext.setText(text(Text::FinishHouse1));
     }
     TH_STOP(routines_, HouseDoneIE);
     TH_START(routines_, HouseDoneIE);

@@ -68,8 +68,8 @@ void listSounds(MainScript& m) {
     m.WindowSound.play();
 }
 
-void notEnough(MainScript& m, const char* ru, const char* en) {
-    m.Nehvatka_Text.setText(m.text(ru, en));
+void notEnough(MainScript& m, Text why) {
+    m.Nehvatka_Text.setText(m.text(why));
     m.NehvatkaVoid();
     if (m.sound()) m.TapSound.play();
 }
@@ -84,7 +84,7 @@ void houseUnlocked(MainScript& m) {
     }
     m.House_2_BuyButton.setInteractable(false);
     if (m.sound()) m.RewardSound.play();
-    m.Nehvatka_Text.setText(m.text("Дом разблокирован!", "The house is unlocked!"));
+    m.Nehvatka_Text.setText(m.text(Text::HouseUnlocked));
     m.NehvatkaVoid();
 }
 
@@ -131,13 +131,13 @@ void MainScript::HouseTabsLocked(bool locked) {
 }
 
 void MainScript::House2LockedVoid() {
-    notEnough(*this, "Стройте Дом 1 дальше, чтобы открыть Дом 2", "Build more of House 1 to open House 2");
+    notEnough(*this, Text::BuildMoreOfHouse1);
 }
 
 void MainScript::Buy_2_House_ForMoney() {
     // The offer is hidden once the house is owned; a call from elsewhere must not charge again.
     if (BdfAdR == 1) return;
-    if (Money < kHouse2Coins) return notEnough(*this, "Не хватает монет", "Not enough coins");
+    if (Money < kHouse2Coins) return notEnough(*this, Text::NotEnoughCoins);
     Money -= kHouse2Coins;
     TH_SAVE(Money);
     BdfAdR = 1;
@@ -150,7 +150,7 @@ void MainScript::Buy_2_House_ForMoney() {
 
 void MainScript::Buy_2_House_ForGems() {
     if (BdfAdR == 1) return;
-    if (PremMoney < kHouse2Gems) return notEnough(*this, "Не хватает алмазов", "Not enough gems");
+    if (PremMoney < kHouse2Gems) return notEnough(*this, Text::NotEnoughGems);
     PremMoney -= kHouse2Gems;
     TH_SAVE(PremMoney);
     PremMoneyToString();

@@ -8,6 +8,7 @@
 #include "core/owed.hpp"
 #include "core/saved.hpp"
 #include "platform/math.hpp"
+#include "core/tutorial_steps.hpp"
 #include "platform/formats.hpp"
 
 namespace th {
@@ -42,10 +43,10 @@ void MainScript::LvlTap() {
 
 void MainScript::LvlUp() {
     // An unfinished tutorial always grows the threshold from 45, whatever it was.
-    if (ObuchClick != 50) IntToLvlUp = 45;
+    if (ObuchClick != tutorial::kFinished) IntToLvlUp = 45;
     // A held build button must not keep building behind the window.
     StopAllBuild();
-    ObuchClick = 50;
+    ObuchClick = tutorial::kFinished;
     TH_SAVE(ObuchClick);
 
     saved::increment(Lvl);
@@ -112,7 +113,7 @@ void MainScript::LvlUpX3Void() {
     // Once the window has closed, a second press would take 5 more gems and triple again.
     if (!LvlUpMenuAnimator.getBool("Active")) return;
     if (PremMoney < 5) {
-        Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
+        Nehvatka_Text.setText(text(Text::NotEnoughGems));
         NehvatkaVoid();
         return;
     }

@@ -19,6 +19,7 @@
 #include "core/effect.hpp"
 #include "core/owed.hpp"
 #include "core/reward_tags.hpp"
+#include "core/texts.hpp"
 #include "offline/offline_fields.hpp"
 #include "platform/fields.hpp"
 #include "presentation/presentation_fields.hpp"
@@ -397,8 +398,8 @@ public:
     Routines& routines() { return routines_; }
     Scene& scene() const;
     const SystemInfo& system() const;
-    // The Russian text when Language is "ru", else the English one.
-    const char* text(const char* ru, const char* en) const { return Language == "ru" ? ru : en; }
+    // The text in the game's language (core/texts.hpp).
+    const char* text(Text t) const;
     bool sound() const { return Zvuk == 1; }
     // Effects spawned by construction steps; each removes its own node when done.
     std::vector<std::unique_ptr<Effect>>& effects() { return effects_; }

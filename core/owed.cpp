@@ -8,6 +8,7 @@
 #include "core/display.hpp"
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
+#include "core/texts.hpp"
 #include "platform/formats.hpp"
 #include "platform/math.hpp"
 
@@ -61,7 +62,7 @@ Restored owedIn(const Store& s) {
 }
 
 std::string restoredText(const Restored& r, bool ru) {
-    std::string out = ru ? "Восстановлено с прошлого визита: " : "Restored from your last visit: ";
+    std::string out = textFor(ru, Text::RestoredFrom);
     const char* sep = "+";
     auto add = [&](Kind kind, const std::string& amount, int64_t n) {
         out += sep;
@@ -163,7 +164,7 @@ void MainScript::RecoverOwed() {
 
 void MainScript::RestoredToString() {
     if (!restored_.any()) return;
-    Nehvatka_Text.setText(owed::restoredText(restored_, Language == "ru"));
+    Nehvatka_Text.setText(owed::restoredText(restored_, russianTexts(Language)));
     NehvatkaVoid();
     restored_ = {};
 }

@@ -44,10 +44,9 @@ void MainScript::SaveStateToString() {
     const Store& s = store();
     if (s.guarded()) {
         // The old save is still there, unread: say that this game is not written over it.
-        SaveFailed_Text.setText(text("Сохранение не удалось прочитать. Начата новая игра; она не будет записана поверх старой.",
-                                     "Your saved game could not be read. A new game started; it will not be saved over the old one."));
+        SaveFailed_Text.setText(text(Text::SaveUnreadable));
     } else if (s.failing()) {
-        SaveFailed_Text.setText(text("Не удалось сохранить прогресс", "Progress could not be saved"));
+        SaveFailed_Text.setText(text(Text::SaveFailed));
     }
     SaveFailedPanel.setActive(s.guarded() || s.failing());
 }

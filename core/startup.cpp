@@ -147,7 +147,7 @@ void MainScript::Loading() {
     if (static_cast<size_t>(VibranDomInt) < House_Button_Box.size())
         House_Button_Box[static_cast<size_t>(VibranDomInt)].setInteractable(false);
 
-    if (ObuchClick >= 45) {
+    if (ObuchClick >= tutorial::kAllShown) {
         for (size_t i = 0; i < Build_Content_Box.size(); ++i) {
             Build_Content_Box[i].setActive(false);
             if (i < House_Box.size()) House_Box[i].setActive(false);
@@ -173,9 +173,9 @@ void MainScript::Loading() {
 
 void MainScript::TranslateVoid() {
     const std::string& sys = system().language;
-    if (sys == "ru" || sys == "be" || sys == "uk") Language = "ru";
+    if (russianDevice(sys)) Language = "ru";
 
-    if (Language == "ru") {
+    if (russianTexts(Language)) {
         for (auto& l : UpgradeTextBox) l.setText("Улучшить");
         for (size_t i = 0; i < FreeTextBoxRU.size(); ++i) {
             if (i < FreeTextBoxENG.size()) FreeTextBoxENG[i].setActive(false);
@@ -185,7 +185,7 @@ void MainScript::TranslateVoid() {
         OfflineDohodOtmenaText.setText("НЕТ, СПАСИБО");
     }
 
-    if (Language == "ru") {
+    if (russianTexts(Language)) {
         ADS_SC.AgreementBool = true;
         ADS_SC.AgreementInt = 1;
     } else {

@@ -46,7 +46,7 @@ void placeIcon(const std::vector<NodeRef>& icons, size_t length, size_t first) {
 
 void MainScript::OfflineDohodToString() {
     const std::string percent = fmt::general(OfflineDohodLimit) + "%";
-    OfflineDohod_BoostButton_Text.setText(std::string(text("Текущий доход вне сети ", "Current offline limit is ")) + percent);
+    OfflineDohod_BoostButton_Text.setText(std::string(text(Text::CurrentOfflineLimit)) + percent);
     writePrice(OfflineDohod_BoostCost_Text, OfflineBoostDohodCost);
     if (OfflineDohodLimit >= kDohodCoinBound) {
         OfflineDohodBoost_CostPanel.setActive(false);
@@ -58,7 +58,7 @@ void MainScript::OfflineDohodToString() {
 
 void MainScript::OfflineTimeToString() {
     const std::string time = fmt::hms(OfflineTimeSeconds);
-    OfflineTime_BoostButton_Text.setText(std::string(text("Текущее время вне сети ", "Current offline time is ")) + time);
+    OfflineTime_BoostButton_Text.setText(std::string(text(Text::CurrentOfflineTime)) + time);
     writePrice(OfflineTime_BoostCost_Text, OfflineBoostTimeCost);
     if (OfflineTimeSeconds >= kTimeCoinBound) {
         OfflineTimeBoost_CostPanel.setActive(false);

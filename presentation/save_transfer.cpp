@@ -66,8 +66,7 @@ void MainScript::SaveExportOpen() {
     StopAllBuild();
     SaveExportCode = progress::exportText(store().values());
     SaveExport_Text.setText(SaveExportCode);
-    SaveExportStatus_Text.setText(text("Сохраните этот текст: загрузив его в настройках на любом устройстве, вы вернёте этот прогресс.",
-                                       "Keep this text: importing it in the settings on any device brings this progress back."));
+    SaveExportStatus_Text.setText(text(Text::ExportKeepThis));
     SaveExportMenu.setActive(true);
     if (sound()) {
         TapSound.play();
@@ -86,10 +85,7 @@ void MainScript::SaveExportCopy() {
 }
 
 void MainScript::SaveCopyDone(int32_t ok) {
-    SaveExportStatus_Text.setText(ok == 1 ? text("Скопировано. Вставьте текст туда, где он будет в сохранности.",
-                                                 "Copied. Paste it somewhere safe.")
-                                          : text("Не удалось скопировать. Выделите текст и скопируйте его сами.",
-                                                 "Could not copy. Select the text and copy it yourself."));
+    SaveExportStatus_Text.setText(ok == 1 ? text(Text::ExportCopied) : text(Text::ExportNotCopied));
 }
 
 void MainScript::SaveExportDownload() {
@@ -97,7 +93,7 @@ void MainScript::SaveExportDownload() {
     const DateTime d = clock().now();
     const std::string name = "two-houses-" + fmt::integer(d.year) + "-" + twoDigits(d.month) + "-" + twoDigits(d.day) + ".txt";
     if (!app().transfer().download(name, SaveExportCode + "\n"))
-        SaveExportStatus_Text.setText(text("Не удалось сохранить файл. Скопируйте текст.", "Could not save the file. Copy the text instead."));
+        SaveExportStatus_Text.setText(text(Text::ExportFileFailed));
 }
 
 void MainScript::SaveImportOpen() {
@@ -131,27 +127,22 @@ void MainScript::SaveImportCheck() {
     SaveImportConfirmButton.setActive(false);
     switch (r.problem) {
     case progress::Problem::Empty:
-        SaveImport_Text.setText(text("Вставьте сюда текст прогресса или откройте файл.", "Paste a progress text here or open a file."));
+        SaveImport_Text.setText(text(Text::ImportPaste));
         return;
     case progress::Problem::Foreign:
-        SaveImport_Text.setText(text("Это не текст прогресса игры «Два дома». Ничего не изменено.",
-                                     "This is not a Two Houses progress text. Nothing was changed."));
+        SaveImport_Text.setText(text(Text::ImportNotProgress));
         return;
     case progress::Problem::NewerVersion:
-        SaveImport_Text.setText(text("Этот текст из более новой версии игры. Обновите игру и попробуйте снова. Ничего не изменено.",
-                                     "This text comes from a newer version of the game. Update the game and try again. Nothing was changed."));
+        SaveImport_Text.setText(text(Text::ImportNewer));
         return;
     case progress::Problem::Damaged:
-        SaveImport_Text.setText(text("Текст повреждён: часть его потеряна или изменена. Скопируйте его ещё раз целиком. Ничего не изменено.",
-                                     "This text is damaged: part of it is missing or changed. Copy it again in full. Nothing was changed."));
+        SaveImport_Text.setText(text(Text::ImportDamaged));
         return;
     case progress::Problem::None:
         break;
     }
 
-    SaveImport_Text.setText(progressSummary(r.values) +
-                            text("\n\nЗагрузка заменит прогресс на этом устройстве; нынешний будет сохранён отдельно.",
-                                 "\n\nLoading it replaces the progress on this device; the current one is kept aside."));
+    SaveImport_Text.setText(progressSummary(r.values) + text(Text::ImportReplaces));
     SaveImportPending = given;
     SaveImportConfirmButton.setActive(true);
 }
@@ -167,10 +158,9 @@ std::string MainScript::progressSummary(const progress::Values& values) const {
     // The second house counts as bought whenever its key is present, as at start-up.
     const bool house2 = loaded.has(TH_SAVED_KEY(BdfAdR));
     const std::string house2Text = house2 ? piecesText(Build_2_Class_Box, loaded) : "";
-    return Language == "ru" ? "Уровень " + level + " · монет: " + coins + "\nДом 1: построено " + house1 + "\nДом 2: " +
-                                  (house2 ? "построено " + house2Text : std::string("не куплен"))
-                            : "Level " + level + " · coins: " + coins + "\nHouse 1: " + house1 + " built\nHouse 2: " +
-                                  (house2 ? house2Text + " built" : std::string("not bought"));
+    const std::string house2Line =
+        house2 ? fillText(text(Text::ImportHouse2Built), {house2Text}) : text(Text::ImportHouse2NotBought);
+    return fillText(text(Text::ProgressSummary), {level, coins, house1, house2Line});
 }
 
 bool MainScript::playedThisRun() const { return !LoadingMenu.activeSelf() && app().inputs() > inputsAtPlay_; }
@@ -190,11 +180,7 @@ void MainScript::SaveFoundVoid() {
     SaveFoundAsking = true;
     SaveImportFileButton.setActive(false);
     SaveImportInput.setActive(false);
-    SaveImport_Text.setText(text("Сохранённая игра снова доступна:\n", "Your saved game can be read again:\n") +
-                            progressSummary(*store().found()) +
-                            text("\n\nЗагрузите её, чтобы продолжить, или закройте окно, чтобы играть в новую. "
-                                 "Другая будет отложена.",
-                                 "\n\nLoad it to go on with it, or close to keep this new game. The other is kept aside."));
+    SaveImport_Text.setText(text(Text::SaveFoundBefore) + progressSummary(*store().found()) + text(Text::SaveFoundAfter));
     SaveImportConfirmButton.setActive(true);
     SaveImportMenu.setActive(true);
     if (sound()) WindowSound.play();
@@ -207,8 +193,7 @@ void MainScript::answerFoundSave(bool load) {
     Store& s = store();
     if (load) {
         if (!app().transfer().keepAside(snapshotText(s.values()))) {
-            SaveImport_Text.setText(text("Не удалось отложить нынешний прогресс, поэтому ничего не загружено.",
-                                         "The current progress could not be kept aside, so nothing was loaded."));
+            SaveImport_Text.setText(text(Text::ImportNotKeptAside));
             return;
         }
         // Nothing was ever written over it: the new run reads it from storage.
@@ -236,16 +221,14 @@ void MainScript::SaveImportConfirm() {
     Store& s = store();
     const progress::Values before = s.values();
     if (!app().transfer().keepAside(snapshotText(before))) {
-        SaveImport_Text.setText(text("Не удалось отложить нынешний прогресс, поэтому ничего не загружено.",
-                                     "The current progress could not be kept aside, so nothing was loaded."));
+        SaveImport_Text.setText(text(Text::ImportNotKeptAside));
         return;
     }
     replaceProgress(s, r.values);
     if (!flushStore()) {
         // What is on storage is still the old progress: the run goes on with it, unchanged.
         replaceProgress(s, before);
-        SaveImport_Text.setText(text("Не удалось записать прогресс, поэтому ничего не загружено.",
-                                     "The progress could not be saved, so nothing was loaded."));
+        SaveImport_Text.setText(text(Text::ImportNotSaved));
         return;
     }
     SaveImportPending.clear();

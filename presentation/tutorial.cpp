@@ -74,7 +74,7 @@ void MainScript::ObuchClickVoid() {
         ObuchClick = kFloorSaved;
         save(kFloorSaved);
         floorState();
-        Nehvatka_Text.setText(text("Пол: Разблокировано", "Floor: Unlocked"));
+        Nehvatka_Text.setText(text(Text::FloorUnlocked));
         OpenGroup();
         if (sound()) OpenGroupSound.play();
         break;

@@ -95,7 +95,7 @@ void MainScript::ObuchCues() {
 void MainScript::ObuchGiftShown(float coins) {
     if (coins <= 0) return;
     // Said in the prompt's own panel: a notice there would cover its words.
-    ObuchPanel5Gift.setText(text("Подарок: +", "Gift: +") + shortCoinText(coins) + text(" монет", " coins"));
+    ObuchPanel5Gift.setText(text(Text::GiftCoinsBefore) + shortCoinText(coins) + text(Text::GiftCoinsAfter));
     MoneyTakeAnimVoid();
 }
 

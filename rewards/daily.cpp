@@ -128,7 +128,7 @@ void MainScript::DailyRewardVoid(int32_t index) {
 void MainScript::PremAdsVoid() {
     StopAllBuild();
     if (PremAdsInt > 4) {
-        Nehvatka_Text.setText(text("На сегодня всё!", "That's all today!"));
+        Nehvatka_Text.setText(text(Text::ThatsAllToday));
         NehvatkaVoid();
         return;
     }

@@ -14,7 +14,7 @@ void MainScript::DoubleMoneyMenuOpen() {
     DoubleMoneButton_Animator.setActive(false);
     if (FreeDM > 0) {
         FreeDMPanel.setActive(true);
-        routines_.start("StrelkaDoubleMenuIE", StrelkaDoubleMenuIE());
+        TH_START(routines_, StrelkaDoubleMenuIE);
     }
     if (sound()) {
         TapSound.play();
@@ -27,7 +27,7 @@ Routine MainScript::StrelkaDoubleMenuIE() {
     StrelkaDoubleMenu.setActive(false);
     co_await wait(0.583);
     StrelkaDoubleMenu.setActive(true);
-    routines_.stop("StrelkaDoubleMenuIE");
+    TH_STOP(routines_, StrelkaDoubleMenuIE);
 }
 
 void MainScript::OpenDoubleMoneyPrizeMenu() {
@@ -65,7 +65,7 @@ void MainScript::DoubleMoneyVoidPrem() {
     // A second press after the window closed would take 5 more gems for the same prize.
     if (!DoubleMoneyMenuAnimator.getBool("Active")) return;
     if (PremMoney < 5) {
-        Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
+        Nehvatka_Text.setText(text(Text::NotEnoughGems));
         NehvatkaVoid();
         return;
     }

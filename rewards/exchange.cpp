@@ -7,6 +7,7 @@
 
 #include "core/main_script.hpp"
 #include "core/saved.hpp"
+#include "core/tutorial_steps.hpp"
 #include "platform/formats.hpp"
 #include "rewards/wheel.hpp"
 
@@ -50,7 +51,7 @@ void buyForGems(MainScript& m, int deal) {
     // Only from its open window: a second press would spend the gems again.
     if (!(m.*d.window).getBool("Active")) return;
     if (m.PremMoney < d.gems) {
-        m.Nehvatka_Text.setText(m.text("Не хватает алмазов", "Not enough gems"));
+        m.Nehvatka_Text.setText(m.text(Text::NotEnoughGems));
         m.NehvatkaVoid();
         if (m.sound()) m.TapSound.play();
         return;
@@ -87,7 +88,7 @@ void MainScript::ObmenMenuOpen() {
     MoneyObmen_4_Text.setText(exchangeRateText(MoneyObmenKoef_4, true));
     if (FreeObmen > 0) {
         FreeObmenPanel.setActive(true);
-        routines_.start("StrelkaObmenIE", StrelkaObmenIE());
+        TH_START(routines_, StrelkaObmenIE);
     }
     ObmenMenuAnimator.setBool("Active", true);
     ObmenButton_Animator.setActive(false);
@@ -102,7 +103,7 @@ Routine MainScript::StrelkaObmenIE() {
     StrelkaObmen.setActive(false);
     co_await wait(0.583);
     StrelkaObmen.setActive(true);
-    routines_.stop("StrelkaObmenIE");
+    TH_STOP(routines_, StrelkaObmenIE);
 }
 
 void MainScript::ObmenMenuClose() {
@@ -121,7 +122,7 @@ void MainScript::FreeObmenVoid() {
     MoneyKoef = kFreeDealCoins;
     ObmenMenuAnimator.setBool("Active", false);
     MoneyPrizeVoid();
-    if (ObuchClick <= 36) {
+    if (ObuchClick < tutorial::kFloorUnlocked) {
         ObuchPanel_2.setActive(true);
         Build1Button_Animator.setActive(true);
     }

@@ -10,14 +10,12 @@ namespace th::rewards {
 
 // The gem prize window's text: "Награда 4 алмаза!" / "Награда 15 алмазов!", "15 Gems Rewarded".
 inline std::string gemPrizeText(const MainScript& m, int32_t n) {
-    if (m.Language == "ru") return "Награда " + fmt::integer(n) + (n <= 4 ? " алмаза!" : " алмазов!");
-    return fmt::integer(n) + " Gems Rewarded";
+    return fillText(m.text(n <= 4 ? Text::GemPrizeFew : Text::GemPrizeMany), {fmt::integer(n)});
 }
 
 // The double-income prize window's text for n seconds.
 inline std::string doubleIncomeText(const MainScript& m, int32_t n) {
-    if (m.Language == "ru") return "Доп. ускорение 2х на " + fmt::integer(n) + " сек.";
-    return "Extra 2x Boost\nFor " + fmt::integer(n) + " Seconds";
+    return fillText(m.text(Text::DoubleIncomePrize), {fmt::integer(n)});
 }
 
 }  // namespace th::rewards

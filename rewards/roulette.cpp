@@ -66,10 +66,9 @@ void backToTheWheel(MainScript& m) {
 
 const WheelSector& wheelSector(int32_t sector) { return kWheel.at(static_cast<size_t>(sector)); }
 
-std::string freeSpinText(int32_t n, bool russian) {
-    const char* word = n == 1 ? " Spin" : " Spins";
-    if (russian) word = n == 1 ? " Вращение" : n <= 4 ? " Вращения" : " Вращений";
-    return fmt::integer(n) + word;
+std::string freeSpinText(int32_t n, std::string_view language) {
+    const Text form = n == 1 ? Text::FreeSpinsOne : n <= 4 ? Text::FreeSpinsFew : Text::FreeSpinsMany;
+    return fillText(text(form, language), {fmt::integer(n)});
 }
 
 void MainScript::FreeSpinToString(bool setFontSize) {
@@ -77,9 +76,9 @@ void MainScript::FreeSpinToString(bool setFontSize) {
         FreeSpinButton.setActive(false);
         return;
     }
-    const bool ru = Language == "ru";
+    const bool ru = russianTexts(Language);
     if (setFontSize && ru) FreeSpinText.setFontSize(70);
-    FreeSpinText.setText(freeSpinText(FreeSpin, ru));
+    FreeSpinText.setText(freeSpinText(FreeSpin, Language));
     FreeSpinButton.setActive(true);
 }
 
@@ -123,7 +122,7 @@ void MainScript::RuletkaForPrem() {
         RuletkaVoid();
         return;
     }
-    Nehvatka_Text.setText(text("Не хватает алмазов", "Not enough gems"));
+    Nehvatka_Text.setText(text(Text::NotEnoughGems));
     NehvatkaVoid();
     if (sound()) TapSound.play();
 }
@@ -134,7 +133,7 @@ void MainScript::RuletkaForAds() {
     ADS_SC.RewardAdsShow();
 }
 
-void MainScript::RuletkaVoid() { routines_.start("RuletkaVoidIE", RuletkaVoidIE()); }
+void MainScript::RuletkaVoid() { TH_START(routines_, RuletkaVoidIE); }
 
 Routine MainScript::RuletkaVoidIE() {
     Spin_UI_Blocker.setActive(true);
@@ -165,12 +164,8 @@ Routine MainScript::RuletkaVoidIE() {
         case WheelPrize::DoubleIncome:
             RWM_DoubleMoney.setActive(true);
             DM_Koef = won.amount;
-            if (Language == "ru") {
-                RWM_DoubleMoneyPrize_Text.setFontSize(78);
-                RWM_DoubleMoneyPrize_Text.setText("Выигрыш доп. ускорение 2х на " + fmt::integer(DM_Koef) + " сек.");
-            } else {
-                RWM_DoubleMoneyPrize_Text.setText("Extra 2x Boost\nFor " + fmt::integer(DM_Koef) + " Seconds");
-            }
+            if (russianTexts(Language)) RWM_DoubleMoneyPrize_Text.setFontSize(78);
+            RWM_DoubleMoneyPrize_Text.setText(fillText(text(Text::WheelDoubleIncomePrize), {fmt::integer(DM_Koef)}));
             flushStore();
             break;
         case WheelPrize::Coins:
@@ -187,7 +182,7 @@ Routine MainScript::RuletkaVoidIE() {
     RuletkaWinMenuAnimator.setBool("Active", true);
     if (sound()) RewardSound.play();
     Spin_UI_Blocker.setActive(false);
-    routines_.stop("RuletkaVoidIE");
+    TH_STOP(routines_, RuletkaVoidIE);
 }
 
 void MainScript::RWM_PremMoneyTakeVoid() {

@@ -2,7 +2,9 @@
 // Fails when a C++ include points against the layering: platform <- core <- features <- hosts.
 // A folder may include its own files and those of lower layers; features do not include each
 // other, nor hosts each other, except for the exceptions listed below. Tests and benchmarks sit
-// above everything and are not checked.
+// above everything and are not checked. Both forms are read: `#include <core/saved.hpp>` reaches
+// the same file as the quoted form, so it obeys the same rule; an angle include outside the
+// project's folders (<vector>, <gtest/gtest.h>) is a library's and is left alone.
 //   node scripts/check_layers.mjs [ROOT]     (ROOT defaults to the repository)
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
@@ -67,11 +69,13 @@ for (const top of scanned) {
     const from = folderOf(file);
     if (!from) continue;
     readFileSync(path, 'utf8').split('\n').forEach((line, i) => {
-      const m = /^\s*#\s*include\s*"([^"]+)"/.exec(line);
+      const m = /^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)/.exec(line);
       if (!m) return;
-      const inc = m[1];
+      const quoted = m[1] !== undefined;
+      const inc = quoted ? m[1] : m[2];
       const to = folderOf(inc);
-      const where = `${file}:${i + 1}: includes "${inc}"`;
+      if (!quoted && !to) return;
+      const where = `${file}:${i + 1}: includes ${quoted ? `"${inc}"` : `<${inc}>`}`;
       if (!to) {
         problems.push(`${where}: name it from the repository root (platform/, core/, a feature or hosts/)`);
         return;

@@ -11,8 +11,9 @@ if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo > /dev/null; then sudo="sudo"; else echo "setup: not root and no sudo" >&2; exit 1; fi
 fi
 
-# Debian packages: toolchains, test libraries, the wasm toolchain and the browser for the tests.
-packages=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev emscripten chromium)
+# Debian packages: toolchains, test libraries, the wasm toolchain, the browser for the tests and
+# the C++ formatter (scripts/format.sh).
+packages=(cmake make g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev emscripten chromium clang-format-14)
 # Node.js may come from another packaging than Debian's (with npm bundled): take any node and
 # npm that are on PATH, and Debian's only where none is.
 command -v node > /dev/null || packages+=(nodejs)

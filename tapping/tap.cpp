@@ -9,6 +9,7 @@
 #include "core/main_script.hpp"
 #include "platform/math.hpp"
 #include "core/saved.hpp"
+#include "core/tutorial_steps.hpp"
 #include "platform/formats.hpp"
 #include "tapping/tap_visual_sc.hpp"
 
@@ -71,7 +72,7 @@ void MainScript::TapVoid() {
     fx->Start(random());
     effects_.push_back(std::move(fx));
 
-    if (ObuchClick <= 8) {
+    if (ObuchClick < tutorial::kTapsCounted) {
         ++ObuchClick;
         ObuchClickVoid();
     }
@@ -89,7 +90,7 @@ void MainScript::TapVoid() {
 void MainScript::TapCostToString() {
     TapCostString = shortCoinText(tapValue());
     TapCost_Text.setText(fmt::f1(static_cast<float>(CostTapBoost) / 1000.0f) + "K");
-    FixTapCost_Text.setText(text("Текущий доход ", "Current income is ") + fmt::f0(TapCost));
+    FixTapCost_Text.setText(text(Text::CurrentIncome) + fmt::f0(TapCost));
     // A six-character price ("108.2K") no longer fits the button at the scene's size.
     if (TapCost_Text.text().size() == 6) TapCost_Text.setFontSize(55);
     if (TapCost > 1000) {

@@ -1,3 +1,4 @@
+import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { defineConfig } from 'vite';
 import { rasteriseIcons } from './tools/icons.mjs';
@@ -70,12 +71,29 @@ const finishedPage = {
   },
 };
 
+// The loading screen picks its language before the game runs, by the game's own list of the
+// device languages that get the Russian texts: read from the one line that holds it in the C++,
+// in the development server and the build alike.
+const RUSSIAN_LANGUAGES_SOURCE = path.join(import.meta.dirname, '..', 'core', 'texts.hpp');
+function russianDeviceLanguages() {
+  const line = /^#define TH_RUSSIAN_DEVICE_LANGUAGES\(X\)((?: X\("[a-z]{2}"\))+)\s*$/m.exec(readFileSync(RUSSIAN_LANGUAGES_SOURCE, 'utf8'));
+  if (!line) throw new Error(`${RUSSIAN_LANGUAGES_SOURCE}: no TH_RUSSIAN_DEVICE_LANGUAGES(X) X("..") … line`);
+  return [...line[1].matchAll(/"([a-z]{2})"/g)].map((m) => m[1]);
+}
+const pageLanguages = {
+  name: 'two-houses-languages',
+  transformIndexHtml(html) {
+    if (!html.includes('__RUSSIAN_DEVICE_LANGUAGES__')) throw new Error('index.html: no __RUSSIAN_DEVICE_LANGUAGES__ to write the languages into');
+    return html.replaceAll('__RUSSIAN_DEVICE_LANGUAGES__', russianDeviceLanguages().join('|'));
+  },
+};
+
 // The wasm module lives in public/wasm (written by the CMake wasm build) and is loaded at run
 // time, so the bundler never touches it.
 export default defineConfig({
   root: import.meta.dirname,
   base: './',
-  plugins: [install(), finishedPage],
+  plugins: [install(), pageLanguages, finishedPage],
   // The game's worker (src/gameWorker.js) is a module, as the page's own script is.
   worker: { format: 'es' },
   // No modulepreload polyfill: a browser without the hint loads the glue when it is imported.

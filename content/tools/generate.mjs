@@ -1,13 +1,15 @@
 #!/usr/bin/env node
 // Writes the scene content of content/game and content/small. The JSON files are committed
 // data; change them by changing this generator and running it:  node content/tools/generate.mjs
+// (`node content/tools/generate.mjs DIR` writes DIR/game and DIR/small instead: the test that
+// the committed files are this generator's output compares such a copy with them)
 //
 // Conventions the renderer relies on (see content/README.md):
 //  - a node with a "transform" part is 3D (left-handed, y up, z forward), any other node is DOM;
 //  - "render.mesh" {shape, size, color} draws a mesh centred on the node's origin;
 //  - UI coordinates are a 1080x1920 portrait reference canvas; layout is CSS in "render.style".
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { mesh, group3d, GROUND, COL, F, mulberry, economy, groupPrice, nice } from './lib.mjs';
 import { house1Groups, smallGroups } from './house1.mjs';
@@ -25,7 +27,7 @@ import { addShopContent } from './ui_shop.mjs';
 import { addTutorial } from './ui_tutorial.mjs';
 import { addAccessContent } from './ui_a11y.mjs';
 
-const root = join(dirname(fileURLToPath(import.meta.url)), '..');
+const root = process.argv[2] ? resolve(process.argv[2]) : join(dirname(fileURLToPath(import.meta.url)), '..');
 
 // ---------------------------------------------------------------- house nodes and records
 

@@ -1,14 +1,13 @@
 #include "hosts/web/host_texts.hpp"
 
+#include "core/texts.hpp"
+
 namespace th::web {
 
 namespace {
 
 // The game's own rule for the device language: these languages get the Russian texts.
-bool russian(std::string_view language) {
-    std::string_view code = language.substr(0, 2);
-    return code == "ru" || code == "be" || code == "uk";
-}
+bool russian(std::string_view language) { return th::russianDevice(language.substr(0, 2)); }
 
 // Texts the page shows around the game (before it runs, or instead of it), in both languages.
 struct HostText {

@@ -32,6 +32,7 @@
 
 #include "core/app.hpp"
 #include "core/main_script.hpp"
+#include "core/texts.hpp"
 #include "hosts/web/host_texts.hpp"
 #include "platform/scene_json.hpp"
 #include "platform/scene_wire.hpp"
@@ -329,7 +330,7 @@ const char* th_ad_state() {
     if (!app) return "null";
     nlohmann::json s = g_host->ads.state();
     if (!s["onScreen"].is_null()) {
-        th::DemoAdTexts t = th::demoAdTexts(app->game().Language == "ru", s["onScreen"]["secondsLeft"].get<int>());
+        th::DemoAdTexts t = th::demoAdTexts(th::russianTexts(app->game().Language), s["onScreen"]["secondsLeft"].get<int>());
         s["texts"] = {{"label", t.label}, {"title", t.title}, {"close", t.close}, {"countdown", t.countdown}};
         if (s["onScreen"]["type"] == "rewarded") s["texts"]["hint"] = t.hint;
     }

@@ -1,11 +1,18 @@
 // A long scripted run: the same seed and inputs give the same game, and the frame rate does not
-// change the outcome (waits resume at their due game time, whatever the frames).
+// change the outcome (waits resume at their due game time, whatever the frames); and it ends
+// where it ended when its hash was pinned, so a change of the rules cannot pass unnoticed.
 #include <gtest/gtest.h>
 
+#include "platform/snapshot_hash.hpp"
 #include "support/test_game.hpp"
 
 namespace th {
 namespace {
+
+// The saved values' fingerprint (platform/snapshot_hash.hpp) at the end of play(60, 7). When the
+// rules change on purpose, the failing test prints the new value to put here:
+//   ctest --preset ci -R Determinism.TheLongRunEndsWithItsPinnedHash --output-on-failure
+constexpr const char* kPinnedHash = "24eb3a105f1f96ac";
 
 struct Outcome {
     std::string store;
@@ -15,7 +22,7 @@ struct Outcome {
     std::vector<int32_t> built;
 };
 
-Outcome play(int fps, uint64_t seed) {
+Outcome play(int fps, uint64_t seed, std::string* hash = nullptr) {
     test::TestGame t({}, test::contentDir("game"), seed);
     t.fps = fps;
     t.store.setFloat("Money", 1000000);
@@ -31,6 +38,7 @@ Outcome play(int fps, uint64_t seed) {
         if (t.g().LvlUpMenuAnimator.getBool("Active")) t.invoke("LvLUpMenuClose");
     }
     t.advance(2.0);  // let the display settle
+    if (hash) *hash = snapshotHash(t.store);
     Outcome o{snapshotText(t.store.values()), t.g().Money, t.g().FixedMoney, t.g().Lvl, {}};
     for (auto& g : t.g().Build_1_Class_Box) o.built.push_back(g.BuildIndex);
     return o;
@@ -48,6 +56,13 @@ TEST(Determinism, SameSeedSameGameAtAnyFrameRate) {
     EXPECT_EQ(a.level, c.level);
     EXPECT_EQ(a.built, c.built);
     EXPECT_EQ(a.store, c.store);
+}
+
+TEST(Determinism, TheLongRunEndsWithItsPinnedHash) {
+    std::string hash;
+    play(60, 7, &hash);
+    EXPECT_EQ(hash, kPinnedHash) << "the long run now ends elsewhere. If the rules changed on purpose, pin the new "
+                                    "hash: kPinnedHash = \"" << hash << "\" in " << __FILE__;
 }
 
 }  // namespace

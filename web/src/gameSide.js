@@ -99,9 +99,10 @@ export function gameSide(port) {
     thRestart: () => effect({ restart: true }),
   };
 
-  const fatal = (message) => {
+  // kind: which of the page's texts says it ('start' or 'stopped'); the message goes to the console.
+  const fatal = (kind, message) => {
     quit = true;
-    port.postMessage({ type: 'fatal', message });
+    port.postMessage({ type: 'fatal', kind, message });
   };
   const checked = (what, rc) => {
     if (rc === 0) return true;
@@ -153,7 +154,7 @@ export function gameSide(port) {
       renderer.render({ fromLoop: true });
       if ((renderer.gl?.info.render.frame ?? 0) !== before) stats.drawn++;
     } catch (e) {
-      fatal(`The game stopped: ${e?.stack ?? e}`);
+      fatal('stopped', `The game stopped: ${e?.stack ?? e}`);
       return;
     }
     if (!paused) requestAnimationFrame(tick);
@@ -181,8 +182,8 @@ export function gameSide(port) {
     mod._free(savePtr);
     mod._free(packPtr);
     if (rc === 0) do rc = api.initStep(); while (rc === 3);
-    if (rc !== 0) return fatal(`The game could not start: ${api.error()}`);
-    if (m.clock && api.useManualClock(String(m.clock)) !== 0) return fatal(`The game could not start: ${api.error()}`);
+    if (rc !== 0) return fatal('start', `The game could not start: ${api.error()}`);
+    if (m.clock && api.useManualClock(String(m.clock)) !== 0) return fatal('start', `The game could not start: ${api.error()}`);
     renderer = new Renderer({
       ui: null,
       game: {},
@@ -216,10 +217,10 @@ export function gameSide(port) {
     switch (m.type) {
       case 'load':
         loaded = load(m.moduleUrl);
-        loaded.catch((e) => fatal(`The game module could not be loaded: ${e?.message ?? e}`));
+        loaded.catch((e) => fatal('start', `The game module could not be loaded: ${e?.message ?? e}`));
         return;
       case 'start':
-        return start(m).catch((e) => fatal(`The game could not start: ${e?.stack ?? e}`));
+        return start(m).catch((e) => fatal('start', `The game could not start: ${e?.stack ?? e}`));
       case 'texts':
         // The texts the page shows around the game (no start needed), in the device's language.
         return loaded.then(
@@ -279,7 +280,7 @@ export function gameSide(port) {
     try {
       handle(ev.data);
     } catch (e) {
-      fatal(`The game stopped: ${e?.stack ?? e}`);
+      fatal('stopped', `The game stopped: ${e?.stack ?? e}`);
     }
   };
 }

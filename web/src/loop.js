@@ -38,7 +38,7 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
       step();
     } catch (e) {
       quit = true;
-      fatal(`The game stopped: ${e?.stack ?? e}`);
+      fatal('stopped', `The game stopped: ${e?.stack ?? e}`);
     }
   };
   // A timer's frame that has something to draw draws it at the display's next frame, so a slow

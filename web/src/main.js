@@ -19,7 +19,7 @@ import { TAKE_OVER_KEY, endBootScreen, inSlices, nextTask, revealBehindCover, sh
 // A start that failed on the game's own files: the worker's copies are fetched again once and
 // the page starts over (install.js); otherwise the failure is shown.
 async function failedOnFiles(message) {
-  if (!(await refetchFiles())) fatal(message);
+  if (!(await refetchFiles())) fatal('start', message);
 }
 
 // The game came free and runs here: the screen that said otherwise goes with the first frame.
@@ -84,7 +84,7 @@ async function startGame(mod, api, rawSave, packBytes, lang) {
     const message = `clock: ${api.error()}`;
     state.errors.push(message);
     console.warn(message);
-    fatal(`The game could not start: ${api.error()}`);
+    fatal('start', `The game could not start: ${api.error()}`);
     return false;
   }
   return true;
@@ -286,7 +286,7 @@ async function main() {
     setTimeout(() => {
       mark('firstFrame');
       revealBehindCover(renderer);
-      inSlices(() => drawing.next().done).catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
+      inSlices(() => drawing.next().done).catch((e) => fatal('stopped', `The game stopped: ${e?.stack ?? e}`));
     }),
   );
 
@@ -340,5 +340,5 @@ async function main() {
 
 // The game and its 3D view run in a worker where the browser can draw from one and the page
 // asks for it (pageSide.js, loaded only then); here otherwise.
-(workerWanted() ? import('./pageSide.js').then((side) => side.mainInWorker()) : main()).catch((e) => fatal(`The game stopped: ${e?.stack ?? e}`));
+(workerWanted() ? import('./pageSide.js').then((side) => side.mainInWorker()) : main()).catch((e) => fatal('stopped', `The game stopped: ${e?.stack ?? e}`));
 registerWorker();

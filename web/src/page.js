@@ -26,13 +26,21 @@ export const mark = (step) => {
   performance.mark?.(`th:${step}`);
 };
 
-export function fatal(message) {
+// The page cannot go on. The player reads what happened and what to do, in the game's words and
+// language (the page's texts in index.html, `fatal-texts`: kind "start" when the game could not
+// be loaded or started, "stopped" when it stopped);
+// the details, an error's message and stack, go to the console and to the tests only.
+export function fatal(kind, details) {
   const el = document.getElementById('fatal');
-  el.textContent = message;
+  const lang = document.documentElement.lang === 'ru' ? 'ru' : 'en';
+  const texts = document.getElementById('fatal-texts')?.content;
+  const text = (k) => texts?.querySelector(`[data-fatal="${k}"][lang="${lang}"]`)?.textContent.trim();
+  el.textContent = text(kind) ?? text('stopped') ?? '';
+  el.lang = lang;
   el.hidden = false;
   document.getElementById('boot')?.remove(); // no "Loading…" under a failure
-  state.fatal = message;
-  console.error(message);
+  state.fatal = details;
+  console.error(details);
 }
 
 export function showNotice(text) {

@@ -122,9 +122,9 @@ export async function mainInWorker() {
       replies.delete(m.id);
     } else if (m.type === 'frame') onFrame(m);
     else if (m.type === 'started') started(m);
-    else if (m.type === 'fatal') fatal(m.message);
+    else if (m.type === 'fatal') fatal(m.kind ?? 'stopped', m.message);
   };
-  worker.onerror = (ev) => fatal(`The game stopped: ${ev.message ?? ev}`);
+  worker.onerror = (ev) => fatal('stopped', `The game stopped: ${ev.message ?? ev}`);
   post({ type: 'load', moduleUrl: new URL('wasm/twohouses.js', document.baseURI).href });
 
   const save = saveHooks();
@@ -153,7 +153,7 @@ export async function mainInWorker() {
   try {
     packBytes = await pack;
   } catch (e) {
-    fatal(`The game's content could not be loaded: ${e?.message ?? e}`);
+    fatal('start', `The game's content could not be loaded: ${e?.message ?? e}`);
     return;
   }
   await window.__twoHousesPainted;

@@ -84,7 +84,8 @@ class Session {
         null,
         { timeout: 30_000 },
       );
-      const fatalText = await page.evaluate(() => document.getElementById('fatal').textContent);
+      // The details the page kept for the console, not the player's text.
+      const fatalText = await page.evaluate(() => (document.getElementById('fatal').hidden ? '' : (window.__twoHouses?.fatal ?? document.getElementById('fatal').textContent)));
       if (fatalText) throw new Error(`the game failed to start: ${fatalText}`);
       return page;
     };
