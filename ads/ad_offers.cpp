@@ -71,8 +71,8 @@ void MainScript::FillDropPredl() {
     DropPremInt = random().range(4, 7);
     DropBoxTextAlmaz.setText(fmt::integer(DropPremInt));
     // Two minutes of tapping at one tap a second plus a minute of income.
-    DropMoneyKoef = TapCost * static_cast<float>(TapCostAdsInd) * 120.0f +
-                    FixedMoney * static_cast<float>(FixedMoneyKoef) * 60.0f;
+    DropMoneyKoef =
+        TapCost * static_cast<float>(TapCostAdsInd) * 120.0f + FixedMoney * static_cast<float>(FixedMoneyKoef) * 60.0f;
     if (DropMoneyKoef < static_cast<float>(MoneyObmenKoef_1)) {
         const int64_t extra = random().range(15000, 21000);
         DropMoneyKoef = static_cast<float>(static_cast<int64_t>(MoneyObmenKoef_1) + extra);

@@ -10,23 +10,22 @@
 #include "ads/ads_manager.hpp"
 #include "platform/view.hpp"
 
-#define TH_ADS_FIELDS(X)                                    \
-    /* state: the reward tag asked for, the interstitial due, the last offer */ \
-    X(std::string, AdsString, {})                           \
-    X(int32_t, AdsReady, 0)                                 \
-    X(int32_t, AdsRandom, 0)                                \
-    X(AdsManager, ADS_SC, {})                               \
-    /* view handles: the ad offer */                        \
-    X(AnimatorRef, AdsPredlAnimator, {})                    \
-    X(AnimatorRef, AdsPredlMenuAnimator, {})                \
-    X(std::vector<NodeRef>, AdsPredlBox, {})                \
-    X(std::vector<NodeRef>, AdsPredlIconsBox, {})           \
-    X(LabelRef, DropBoxTextAlmaz, {})                       \
-    X(LabelRef, DropBoxTextMoney, {})                       \
+#define TH_ADS_FIELDS(X)                                                                       \
+    /* state: the reward tag asked for, the interstitial due, the last offer */                \
+    X(std::string, AdsString, {})                                                              \
+    X(int32_t, AdsReady, 0)                                                                    \
+    X(int32_t, AdsRandom, 0)                                                                   \
+    X(AdsManager, ADS_SC, {})                                                                  \
+    /* view handles: the ad offer */                                                           \
+    X(AnimatorRef, AdsPredlAnimator, {})                                                       \
+    X(AnimatorRef, AdsPredlMenuAnimator, {})                                                   \
+    X(std::vector<NodeRef>, AdsPredlBox, {})                                                   \
+    X(std::vector<NodeRef>, AdsPredlIconsBox, {})                                              \
+    X(LabelRef, DropBoxTextAlmaz, {})                                                          \
+    X(LabelRef, DropBoxTextMoney, {})                                                          \
     /* the drop offer's amounts, kept apart from the pending prizes until its ad is watched */ \
-    X(float, DropMoneyKoef, 0)                              \
+    X(float, DropMoneyKoef, 0)                                                                 \
     X(int32_t, DropPremInt, 0)
 
 // The fields of this folder the content's "settings" may set: S(name).
-#define TH_ADS_SETTINGS(S) \
-    S(AdsReady)
+#define TH_ADS_SETTINGS(S) S(AdsReady)

@@ -11,13 +11,13 @@
 
 // The adapter's fields. The application keys of the build, one per platform, are settings of
 // the content; `initialisations` counts the calls of IronSouselInititalize this run.
-#define TH_ADS_MANAGER_FIELDS(X)         \
-    X(int32_t, AgreementInt, 0)          \
-    X(bool, AgreementBool, false)        \
-    X(bool, rewardfinish_Bool, false)    \
-    X(bool, zvukVkl, false)              \
-    X(std::string, AppKeyAndroid, {})    \
-    X(std::string, AppKeyIos, {})        \
+#define TH_ADS_MANAGER_FIELDS(X)      \
+    X(int32_t, AgreementInt, 0)       \
+    X(bool, AgreementBool, false)     \
+    X(bool, rewardfinish_Bool, false) \
+    X(bool, zvukVkl, false)           \
+    X(std::string, AppKeyAndroid, {}) \
+    X(std::string, AppKeyIos, {})     \
     X(int32_t, initialisations, 0)
 
 namespace th {

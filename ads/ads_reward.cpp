@@ -83,12 +83,22 @@ bool adsSpinPrel(MainScript& m) {
 
 // One row per tag, in the order of TH_REWARD_TAGS (checked below).
 constexpr auto kRewardRows = std::to_array<RewardRow>({
-    {RewardTag::BoostBuildAds, [](MainScript& m) { m.boostBuildByAd(); return true; }, true},
+    {RewardTag::BoostBuildAds,
+     [](MainScript& m) {
+         m.boostBuildByAd();
+         return true;
+     },
+     true},
     {RewardTag::OfflineDohodLimitAds, [](MainScript& m) { return m.offlineShareAdBoost(); }, true},
     {RewardTag::OfflineTimeSecondsAds, [](MainScript& m) { return m.offlineTimeAdBoost(); }, true},
     {RewardTag::DoubleOfflineDohod, [](MainScript& m) { return m.offlineIncomeAdDouble(); }, false},
     {RewardTag::LvlUpX2, [](MainScript& m) { return m.lvlUpAdDouble(); }, false},
-    {RewardTag::TapBoostAds, [](MainScript& m) { m.TapRewardTapBoostAds(); return true; }, true},
+    {RewardTag::TapBoostAds,
+     [](MainScript& m) {
+         m.TapRewardTapBoostAds();
+         return true;
+     },
+     true},
     {RewardTag::PremAdsDay, [](MainScript& m) { return m.gemsAdOfTheDay(); }, true},
     {RewardTag::DoubleMoneyAds, [](MainScript& m) { return m.doubleIncomeAdMinute(); }, true},
     {RewardTag::RuletkaForAds, [](MainScript& m) { return m.wheelAdSpin(); }, false},

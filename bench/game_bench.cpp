@@ -138,7 +138,8 @@ void BM_Startup(benchmark::State& state) {
         const Platform p = quiet.platform();
         Content content;
         std::string error;
-        if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error)) return state.SkipWithError(error.c_str());
+        if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error))
+            return state.SkipWithError(error.c_str());
         std::unique_ptr<App> app = App::create(std::move(content), p, error);
         if (!app) return state.SkipWithError(error.c_str());
         app->start();
@@ -151,7 +152,9 @@ BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
 bool gamePack(std::string& pack, std::string& error) {
     Content content;
     Scene scene;
-    if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error) || !buildScene(content, scene, error)) return false;
+    if (!readContent(std::string(TH_SOURCE_DIR) + "/content/game", content, error) ||
+        !buildScene(content, scene, error))
+        return false;
     pack = packContent(content, scene);
     return true;
 }
@@ -187,7 +190,8 @@ void BM_StartupPackedSteps(benchmark::State& state) {
         auto timed = [&](auto&& step) {
             const auto begun = std::chrono::steady_clock::now();
             auto result = step();
-            longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begun).count());
+            longest = std::max(
+                longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begun).count());
             ++steps;
             return result;
         };

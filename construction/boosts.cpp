@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/main_script.hpp"
-#include "platform/math.hpp"
 #include "core/saved.hpp"
+#include "platform/math.hpp"
 
 namespace th {
 
@@ -121,10 +121,8 @@ void MainScript::BoostVoid_Build_0(int32_t index) { boostBuild<1>(*this, index);
 void MainScript::BoostVoid_Build_1(int32_t index) { boostBuild<2>(*this, index); }
 
 void MainScript::boostBuildByAd() {
-    if (VibranDomInt == 0)
-        boostByAd<1>(*this);
-    else if (VibranDomInt == 1)
-        boostByAd<2>(*this);
+    if (VibranDomInt == 0) boostByAd<1>(*this);
+    else if (VibranDomInt == 1) boostByAd<2>(*this);
 }
 
 }  // namespace th

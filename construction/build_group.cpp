@@ -78,7 +78,6 @@ void BuildGroup<House>::StartVoid() {
         ProgressSlider.setValue(static_cast<float>(BuildIndex));
     }
 
-
     BoostInt = saved::getIntIn(s, Keys::BoostInt + idx, 0, 0, kMaxBoost);
     BoostSlider.setValue(static_cast<float>(BoostInt));
     if (BoostInt == kMaxBoost) {

@@ -12,57 +12,57 @@
 #include "platform/view.hpp"
 
 // The fields the content may set on a hold-to-build button (besides its "node").
-#define TH_HOLD_BUTTON_FIELDS(X)          \
-    X(int32_t, Index, 0)                  \
-    X(ImageRef, MainImage, {})            \
-    X(std::string, EnabledSprite, {})     \
-    X(std::string, DisabledSprite, {})    \
-    X(bool, EnabledBool, true)            \
-    X(int32_t, Count, 0)                  \
-    X(int32_t, BuildMetod, 0)             \
+#define TH_HOLD_BUTTON_FIELDS(X)       \
+    X(int32_t, Index, 0)               \
+    X(ImageRef, MainImage, {})         \
+    X(std::string, EnabledSprite, {})  \
+    X(std::string, DisabledSprite, {}) \
+    X(bool, EnabledBool, true)         \
+    X(int32_t, Count, 0)               \
+    X(int32_t, BuildMetod, 0)          \
     X(bool, EndBool, false)
 
 // The fields of one building group, as its content record gives them. `House` is the template
 // parameter of the group they expand in.
-#define TH_BUILD_GROUP_FIELDS(X)                                  \
-    X(std::string, NameGroup, {})                                 \
-    X(std::string, NameGroup_ENG, {})                             \
-    X(std::vector<TransformRef>, BuildObjectBox, {})              \
-    X(int32_t, GroupIndex, 0)                                     \
-    X(int32_t, BuildIndex, 0)                                     \
-    X(int32_t, Cost, 0)                                           \
-    X(int32_t, StartFixedCost, 0)                                 \
-    X(float, FixedCost, 0)                                        \
-    X(float, FixedDop, 0)                                         \
-    X(float, ProcentCost, 1)                                      \
-    X(LabelRef, GroupName_Text, {})                               \
-    X(LabelRef, GroupName_Full_Text, {})                          \
-    X(LabelRef, FixedCost_Text, {})                               \
-    X(SliderRef, ProgressSlider, {})                              \
-    X(LabelRef, Slider_Text, {})                                  \
-    X(std::unique_ptr<HoldButton<House>>, Buy_Button, {})         \
-    X(LabelRef, Cost_Text, {})                                    \
-    X(NodeRef, ButtonPanel, {})                                   \
-    X(NodeRef, FullButtonPanel, {})                               \
-    X(std::vector<NodeRef>, LockButton, {})                       \
-    X(std::vector<LabelRef>, LockButtonCost_Text, {})             \
-    X(int32_t, BoostCost, 0)                                      \
-    X(std::vector<int32_t>, BoostCostBox, {})                     \
-    X(NodeRef, BoostButton, {})                                   \
-    X(LabelRef, BoostName_Text, {})                               \
-    X(LabelRef, FixedBoostCost_Text, {})                          \
-    X(SliderRef, BoostSlider, {})                                 \
-    X(ButtonRef, BoostUpgradeButton, {})                          \
-    X(NodeRef, BoostCostPanel, {})                                \
-    X(LabelRef, BoostCost_Text, {})                               \
-    X(NodeRef, BoostFreePanel, {})                                \
-    X(LabelRef, BoostProcent_Text, {})                            \
-    X(LabelRef, BoostFullText, {})                                \
-    X(int32_t, BoostInt, 0)                                       \
-    X(std::string, UnlockNameRU, {})                              \
-    X(std::string, UnlockNameEng, {})                             \
-    X(std::string, Language, {})                                  \
-    X(bool, OptimizeBool, false)                                  \
+#define TH_BUILD_GROUP_FIELDS(X)                                                       \
+    X(std::string, NameGroup, {})                                                      \
+    X(std::string, NameGroup_ENG, {})                                                  \
+    X(std::vector<TransformRef>, BuildObjectBox, {})                                   \
+    X(int32_t, GroupIndex, 0)                                                          \
+    X(int32_t, BuildIndex, 0)                                                          \
+    X(int32_t, Cost, 0)                                                                \
+    X(int32_t, StartFixedCost, 0)                                                      \
+    X(float, FixedCost, 0)                                                             \
+    X(float, FixedDop, 0)                                                              \
+    X(float, ProcentCost, 1)                                                           \
+    X(LabelRef, GroupName_Text, {})                                                    \
+    X(LabelRef, GroupName_Full_Text, {})                                               \
+    X(LabelRef, FixedCost_Text, {})                                                    \
+    X(SliderRef, ProgressSlider, {})                                                   \
+    X(LabelRef, Slider_Text, {})                                                       \
+    X(std::unique_ptr<HoldButton<House>>, Buy_Button, {})                              \
+    X(LabelRef, Cost_Text, {})                                                         \
+    X(NodeRef, ButtonPanel, {})                                                        \
+    X(NodeRef, FullButtonPanel, {})                                                    \
+    X(std::vector<NodeRef>, LockButton, {})                                            \
+    X(std::vector<LabelRef>, LockButtonCost_Text, {})                                  \
+    X(int32_t, BoostCost, 0)                                                           \
+    X(std::vector<int32_t>, BoostCostBox, {})                                          \
+    X(NodeRef, BoostButton, {})                                                        \
+    X(LabelRef, BoostName_Text, {})                                                    \
+    X(LabelRef, FixedBoostCost_Text, {})                                               \
+    X(SliderRef, BoostSlider, {})                                                      \
+    X(ButtonRef, BoostUpgradeButton, {})                                               \
+    X(NodeRef, BoostCostPanel, {})                                                     \
+    X(LabelRef, BoostCost_Text, {})                                                    \
+    X(NodeRef, BoostFreePanel, {})                                                     \
+    X(LabelRef, BoostProcent_Text, {})                                                 \
+    X(LabelRef, BoostFullText, {})                                                     \
+    X(int32_t, BoostInt, 0)                                                            \
+    X(std::string, UnlockNameRU, {})                                                   \
+    X(std::string, UnlockNameEng, {})                                                  \
+    X(std::string, Language, {})                                                       \
+    X(bool, OptimizeBool, false)                                                       \
     X(std::vector<NodeRef>, OptimizeOff_Object, {}) /* one node for the first house */ \
     X(std::vector<NodeRef>, OptimizeOn_Object, {})
 

@@ -7,21 +7,21 @@
 #include "platform/view.hpp"
 
 // The camera rig's fields; TouchArea is the node whose pointer events turn the rig.
-#define TH_CAM_SC_FIELDS(X) \
-    X(TransformRef, CameraParent, {}) \
-    X(TransformRef, CameraVisota, {}) \
-    X(TransformRef, MainCamera, {}) \
+#define TH_CAM_SC_FIELDS(X)                   \
+    X(TransformRef, CameraParent, {})         \
+    X(TransformRef, CameraVisota, {})         \
+    X(TransformRef, MainCamera, {})           \
     X(TransformRef, CameraZoom_Transform, {}) \
-    X(float, ZoomSpeed, 0) \
-    X(float, CameraVisotaSpeed, 0) \
-    X(Vec3, CamStartPos, {}) \
-    X(float, Speed, 0) \
-    X(float, RealSpeed, 0) \
-    X(Vec3, m_MouseStartPosition, {}) \
-    X(float, RotateY, 0) \
-    X(float, RotateX, 0) \
-    X(int32_t, OnClickCount, 0) \
-    X(float, nY, 0) \
+    X(float, ZoomSpeed, 0)                    \
+    X(float, CameraVisotaSpeed, 0)            \
+    X(Vec3, CamStartPos, {})                  \
+    X(float, Speed, 0)                        \
+    X(float, RealSpeed, 0)                    \
+    X(Vec3, m_MouseStartPosition, {})         \
+    X(float, RotateY, 0)                      \
+    X(float, RotateX, 0)                      \
+    X(int32_t, OnClickCount, 0)               \
+    X(float, nY, 0)                           \
     X(NodeRef, TouchArea, {})
 
 namespace th {
@@ -32,7 +32,7 @@ class CamSC {
 public:
     TH_CAM_SC_FIELDS(TH_FIELD_MEMBER)
 
-    App* app = nullptr;    // for the current pointer position
+    App* app = nullptr;  // for the current pointer position
 
     void Start();
     void RestartCam();

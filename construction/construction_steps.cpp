@@ -29,7 +29,7 @@ struct StepVariant {
     bool hidesUnlockHint = false;      // an unlocking completion also hides the "build to unlock" hint
     int32_t houseCompletedAt = kNone;  // the group whose completion finishes the house
     bool countsForTutorial = false;
-    bool corniceDrop = false;          // pieces named "bv" and "lv" drop from lower
+    bool corniceDrop = false;  // pieces named "bv" and "lv" drop from lower
 };
 
 constexpr StepVariant kHouse1Standart{.hidesUnlockHint = true, .houseCompletedAt = 22, .countsForTutorial = true};
@@ -101,18 +101,14 @@ void buildStep(MainScript& m, int32_t index, const StepVariant& v) {
 
     const TransformRef piece = g.BuildObjectBox[static_cast<size_t>(g.BuildIndex)];
     m.Visota_Y = piece.position().y;
-    if constexpr (House == 1)
-        m.VisotaRegulirovka();
-    else
-        m.VisotaRegulirovka2();
+    if constexpr (House == 1) m.VisotaRegulirovka();
+    else m.VisotaRegulirovka2();
 
     if (v.effect == EntryEffect::DropIn) {
         SpawnSC& fx = spawnEffect<SpawnSC>(m, m.SpawnerPrefab, "SpawnSC");
         if (v.corniceDrop) {
-            if (piece.name() == "bv")
-                fx.Yvisota = 2;
-            else if (piece.name() == "lv")
-                fx.Yvisota = 1;
+            if (piece.name() == "bv") fx.Yvisota = 2;
+            else if (piece.name() == "lv") fx.Yvisota = 1;
         }
         beginEffect(m, fx, piece);
     } else {
@@ -196,10 +192,8 @@ void MainScript::StopAllBuild() {
         for (auto& g : groups)
             if (g.Buy_Button) g.Buy_Button->Stop();
     };
-    if (VibranDomInt == 0)
-        stopAll(Build_1_Class_Box);
-    else if (VibranDomInt == 1)
-        stopAll(Build_2_Class_Box);
+    if (VibranDomInt == 0) stopAll(Build_1_Class_Box);
+    else if (VibranDomInt == 1) stopAll(Build_2_Class_Box);
 }
 
 }  // namespace th

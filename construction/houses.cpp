@@ -130,9 +130,7 @@ void MainScript::HouseTabsLocked(bool locked) {
     House2LockedTab.setActive(locked);
 }
 
-void MainScript::House2LockedVoid() {
-    notEnough(*this, Text::BuildMoreOfHouse1);
-}
+void MainScript::House2LockedVoid() { notEnough(*this, Text::BuildMoreOfHouse1); }
 
 void MainScript::Buy_2_House_ForMoney() {
     // The offer is hidden once the house is owned; a call from elsewhere must not charge again.

@@ -7,9 +7,9 @@
 #include "core/main_script.hpp"
 #include "core/owed.hpp"
 #include "core/saved.hpp"
-#include "platform/math.hpp"
 #include "core/tutorial_steps.hpp"
 #include "platform/formats.hpp"
+#include "platform/math.hpp"
 
 namespace th {
 

@@ -26,8 +26,7 @@ std::unique_ptr<App> App::create(Content content, const Platform& platform, std:
     return p == AppStartup::Progress::Done ? startup.take(error) : nullptr;
 }
 
-AppStartup::AppStartup(Content content, const Platform& platform)
-    : app_(new App(std::move(content), platform)) {}
+AppStartup::AppStartup(Content content, const Platform& platform) : app_(new App(std::move(content), platform)) {}
 
 AppStartup::~AppStartup() = default;
 
@@ -55,15 +54,9 @@ AppStartup::Progress AppStartup::failed(std::string& error, std::string why) {
 
 AppStartup::Progress AppStartup::step(std::string& error) {
     switch (stage_) {
-        case Stage::Done:
-            error = "the start-up is complete: take the app";
-            return Progress::Failed;
-        case Stage::Taken:
-            error = "the start-up is complete and its app was taken";
-            return Progress::Failed;
-        case Stage::Failed:
-            error = "the start-up failed earlier: " + failure_;
-            return Progress::Failed;
+        case Stage::Done: error = "the start-up is complete: take the app"; return Progress::Failed;
+        case Stage::Taken: error = "the start-up is complete and its app was taken"; return Progress::Failed;
+        case Stage::Failed: error = "the start-up failed earlier: " + failure_; return Progress::Failed;
         default: break;
     }
     App& app = *app_;

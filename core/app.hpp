@@ -42,7 +42,7 @@ struct Platform {
     Haptics* haptics = nullptr;
     Links* links = nullptr;
     Transfer* transfer = nullptr;  // none: progress cannot be copied out or in
-    AdService* ads = nullptr;  // none: no ad can ever be shown
+    AdService* ads = nullptr;      // none: no ad can ever be shown
     SystemInfo system;
     uint64_t seed = 1;
     // Screen position of the pointer in pixels from the top-left corner (y grows downward), for

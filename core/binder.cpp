@@ -22,7 +22,7 @@ using nlohmann::json;
 template <class T>
 constexpr bool kSettable = std::is_arithmetic_v<T> || std::is_same_v<T, std::string>;
 
-#define TH_SETTING_NAME(name)                                                              \
+#define TH_SETTING_NAME(name)                                                           \
     static_assert(kSettable<decltype(MainScript::name)>, #name " cannot be a setting"); \
     names.insert(#name);
 
@@ -71,7 +71,8 @@ bool readScalar(const json& j, T& out) {
         if (!j.is_number_integer()) return false;
         int64_t v = j.get<int64_t>();
         if (j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return false;
-        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) || v > static_cast<int64_t>(std::numeric_limits<T>::max()))
+        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+            v > static_cast<int64_t>(std::numeric_limits<T>::max()))
             return false;
         out = static_cast<T>(v);
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -156,7 +157,12 @@ public:
     // `owner` its fields in misuse reports ("MainScript.Build_1_Class_Box[3]").
     RecordBinder(Scene& scene, const NodeResolver& nodes, const json& j, std::string where, std::string owner,
                  Timeline& timeline)
-        : scene_(scene), nodes_(nodes), j_(j), where_(std::move(where)), owner_(std::move(owner)), timeline_(timeline) {}
+        : scene_(scene),
+          nodes_(nodes),
+          j_(j),
+          where_(std::move(where)),
+          owner_(std::move(owner)),
+          timeline_(timeline) {}
 
     template <class T>
     void operator()(const char* name, T& field) {
@@ -166,10 +172,12 @@ public:
         auto it = j_.find(name);
         if constexpr (kIsRef<T>) {
             field.setFieldName(internFieldName(path));
-            if (it == j_.end()) return fail(std::string("missing member '") + name + "' (the name of a " + T::kKind + " node)");
+            if (it == j_.end())
+                return fail(std::string("missing member '") + name + "' (the name of a " + T::kKind + " node)");
             if (!it->is_string()) return fail(std::string(name) + " must be a node name");
             std::string why;
-            if (!bindRef(scene_, nodes_, it->template get<std::string>(), field, path, why)) return fail(std::string(name) + ": " + why);
+            if (!bindRef(scene_, nodes_, it->template get<std::string>(), field, path, why))
+                return fail(std::string(name) + ": " + why);
             spend();
         } else if constexpr (IsVector<T>::value) {
             using E = typename IsVector<T>::Elem;
@@ -193,10 +201,12 @@ public:
             }
         } else if constexpr (IsUniquePtr<T>::value) {
             using E = typename IsUniquePtr<T>::Elem;
-            if (it == j_.end() || !it->is_object()) return fail(std::string(name) + " must be an object with a \"node\"");
+            if (it == j_.end() || !it->is_object())
+                return fail(std::string(name) + " must be an object with a \"node\"");
             field = std::make_unique<E>(timeline_);
             auto nodeIt = it->find("node");
-            if (nodeIt == it->end() || !nodeIt->is_string()) return fail(std::string(name) + ": \"node\" must be a node name");
+            if (nodeIt == it->end() || !nodeIt->is_string())
+                return fail(std::string(name) + ": \"node\" must be a node name");
             std::string why;
             if (!bindRef(scene_, nodes_, nodeIt->template get<std::string>(), field->node, path + ".node", why))
                 return fail(std::string(name) + ": " + why);
@@ -327,7 +337,8 @@ public:
                     }
                     ++spent_;
                     std::string at = n + "[" + std::to_string(i) + "]";
-                    RecordBinder b(scene_, nodes_, (*groups)[i], std::string(" ") + content_.fileOf("groups", n) + ": groups." + at,
+                    RecordBinder b(scene_, nodes_, (*groups)[i],
+                                   std::string(" ") + content_.fileOf("groups", n) + ": groups." + at,
                                    "MainScript." + at, timeline_);
                     b.countInto(&spent_);
                     field[i].reflect(b);
@@ -340,8 +351,8 @@ public:
         } else if constexpr (HasReflect<T>::value) {
             const json* comp = member("components", n);
             static const json kEmpty = json::object();
-            RecordBinder b(scene_, nodes_, comp ? *comp : kEmpty, std::string(" ") + content_.fileOf("components", n) + ": components." + n,
-                           path, timeline_);
+            RecordBinder b(scene_, nodes_, comp ? *comp : kEmpty,
+                           std::string(" ") + content_.fileOf("components", n) + ": components." + n, path, timeline_);
             field.reflect(b);
             if (!b.finish()) error_ = b.error();
         } else if constexpr (kSettable<T>) {
@@ -369,9 +380,10 @@ public:
                     (key == "SpawnSC" || key == "SpawnSizeSC" || key == "TapVisualSC")) {
                     std::string why;
                     std::string where = std::string(" ") + content_.fileOf(section, key) + ": components." + key;
-                    bool ok = key == "SpawnSC"       ? checkPresets<SpawnSC>(*it, kSpawnPresets, where, why)
-                              : key == "SpawnSizeSC" ? checkPresets<SpawnSizeSC>(*it, kSpawnSizePresets, where, why)
-                                                     : checkPresets<TapVisualSettings>(*it, kTapVisualPresets, where, why);
+                    bool ok = key == "SpawnSC" ? checkPresets<SpawnSC>(*it, kSpawnPresets, where, why)
+                              : key == "SpawnSizeSC"
+                                  ? checkPresets<SpawnSizeSC>(*it, kSpawnSizePresets, where, why)
+                                  : checkPresets<TapVisualSettings>(*it, kTapVisualPresets, where, why);
                     if (!ok) return error_ = why, false;
                     continue;
                 }
@@ -467,16 +479,21 @@ NodeId NodeResolver::resolve(std::string_view path, std::string& error) const {
         return {};
     }
     if (count > 1) {
-        error = "node name '" + std::string(first) + "' is used by " + std::to_string(count) + " nodes; it must be unique";
+        error =
+            "node name '" + std::string(first) + "' is used by " + std::to_string(count) + " nodes; it must be unique";
         return {};
     }
     NodeId at = only;
     while (slash != std::string_view::npos) {
         size_t next = path.find('/', slash + 1);
-        std::string_view part = path.substr(slash + 1, next == std::string_view::npos ? std::string_view::npos : next - slash - 1);
+        std::string_view part =
+            path.substr(slash + 1, next == std::string_view::npos ? std::string_view::npos : next - slash - 1);
         NodeId found;
         for (NodeId c : scene_.children(at))
-            if (scene_.name(c) == part) { found = c; break; }
+            if (scene_.name(c) == part) {
+                found = c;
+                break;
+            }
         if (!found.valid()) {
             error = "node '" + scene_.name(at) + "' has no child named '" + std::string(part) + "'";
             return {};
@@ -519,8 +536,8 @@ ControllerBinding::Progress ControllerBinding::step(size_t budget, EngineSetting
     return Progress::Done;
 }
 
-bool bindController(const Content& content, Scene& scene, Timeline& timeline, MainScript& game,
-                    EngineSettings& engine, std::string& error) {
+bool bindController(const Content& content, Scene& scene, Timeline& timeline, MainScript& game, EngineSettings& engine,
+                    std::string& error) {
     ControllerBinding binding(content, scene, timeline, game);
     ControllerBinding::Progress p;
     while ((p = binding.step(SIZE_MAX, engine, error)) == ControllerBinding::Progress::More) {}

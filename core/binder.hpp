@@ -69,8 +69,8 @@ struct EngineSettings {
 // from "settings"; checks that every member of those sections is known and that every button
 // names an operation with the right argument. On failure returns false with a message naming
 // the file, the section or field, the node and the member.
-bool bindController(const Content& content, Scene& scene, Timeline& timeline, MainScript& game,
-                    EngineSettings& engine, std::string& error);
+bool bindController(const Content& content, Scene& scene, Timeline& timeline, MainScript& game, EngineSettings& engine,
+                    std::string& error);
 
 // The same binding in passes of bounded work, for a host that hands control back between them;
 // the fields come out exactly as bindController binds them. The arguments must outlive it.

@@ -30,10 +30,8 @@ std::string gemCountText(int32_t n) {
 }
 
 void MainScript::Update() {
-    if (MoneyVidZn < Money)
-        MoneyVidZn = saturatingAdd(MoneyVidZn, MoneyVidZnKoef);
-    else
-        MoneyVidZn = Money;
+    if (MoneyVidZn < Money) MoneyVidZn = saturatingAdd(MoneyVidZn, MoneyVidZnKoef);
+    else MoneyVidZn = Money;
     MoneyToString();
     ObuchCues();
 }

@@ -9,7 +9,7 @@ class Effect {
 public:
     virtual ~Effect() = default;
     virtual void fixedTick() = 0;
-    NodeRef node;       // the spawned carrier node
+    NodeRef node;  // the spawned carrier node
     bool finished = false;
 };
 

@@ -36,10 +36,8 @@ template <class Group>
 void refreshBuildButtons(std::vector<Group>& groups, float money) {
     for (auto& g : groups) {
         if (!g.Buy_Button) continue;
-        if (money < static_cast<float>(g.Cost))
-            g.Buy_Button->DisabledVoid();
-        else
-            g.Buy_Button->EnabledVoid();
+        if (money < static_cast<float>(g.Cost)) g.Buy_Button->DisabledVoid();
+        else g.Buy_Button->EnabledVoid();
     }
 }
 
@@ -69,8 +67,10 @@ void MainScript::CostProverkaVoid() {
 
 void MainScript::BoostButtonsCostProverkaVoid() {
     TapBoostButton.setInteractable(TapCost >= 1000 || Money >= static_cast<float>(CostTapBoost));
-    OfflineDohodBoostButton.setInteractable(OfflineDohodLimit >= 100 || Money >= static_cast<float>(OfflineBoostDohodCost));
-    OfflineTimeBoostButton.setInteractable(OfflineTimeSeconds >= 3600 || Money >= static_cast<float>(OfflineBoostTimeCost));
+    OfflineDohodBoostButton.setInteractable(OfflineDohodLimit >= 100 ||
+                                            Money >= static_cast<float>(OfflineBoostDohodCost));
+    OfflineTimeBoostButton.setInteractable(OfflineTimeSeconds >= 3600 ||
+                                           Money >= static_cast<float>(OfflineBoostTimeCost));
 }
 
 }  // namespace th

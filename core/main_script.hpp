@@ -21,16 +21,16 @@
 #include "core/reward_tags.hpp"
 #include "core/texts.hpp"
 #include "offline/offline_fields.hpp"
+#include "platform/clock.hpp"
 #include "platform/fields.hpp"
-#include "presentation/presentation_fields.hpp"
-#include "rewards/rewards_fields.hpp"
-#include "tapping/tapping_fields.hpp"
 #include "platform/random.hpp"
 #include "platform/routines.hpp"
 #include "platform/services.hpp"
 #include "platform/store.hpp"
-#include "platform/clock.hpp"
 #include "platform/view.hpp"
+#include "presentation/presentation_fields.hpp"
+#include "rewards/rewards_fields.hpp"
+#include "tapping/tapping_fields.hpp"
 
 namespace th {
 
@@ -57,7 +57,7 @@ public:
     // ===================================================================================
 
     // ----- start-up and app events -----
-    void Awake();                 // creation hook
+    void Awake();  // creation hook
     // Scene start. loadingShown: seconds the host has already shown its own loading screen
     // (the page's, from its first paint), which the six-second loading wait counts as passed.
     void Start(double loadingShown = 0);
@@ -70,7 +70,7 @@ public:
     void OnApplicationFocus(bool focused);
     void OnApplicationQuit();
     void OnGUI(float frameSeconds);
-    void Update();                // frame tick
+    void Update();  // frame tick
 
     // ----- display formats -----
     void MoneyToString();
@@ -353,9 +353,8 @@ public:
     // Replaces the progress by the checked text, the old one kept aside, and starts a new run.
     void SaveImportConfirm();
 
-
     // ----- screen layout and scene optimisation -----
-    void LayoutVoid();        // the device-size layout of start-up
+    void LayoutVoid();  // the device-size layout of start-up
     void PlanshetOptimize();
     void OptimizeVoid();
 
@@ -408,9 +407,9 @@ public:
     // Reflection over every field, for binding and for the hosts' queries. The visitor is
     // called as v("Name", field) for each field in declaration order.
     TH_REFLECT_FIELDS(TH_CORE_FIELDS(TH_FIELD_VISIT) TH_CONSTRUCTION_FIELDS(TH_FIELD_VISIT)
-                      TH_TAPPING_FIELDS(TH_FIELD_VISIT) TH_OFFLINE_FIELDS(TH_FIELD_VISIT)
-                      TH_REWARDS_FIELDS(TH_FIELD_VISIT) TH_ADS_FIELDS(TH_FIELD_VISIT)
-                      TH_PRESENTATION_FIELDS(TH_FIELD_VISIT))
+                          TH_TAPPING_FIELDS(TH_FIELD_VISIT) TH_OFFLINE_FIELDS(TH_FIELD_VISIT)
+                              TH_REWARDS_FIELDS(TH_FIELD_VISIT) TH_ADS_FIELDS(TH_FIELD_VISIT)
+                                  TH_PRESENTATION_FIELDS(TH_FIELD_VISIT))
 
 private:
     App* app_;
@@ -418,9 +417,9 @@ private:
     Routines routines_;
     // The host's head start on the first loading screen; spent by the end of Loading.
     double loadingShown_ = 0;
-    bool saveDue_ = false;  // progress is waiting for the flush SaveSoon made due
-    double saveDueAt_ = 0;  // game time of that flush
-    double nextReadAt_ = 0;  // game time of the next look for a save that could not be read
+    bool saveDue_ = false;         // progress is waiting for the flush SaveSoon made due
+    double saveDueAt_ = 0;         // game time of that flush
+    double nextReadAt_ = 0;        // game time of the next look for a save that could not be read
     bool saveFoundAsked_ = false;  // the save that came back has had its answer (or question)
     uint64_t inputsAtPlay_ = 0;    // the host's input count when the loading screen went
     std::vector<std::unique_ptr<Effect>> effects_;
@@ -428,8 +427,8 @@ private:
 
 // The camera height fields in the order of camera::kHeights, Visota_1 first.
 inline constexpr float MainScript::*kCameraHeightFields[] = {
-    &MainScript::Visota_1, &MainScript::Visota_2, &MainScript::Visota_3, &MainScript::Visota_4,
-    &MainScript::Visota_5, &MainScript::Visota_6, &MainScript::Visota_7, &MainScript::Visota_8,
+    &MainScript::Visota_1, &MainScript::Visota_2,  &MainScript::Visota_3,  &MainScript::Visota_4,
+    &MainScript::Visota_5, &MainScript::Visota_6,  &MainScript::Visota_7,  &MainScript::Visota_8,
     &MainScript::Visota_9, &MainScript::Visota_10, &MainScript::Visota_11,
 };
 static_assert(sizeof kCameraHeightFields / sizeof kCameraHeightFields[0] == camera::kHeightRows);
@@ -437,10 +436,8 @@ static_assert(sizeof kCameraHeightFields / sizeof kCameraHeightFields[0] == came
 // The groups of house 1 or 2, for the steps written once over the house number.
 template <int House>
 std::vector<BuildGroup<House>>& groupsOf(MainScript& m) {
-    if constexpr (House == 1)
-        return m.Build_1_Class_Box;
-    else
-        return m.Build_2_Class_Box;
+    if constexpr (House == 1) return m.Build_1_Class_Box;
+    else return m.Build_2_Class_Box;
 }
 
 }  // namespace th

@@ -9,8 +9,14 @@ namespace th {
 
 namespace {
 
-#define TH_OP(name) Operation{#name, false, [](MainScript& m, int32_t) { m.name(); }}
-#define TH_OP_ARG(name) Operation{#name, true, [](MainScript& m, int32_t a) { m.name(a); }}
+#define TH_OP(name)                                             \
+    Operation {                                                 \
+#name, false, [](MainScript & m, int32_t) { m.name(); } \
+    }
+#define TH_OP_ARG(name)                                           \
+    Operation {                                                   \
+#name, true, [](MainScript & m, int32_t a) { m.name(a); } \
+    }
 
 const auto kOperations = std::to_array<Operation>({
     TH_OP(AgreementYes),
@@ -111,8 +117,8 @@ const auto kOperations = std::to_array<Operation>({
 std::span<const Operation> operations() { return kOperations; }
 
 const Operation* findOperation(std::string_view name) {
-    auto it = std::find_if(kOperations.begin(), kOperations.end(),
-                           [&](const Operation& op) { return name == op.name; });
+    auto it =
+        std::find_if(kOperations.begin(), kOperations.end(), [&](const Operation& op) { return name == op.name; });
     return it == kOperations.end() ? nullptr : &*it;
 }
 

@@ -22,8 +22,8 @@ namespace {
 // (22-24 ...), otherwise.
 constexpr const char* kNouns[][5] = {
     {" coin", " coins", " монета", " монеты", " монет"},
-    {" second of double income", " seconds of double income", " секунда двойного дохода",
-     " секунды двойного дохода", " секунд двойного дохода"},
+    {" second of double income", " seconds of double income", " секунда двойного дохода", " секунды двойного дохода",
+     " секунд двойного дохода"},
     {" gem", " gems", " алмаз", " алмаза", " алмазов"},
     {" free spin", " free spins", " бесплатное вращение", " бесплатных вращения", " бесплатных вращений"},
 };
@@ -44,10 +44,10 @@ Restored owedIn(const Store& s) {
         if (!(amount > 0)) return;
         const auto n = static_cast<int32_t>(std::min<double>(amount, std::numeric_limits<int32_t>::max()));
         switch (kind) {
-        case Kind::Coins: r.coins = saturatingAdd(r.coins, static_cast<float>(amount)); break;
-        case Kind::Seconds: r.seconds = saturatingAdd(r.seconds, n); break;
-        case Kind::Gems: r.gems = saturatingAdd(r.gems, n); break;
-        case Kind::Spins: r.spins = saturatingAdd(r.spins, n); break;
+            case Kind::Coins: r.coins = saturatingAdd(r.coins, static_cast<float>(amount)); break;
+            case Kind::Seconds: r.seconds = saturatingAdd(r.seconds, n); break;
+            case Kind::Gems: r.gems = saturatingAdd(r.gems, n); break;
+            case Kind::Spins: r.spins = saturatingAdd(r.spins, n); break;
         }
     };
     for (const Record& rec : kRecords) {
@@ -71,7 +71,8 @@ std::string restoredText(const Restored& r, bool ru) {
         sep = ", +";
     };
     // A shortened amount ("36.1K") reads as many; a plain one takes its own noun form.
-    if (r.coins > 0) add(Kind::Coins, shortCoinText(r.coins), r.coins < 1000 ? static_cast<int64_t>(r.coins + 0.5f) : 0);
+    if (r.coins > 0)
+        add(Kind::Coins, shortCoinText(r.coins), r.coins < 1000 ? static_cast<int64_t>(r.coins + 0.5f) : 0);
     if (r.gems > 0) add(Kind::Gems, fmt::integer(r.gems), r.gems);
     if (r.seconds > 0) add(Kind::Seconds, fmt::integer(r.seconds), r.seconds);
     if (r.spins > 0) add(Kind::Spins, fmt::integer(r.spins), r.spins);
@@ -81,17 +82,13 @@ std::string restoredText(const Restored& r, bool ru) {
 }  // namespace owed
 
 void MainScript::owe(const owed::Record& r, float amount) {
-    if (r.kind == owed::Kind::Coins)
-        store().setFloat(r.key, amount);
-    else
-        store().setInt(r.key, static_cast<int32_t>(amount));
+    if (r.kind == owed::Kind::Coins) store().setFloat(r.key, amount);
+    else store().setInt(r.key, static_cast<int32_t>(amount));
 }
 
 void MainScript::owe(const owed::Record& r, int32_t amount) {
-    if (r.kind == owed::Kind::Coins)
-        store().setFloat(r.key, static_cast<float>(amount));
-    else
-        store().setInt(r.key, amount);
+    if (r.kind == owed::Kind::Coins) store().setFloat(r.key, static_cast<float>(amount));
+    else store().setInt(r.key, amount);
 }
 
 void MainScript::settle(const owed::Record& r) { store().remove(r.key); }
@@ -132,15 +129,15 @@ void MainScript::restoreOwed(owed::Kind kind, double amount) {
         total = saturatingAdd(total, n);
     };
     switch (kind) {
-    case owed::Kind::Coins: {
-        const auto coins = static_cast<float>(amount);
-        s.setFloat(TH_SAVED_KEY(Money), saturatingAdd(saved::getFloat(s, TH_SAVED_KEY(Money), 600), coins));
-        restored_.coins = saturatingAdd(restored_.coins, coins);
-        break;
-    }
-    case owed::Kind::Seconds: addInt(TH_SAVED_KEY(DoubleTime), 0, restored_.seconds); break;
-    case owed::Kind::Gems: addInt(TH_SAVED_KEY(PremMoney), 0, restored_.gems); break;
-    case owed::Kind::Spins: addInt(TH_SAVED_KEY(FreeSpin), 3, restored_.spins); break;
+        case owed::Kind::Coins: {
+            const auto coins = static_cast<float>(amount);
+            s.setFloat(TH_SAVED_KEY(Money), saturatingAdd(saved::getFloat(s, TH_SAVED_KEY(Money), 600), coins));
+            restored_.coins = saturatingAdd(restored_.coins, coins);
+            break;
+        }
+        case owed::Kind::Seconds: addInt(TH_SAVED_KEY(DoubleTime), 0, restored_.seconds); break;
+        case owed::Kind::Gems: addInt(TH_SAVED_KEY(PremMoney), 0, restored_.gems); break;
+        case owed::Kind::Spins: addInt(TH_SAVED_KEY(FreeSpin), 3, restored_.spins); break;
     }
 }
 

@@ -20,17 +20,18 @@ struct Record {
     Kind kind;
 };
 
-inline constexpr Record kMoneyPrize{saved::kPendingCoins, Kind::Coins};        // the coin prize window
-inline constexpr Record kLvlUp{saved::kPendingLvlUp, Kind::Coins};             // the level-up window
-inline constexpr Record kOffline{saved::kPendingOffline, Kind::Coins};         // the offline-income window
-inline constexpr Record kWheelCoins{saved::kPendingWheelCoins, Kind::Coins};   // the wheel's win window, by its face
+inline constexpr Record kMoneyPrize{saved::kPendingCoins, Kind::Coins};       // the coin prize window
+inline constexpr Record kLvlUp{saved::kPendingLvlUp, Kind::Coins};            // the level-up window
+inline constexpr Record kOffline{saved::kPendingOffline, Kind::Coins};        // the offline-income window
+inline constexpr Record kWheelCoins{saved::kPendingWheelCoins, Kind::Coins};  // the wheel's win window, by its face
 inline constexpr Record kWheelGems{saved::kPendingGems, Kind::Gems};
 inline constexpr Record kWheelSeconds{saved::kPendingWheelSeconds, Kind::Seconds};
 inline constexpr Record kDoubleMoneyPrize{saved::kPendingSeconds, Kind::Seconds};  // the double-income prize window
 
 // Every window's record a start credits; the calendar's day (saved::kPendingDay) is its own,
 // as its kind depends on the day.
-inline constexpr Record kRecords[] = {kMoneyPrize, kLvlUp, kOffline, kWheelCoins, kWheelGems, kWheelSeconds, kDoubleMoneyPrize};
+inline constexpr Record kRecords[] = {kMoneyPrize, kLvlUp,        kOffline,         kWheelCoins,
+                                      kWheelGems,  kWheelSeconds, kDoubleMoneyPrize};
 
 // What a calendar day owes, shown and not yet pressed: its reward (rewards/daily.cpp pays it).
 struct DayPrize {
@@ -38,8 +39,8 @@ struct DayPrize {
     int32_t amount;
 };
 inline constexpr DayPrize kDayPrizes[7] = {
-    {Kind::Coins, 50000},  {Kind::Spins, 3},       {Kind::Coins, 1000000}, {Kind::Gems, 15},
-    {Kind::Seconds, 300},  {Kind::Coins, 5000000}, {Kind::Gems, 45},
+    {Kind::Coins, 50000}, {Kind::Spins, 3},       {Kind::Coins, 1000000}, {Kind::Gems, 15},
+    {Kind::Seconds, 300}, {Kind::Coins, 5000000}, {Kind::Gems, 45},
 };
 
 // What a start credited, for its notice.

@@ -7,24 +7,24 @@
 #include <string_view>
 
 // X(tag): the enumerator and the text are both the tag.
-#define TH_REWARD_TAGS(X)           \
-    X(BoostBuildAds)                \
-    X(OfflineDohodLimitAds)         \
-    X(OfflineTimeSecondsAds)        \
-    X(DoubleOfflineDohod)           \
-    X(LvlUpX2)                      \
-    X(TapBoostAds)                  \
-    X(PremAdsDay)                   \
-    X(DoubleMoneyAds)               \
-    X(RuletkaForAds)                \
-    X(RWM_Ads_PremMoneyTakeVoid)    \
-    X(RWM_Ads_DoubleMoneyTakeVoid)  \
-    X(RWM_Ads_MoneyTakeVoid)        \
-    X(Obmen1)                       \
-    X(Ads_AutoTapPredl)             \
-    X(Ads_TapX3Predl)               \
-    X(Ads_3minDBPredl)              \
-    X(Ads_DropPredl)                \
+#define TH_REWARD_TAGS(X)          \
+    X(BoostBuildAds)               \
+    X(OfflineDohodLimitAds)        \
+    X(OfflineTimeSecondsAds)       \
+    X(DoubleOfflineDohod)          \
+    X(LvlUpX2)                     \
+    X(TapBoostAds)                 \
+    X(PremAdsDay)                  \
+    X(DoubleMoneyAds)              \
+    X(RuletkaForAds)               \
+    X(RWM_Ads_PremMoneyTakeVoid)   \
+    X(RWM_Ads_DoubleMoneyTakeVoid) \
+    X(RWM_Ads_MoneyTakeVoid)       \
+    X(Obmen1)                      \
+    X(Ads_AutoTapPredl)            \
+    X(Ads_TapX3Predl)              \
+    X(Ads_3minDBPredl)             \
+    X(Ads_DropPredl)               \
     X(Ads_SpinPrel)
 
 namespace th {

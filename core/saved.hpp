@@ -26,7 +26,7 @@ inline constexpr std::string_view kPendingWheelCoins = "RuletkaMoneyPending";   
 inline constexpr std::string_view kPendingGems = "PremPrizePending";            // int: the wheel's gems
 inline constexpr std::string_view kPendingWheelSeconds = "RuletkaTimePending";  // int: the wheel's seconds
 inline constexpr std::string_view kPendingSeconds = "DoubleTimePending";        // int: the double-income prize window
-inline constexpr std::string_view kPendingDay = "DayRewardPending";             // int: the calendar day shown, not yet pressed
+inline constexpr std::string_view kPendingDay = "DayRewardPending";  // int: the calendar day shown, not yet pressed
 
 // Keys that save no field of their own name.
 inline constexpr std::string_view kLastSession = "LastSession";  // string: when the game was last seen running
@@ -88,7 +88,7 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"FreeDM", KeyType::Int, 0, 1},
     {"DoubleTime", KeyType::Int, 0, kIntMax},
     {"AdsRandom", KeyType::Int, 0, kIntMax},
-    {"RuletkaRandom", KeyType::Int, 0, 11},  // the wheel's twelve sectors
+    {"RuletkaRandom", KeyType::Int, 0, 11},      // the wheel's twelve sectors
     {"BdfAdR", KeyType::Int, kIntMin, kIntMax},  // only its presence counts, 0 too
     {"VibranDomInt", KeyType::Int, 0, 1},        // it indexes the two houses
     {"Visota_Y_New", KeyType::Float, -kFloatMax, kFloatMax},

@@ -7,8 +7,8 @@
 
 #include "core/display.hpp"
 #include "core/main_script.hpp"
-#include "platform/clock.hpp"
 #include "core/saved.hpp"
+#include "platform/clock.hpp"
 #include "platform/formats.hpp"
 #include "platform/math.hpp"
 
@@ -16,8 +16,8 @@ namespace th {
 
 namespace {
 
-constexpr int32_t kShortestPaidAbsence = 180;      // three minutes
-constexpr int32_t kLongestShownAbsence = 259200;   // 72 hours
+constexpr int32_t kShortestPaidAbsence = 180;     // three minutes
+constexpr int32_t kLongestShownAbsence = 259200;  // 72 hours
 constexpr float kSmallestOffer = 1000;
 
 }  // namespace
@@ -26,10 +26,8 @@ void MainScript::CheckOfflineIncome() {
     // A window still open measures from the "LastSession" that opened it, so a second absence
     // adds to the offer instead of replacing it with the time since the window showed.
     const bool reopen = OfflineDohodAnimator.getBool("Active") && !OfflineSince.empty();
-    if (reopen)
-        TSC.CheckOfflineSince(OfflineSince);
-    else
-        TSC.CheckOffline();
+    if (reopen) TSC.CheckOfflineSince(OfflineSince);
+    else TSC.CheckOffline();
     int32_t s = TSC.Seconds;
     // Never less than the window already shows (a clock set back meanwhile).
     if (reopen) s = std::max(s, OfflineShownSeconds);
@@ -63,7 +61,8 @@ void MainScript::CheckOfflineIncome() {
     // One coin icon sits after the amount; its place depends on how long the text is.
     for (auto& c : CoinsOfflineDohod) c.setActive(false);
     const size_t length = OfflineIncomeText.text().size();
-    if (length >= 4 && length <= 6 && length - 4 < CoinsOfflineDohod.size()) CoinsOfflineDohod[length - 4].setActive(true);
+    if (length >= 4 && length <= 6 && length - 4 < CoinsOfflineDohod.size())
+        CoinsOfflineDohod[length - 4].setActive(true);
 }
 
 namespace {

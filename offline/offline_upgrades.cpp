@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "core/main_script.hpp"
-#include "platform/math.hpp"
 #include "core/saved.hpp"
 #include "platform/formats.hpp"
+#include "platform/math.hpp"
 
 namespace th {
 
 namespace {
 
-constexpr float kDohodStep = 1.5f;         // per cent per upgrade
-constexpr float kDohodCoinBound = 100;     // from here on the percentage is raised by ads
-constexpr int32_t kTimeCoinBound = 3600;   // from here on the time is raised by ads
-constexpr float kPriceLabelSize = 55;      // a six-character price, so it fits its button
+constexpr float kDohodStep = 1.5f;        // per cent per upgrade
+constexpr float kDohodCoinBound = 100;    // from here on the percentage is raised by ads
+constexpr int32_t kTimeCoinBound = 3600;  // from here on the time is raised by ads
+constexpr float kPriceLabelSize = 55;     // a six-character price, so it fits its button
 
 // The price times its growth factor in 32-bit floats, truncated toward zero; a price past the
 // int range stays at its top instead of overflowing.

@@ -8,8 +8,7 @@
 
 // The measurer's public field: the last measured absence in whole seconds, 0 until the first
 // successful measurement of a run; negative when the clock was set back.
-#define TH_TIME_SC_FIELDS(X) \
-    X(int32_t, Seconds, 0)
+#define TH_TIME_SC_FIELDS(X) X(int32_t, Seconds, 0)
 
 namespace th {
 

@@ -51,13 +51,19 @@ struct Cursor {
     bool atEnd() const { return i == s.size(); }
     bool isDigit() const { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
     bool take(char c) {
-        if (i < s.size() && s[i] == c) { ++i; return true; }
+        if (i < s.size() && s[i] == c) {
+            ++i;
+            return true;
+        }
         return false;
     }
     // Between min and max digits, no sign.
     bool number(int minDigits, int maxDigits, int& out) {
         int n = 0, v = 0;
-        while (n < maxDigits && isDigit()) { v = v * 10 + (s[i++] - '0'); ++n; }
+        while (n < maxDigits && isDigit()) {
+            v = v * 10 + (s[i++] - '0');
+            ++n;
+        }
         if (n < minDigits || isDigit()) return false;
         out = v;
         return true;
@@ -101,7 +107,10 @@ int64_t DateTime::toSeconds() const {
 DateTime DateTime::fromSeconds(int64_t seconds) {
     int64_t days = seconds / kDaySeconds;
     int64_t rest = seconds % kDaySeconds;
-    if (rest < 0) { rest += kDaySeconds; --days; }
+    if (rest < 0) {
+        rest += kDaySeconds;
+        --days;
+    }
     DateTime t;
     civilFromDays(days, t);
     t.hour = static_cast<int>(rest / 3600);
@@ -127,8 +136,8 @@ std::string dateTimeText(const DateTime& t) {
 std::optional<DateTime> parseDateTime(std::string_view text) {
     Cursor c{trimBlanks(text)};
     DateTime t;
-    if (!c.number(1, 2, t.month) || !c.take('/') || !c.number(1, 2, t.day) || !c.take('/') ||
-        !c.number(4, 4, t.year) || !validDate(t.year, t.month, t.day))
+    if (!c.number(1, 2, t.month) || !c.take('/') || !c.number(1, 2, t.day) || !c.take('/') || !c.number(4, 4, t.year) ||
+        !validDate(t.year, t.month, t.day))
         return std::nullopt;
     t.hour = t.minute = t.second = 0;
     if (c.atEnd()) return t;
@@ -148,9 +157,9 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
 std::optional<DateTime> parseIsoDateTime(std::string_view text) {
     Cursor c{text};
     DateTime t;
-    if (!c.number(4, 4, t.year) || !c.take('-') || !c.number(2, 2, t.month) || !c.take('-') ||
-        !c.number(2, 2, t.day) || !c.take('T') || !c.number(2, 2, t.hour) || !c.take(':') ||
-        !c.number(2, 2, t.minute) || !c.take(':') || !c.number(2, 2, t.second) || !c.atEnd())
+    if (!c.number(4, 4, t.year) || !c.take('-') || !c.number(2, 2, t.month) || !c.take('-') || !c.number(2, 2, t.day) ||
+        !c.take('T') || !c.number(2, 2, t.hour) || !c.take(':') || !c.number(2, 2, t.minute) || !c.take(':') ||
+        !c.number(2, 2, t.second) || !c.atEnd())
         return std::nullopt;
     if (!validDate(t.year, t.month, t.day) || !validTime(t.hour, t.minute, t.second)) return std::nullopt;
     return t;
@@ -158,8 +167,7 @@ std::optional<DateTime> parseIsoDateTime(std::string_view text) {
 
 std::string isoText(const DateTime& t) {
     char buf[80];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return buf;
 }
 

@@ -230,7 +230,8 @@ struct Builder {
                 scene.setActive(id, v.get<bool>());
             } else if (key == "label") {
                 LabelPart p;
-                ok = readPart(v, key, {{"text", Kind::String, &p.text}, {"fontSize", Kind::Number, &p.fontSize}}, problem);
+                ok = readPart(v, key, {{"text", Kind::String, &p.text}, {"fontSize", Kind::Number, &p.fontSize}},
+                              problem);
                 if (ok) scene.addLabel(id, std::move(p));
             } else if (key == "button") {
                 ButtonPart p;
@@ -280,9 +281,10 @@ struct Builder {
                 std::string target;
                 json partial = v;
                 // The content may be null (no content); a name is resolved once every node exists.
-                if (partial.is_object() && partial.contains("content") && partial["content"].is_null()) partial.erase("content");
-                ok = readPart(partial, key, {{"content", Kind::String, &target}, {"scrolling", Kind::Bool, &p.scrolling}},
-                              problem);
+                if (partial.is_object() && partial.contains("content") && partial["content"].is_null())
+                    partial.erase("content");
+                ok = readPart(partial, key,
+                              {{"content", Kind::String, &target}, {"scrolling", Kind::Bool, &p.scrolling}}, problem);
                 if (ok) {
                     scene.addScroll(id, p);
                     if (!target.empty()) scrolls.push_back({id, target, file});
@@ -295,7 +297,8 @@ struct Builder {
 
         if (children) {
             for (size_t i = 0; i < children->size(); ++i) {
-                if (!build((*children)[i], id, false, file, name + "/children[" + std::to_string(i) + "]")) return false;
+                if (!build((*children)[i], id, false, file, name + "/children[" + std::to_string(i) + "]"))
+                    return false;
             }
         }
         return true;
@@ -316,7 +319,8 @@ struct Builder {
     bool resolveScrolls() {
         for (const PendingScroll& s : scrolls) {
             NodeId target = resolve(s.node, s.target);
-            if (!target.valid()) return fail(s.file, scene.name(s.node), "scroll content '" + s.target + "' does not exist");
+            if (!target.valid())
+                return fail(s.file, scene.name(s.node), "scroll content '" + s.target + "' does not exist");
             scene.setScrollContent(s.node, target);
         }
         return true;
@@ -415,7 +419,8 @@ bool buildScene(const Content& content, Scene& scene, std::string& error) {
 
 json nodeState(const Scene& scene, NodeId id) {
     if (!scene.alive(id)) return nullptr;
-    json s = {{"node", scene.name(id)}, {"active", scene.activeSelf(id)}, {"activeInHierarchy", scene.activeInHierarchy(id)}};
+    json s = {
+        {"node", scene.name(id)}, {"active", scene.activeSelf(id)}, {"activeInHierarchy", scene.activeInHierarchy(id)}};
     if (const LabelPart* p = scene.label(id)) {
         s["text"] = p->text;
         s["fontSize"] = jsonNumber(p->fontSize);

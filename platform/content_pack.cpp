@@ -324,10 +324,11 @@ std::string packContent(const Content& content, const Scene& scene) {
         const SoundPart* sound = scene.sound(id);
         const std::string& render = scene.renderData(id);
         const bool root = scene.isTemplate(id) && !scene.parent(id).valid();
-        uint32_t flags = (root ? kTemplateRoot : 0) | (scene.activeSelf(id) ? kActive : 0) | (render.empty() ? 0 : kRender) |
-                         (label ? kLabel : 0) | (button ? kButton : 0) | (slider ? kSlider : 0) | (image ? kImage : 0) |
-                         (animator ? kAnimator : 0) | (transform ? kTransform : 0) | (rect ? kRect : 0) |
-                         (scroll ? kScroll : 0) | (sound ? kSound : 0);
+        uint32_t flags = (root ? kTemplateRoot : 0) | (scene.activeSelf(id) ? kActive : 0) |
+                         (render.empty() ? 0 : kRender) | (label ? kLabel : 0) | (button ? kButton : 0) |
+                         (slider ? kSlider : 0) | (image ? kImage : 0) | (animator ? kAnimator : 0) |
+                         (transform ? kTransform : 0) | (rect ? kRect : 0) | (scroll ? kScroll : 0) |
+                         (sound ? kSound : 0);
         if (transform) {
             const TransformPart plain;
             flags |= (sameBits(transform->position, plain.position) ? 0 : kMoved) |
@@ -342,7 +343,8 @@ std::string packContent(const Content& content, const Scene& scene) {
         if (!render.empty()) textW.text(render);
         if (label) textW.text(label->text), numW.f(label->fontSize);
         if (button) {
-            body.u((button->interactable ? kInteractable : 0) | (button->enabled ? kEnabled : 0) | (button->arg ? kHasArg : 0));
+            body.u((button->interactable ? kInteractable : 0) | (button->enabled ? kEnabled : 0) |
+                   (button->arg ? kHasArg : 0));
             textW.text(button->click);
             if (button->arg) body.i(*button->arg);
         }

@@ -152,17 +152,21 @@ bool DemoAdNetwork::fail() {
 nlohmann::json DemoAdNetwork::state() const {
     using nlohmann::json;
     json types = json::array();
-    json out{{"network", "demo"}, {"initialised", initialised_}, {"muteWithCalls", muteWithCalls_},
-             {"appKey", appKey_}, {"failShows", config_.failShows}};
+    json out{{"network", "demo"},
+             {"initialised", initialised_},
+             {"muteWithCalls", muteWithCalls_},
+             {"appKey", appKey_},
+             {"failShows", config_.failShows}};
     for (AdType t : {AdType::Interstitial, AdType::RewardedVideo}) {
         if (initialised_ && types_.has(t)) types.push_back(adTypeName(t));
-        out[adTypeName(t)] = json{{"ready", canShow(t)}, {"fill", config_.fill[index(t)]},
+        out[adTypeName(t)] = json{{"ready", canShow(t)},
+                                  {"fill", config_.fill[index(t)]},
                                   {"load", slotName(static_cast<int>(slots_[index(t)]))}};
     }
     out["types"] = types;
     if (onScreen_) {
-        out["onScreen"] = json{{"type", adTypeName(*onScreen_)},
-                               {"secondsLeft", static_cast<int>(std::ceil(secondsLeft_ - kSlack))}};
+        out["onScreen"] =
+            json{{"type", adTypeName(*onScreen_)}, {"secondsLeft", static_cast<int>(std::ceil(secondsLeft_ - kSlack))}};
     } else {
         out["onScreen"] = nullptr;
     }
@@ -172,7 +176,8 @@ nlohmann::json DemoAdNetwork::state() const {
 DemoAdTexts demoAdTexts(bool russian, int seconds) {
     std::string n = std::to_string(seconds);
     if (russian)
-        return {"Реклама", "Демо-видео", "Досмотрите до конца, чтобы получить награду", "Закрыть", "Осталось " + n + " с"};
+        return {"Реклама", "Демо-видео", "Досмотрите до конца, чтобы получить награду", "Закрыть",
+                "Осталось " + n + " с"};
     return {"Advertisement", "Demo video", "Watch to the end to get the reward", "Close", "Ends in " + n + " s"};
 }
 

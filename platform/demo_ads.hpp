@@ -82,10 +82,10 @@ private:
 
 // The placeholder's captions, Russian or English.
 struct DemoAdTexts {
-    const char* label;     // "Advertisement"
-    const char* title;     // "Demo video"
-    const char* hint;      // rewarded only: what watching to the end gives
-    const char* close;     // "Close"
+    const char* label;      // "Advertisement"
+    const char* title;      // "Demo video"
+    const char* hint;       // rewarded only: what watching to the end gives
+    const char* close;      // "Close"
     std::string countdown;  // "Ends in 5 s"
 };
 DemoAdTexts demoAdTexts(bool russian, int seconds);

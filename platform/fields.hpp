@@ -11,9 +11,9 @@
 
 // Declares `template <class V> void reflect(V& v)`, calling v("Name", field) for each row of
 // the given lists in order.
-#define TH_REFLECT_FIELDS(...)                    \
-    template <class V>                            \
-    void reflect(V& v) {                          \
-        (void)v;                                  \
-        __VA_ARGS__                               \
+#define TH_REFLECT_FIELDS(...) \
+    template <class V>         \
+    void reflect(V& v) {       \
+        (void)v;               \
+        __VA_ARGS__            \
     }

@@ -1,8 +1,8 @@
 #include "platform/formats.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,7 +23,10 @@ struct Decimal {
 // Splits printf's "%.*e" text into sign, digits and exponent.
 Decimal parseExponent(const char* p) {
     Decimal d;
-    if (*p == '-') { d.negative = true; ++p; }
+    if (*p == '-') {
+        d.negative = true;
+        ++p;
+    }
     for (; *p && *p != 'e'; ++p)
         if (*p != '.') d.digits += *p;
     if (*p == 'e') d.exponent = std::atoi(p + 1);
@@ -33,7 +36,10 @@ Decimal parseExponent(const char* p) {
 // Adds one unit in the last place of a digit string; a carry out of the front grows it.
 void increment(std::string& digits) {
     for (size_t i = digits.size(); i-- > 0;) {
-        if (digits[i] != '9') { ++digits[i]; return; }
+        if (digits[i] != '9') {
+            ++digits[i];
+            return;
+        }
         digits[i] = '0';
     }
     digits.insert(digits.begin(), '1');

@@ -9,13 +9,13 @@
 
 namespace th::fmt {
 
-std::string fixed(float v, int decimals);           // "F1", "F0", ...
+std::string fixed(float v, int decimals);  // "F1", "F0", ...
 inline std::string f1(float v) { return fixed(v, 1); }
 inline std::string f0(float v) { return fixed(v, 0); }
-std::string fixed(double v, int decimals);          // the same for doubles, 15 significant digits
-std::string integer(int64_t v);                     // "-12"
-std::string digits2(int64_t v);                     // "07", "125", "-07"
-std::string general(float v);                       // up to 7 significant digits, "1.5", "1E+07"
-std::string hms(int64_t seconds);                   // "01:02:03", hours not wrapped
+std::string fixed(double v, int decimals);  // the same for doubles, 15 significant digits
+std::string integer(int64_t v);             // "-12"
+std::string digits2(int64_t v);             // "07", "125", "-07"
+std::string general(float v);               // up to 7 significant digits, "1.5", "1E+07"
+std::string hms(int64_t seconds);           // "01:02:03", hours not wrapped
 
 }  // namespace th::fmt

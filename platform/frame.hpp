@@ -15,8 +15,7 @@ public:
     // one frame do unbounded work (10 s is 500 fixed ticks, and still 600x speed at 60 fps).
     static constexpr double kMaxFrameSeconds = 10.0;
 
-    explicit FrameDriver(Timeline& timeline, double fixedStep = 0.02)
-        : timeline_(&timeline), fixedStep_(fixedStep) {}
+    explicit FrameDriver(Timeline& timeline, double fixedStep = 0.02) : timeline_(&timeline), fixedStep_(fixedStep) {}
 
     std::function<void()> onFixedTick;
     std::function<void()> onFrameTick;

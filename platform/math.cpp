@@ -24,10 +24,8 @@ struct QuatD {
 };
 
 QuatD mul(const QuatD& a, const QuatD& b) {
-    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-            a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+    return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
 }
 
 }  // namespace
@@ -52,8 +50,7 @@ Quat Quat::fromEuler(Vec3 degrees) {
     };
     // Roll first, then pitch, then yaw: q = qY * qX * qZ.
     QuatD q = mul(mul(axis(degrees.y, 1), axis(degrees.x, 0)), axis(degrees.z, 2));
-    return {static_cast<float>(q.w), static_cast<float>(q.x), static_cast<float>(q.y),
-            static_cast<float>(q.z)};
+    return {static_cast<float>(q.w), static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z)};
 }
 
 Vec3 Quat::toEuler() const {
@@ -88,8 +85,7 @@ Vec3 Quat::toEuler() const {
 
 Quat Quat::operator*(const Quat& o) const {
     QuatD r = mul({w, x, y, z}, {o.w, o.x, o.y, o.z});
-    return {static_cast<float>(r.w), static_cast<float>(r.x), static_cast<float>(r.y),
-            static_cast<float>(r.z)};
+    return {static_cast<float>(r.w), static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.z)};
 }
 
 Vec3 Quat::rotate(Vec3 v) const {

@@ -19,7 +19,8 @@ constexpr T saturatingAdd(T a, std::type_identity_t<T> b) {
         return sum > top ? top : sum < -top ? -top : sum;
     } else {
         T sum{};
-        if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+        if (__builtin_add_overflow(a, b, &sum))
+            return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
         return sum;
     }
 }

@@ -8,8 +8,8 @@ namespace th {
 namespace {
 
 // In the enum's order.
-constexpr const char* kStatusTexts[] = {"notReady", "timeout", "invalid", "error", "noAdPreloaded",
-                                        "frequencyCapped", "ignored", "other", "dismissed", "viewed"};
+constexpr const char* kStatusTexts[] = {"notReady",        "timeout", "invalid", "error",     "noAdPreloaded",
+                                        "frequencyCapped", "ignored", "other",   "dismissed", "viewed"};
 
 // The menus; every other close that shows an interstitial moves the game on ('next').
 bool isMenuClose(std::string_view operation) { return operation == "SettingsClose" || operation == "ShopMenuClose"; }
@@ -42,7 +42,8 @@ void PlacementAdNetwork::initialize(std::string_view, AdTypeSet) {
 
 bool PlacementAdNetwork::canShow(AdType type) const {
     if (!ready_ || onScreen_ != 0) return false;
-    if (type == AdType::RewardedVideo) return reward_.state == Open::Offered && interstitialPlacement_.state == Open::None;
+    if (type == AdType::RewardedVideo)
+        return reward_.state == Open::Offered && interstitialPlacement_.state == Open::None;
     return interstitialPlacement_.state == Open::None && reward_.state != Open::Showing;
 }
 
@@ -72,8 +73,10 @@ void PlacementAdNetwork::show(AdType type) {
     reward_ = Placement{};
     retryIn_ = -1;
     interstitialPlacement_ = Placement{.state = Open::Waiting, .id = nextId_++};
-    std::string_view name = placementName_.empty() ? std::string_view("interstitial") : std::string_view(placementName_);
-    send({PlacementCommand::Kind::Break, interstitialPlacement_.id, isMenuClose(placementName_) ? "browse" : "next", name, false, false});
+    std::string_view name =
+        placementName_.empty() ? std::string_view("interstitial") : std::string_view(placementName_);
+    send({PlacementCommand::Kind::Break, interstitialPlacement_.id, isMenuClose(placementName_) ? "browse" : "next",
+          name, false, false});
 }
 
 void PlacementAdNetwork::event(PlacementEvent e, uint32_t id, BreakStatus status) {
@@ -180,7 +183,8 @@ void PlacementAdNetwork::tick(double seconds) {
     auto limit = [](const Placement& p) { return p.after ? kDoneSeconds : p.ad ? kAdSeconds : kAnswerSeconds; };
     if (reward_.state == Open::Showing && (reward_.waited += seconds) >= limit(reward_))
         end(reward_, true, BreakStatus::Timeout);
-    if (interstitialPlacement_.state != Open::None && (interstitialPlacement_.waited += seconds) >= limit(interstitialPlacement_))
+    if (interstitialPlacement_.state != Open::None &&
+        (interstitialPlacement_.waited += seconds) >= limit(interstitialPlacement_))
         end(interstitialPlacement_, false, BreakStatus::Timeout);
     // Last, so a placement opened now starts its wait from now.
     if (retryIn_ >= 0 && (retryIn_ -= seconds) <= 0) {
@@ -192,7 +196,8 @@ void PlacementAdNetwork::tick(double seconds) {
 void PlacementAdNetwork::setSound(bool on) {
     sound_ = on;
     // While an ad is asked for or shown the game is muted for it: that is not the game's sound.
-    if (!started_ || onScreen_ != 0 || reward_.state == Open::Showing || interstitialPlacement_.state != Open::None) return;
+    if (!started_ || onScreen_ != 0 || reward_.state == Open::Showing || interstitialPlacement_.state != Open::None)
+        return;
     if (on == soundSent_) return;
     soundSent_ = on;
     send({PlacementCommand::Kind::Sound, 0, {}, {}, on, false});

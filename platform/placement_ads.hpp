@@ -24,13 +24,33 @@
 namespace th {
 
 // How a placement ended (placementInfo.breakStatus); an unknown text is Other.
-enum class BreakStatus : uint8_t { NotReady, Timeout, Invalid, Error, NoAdPreloaded, FrequencyCapped, Ignored, Other, Dismissed, Viewed };
+enum class BreakStatus : uint8_t {
+    NotReady,
+    Timeout,
+    Invalid,
+    Error,
+    NoAdPreloaded,
+    FrequencyCapped,
+    Ignored,
+    Other,
+    Dismissed,
+    Viewed
+};
 BreakStatus breakStatusFromText(std::string_view text);
 const char* breakStatusText(BreakStatus status);
 
 // What the network said: adConfig's onReady; the script could not load (offline, blocked);
 // and the placement callbacks.
-enum class PlacementEvent : uint8_t { Ready, Unavailable, BeforeReward, BeforeAd, AfterAd, AdViewed, AdDismissed, BreakDone };
+enum class PlacementEvent : uint8_t {
+    Ready,
+    Unavailable,
+    BeforeReward,
+    BeforeAd,
+    AfterAd,
+    AdViewed,
+    AdDismissed,
+    BreakDone
+};
 
 // What the page is asked to call.
 struct PlacementCommand {
@@ -43,9 +63,9 @@ struct PlacementCommand {
     };
     Kind kind;
     uint32_t id = 0;
-    std::string_view type;  // Break: "reward", "next" or "browse"
-    std::string_view name;  // Break: the placement's name
-    bool on = false;        // Start (sound), Sound, Personalised
+    std::string_view type;      // Break: "reward", "next" or "browse"
+    std::string_view name;      // Break: the placement's name
+    bool on = false;            // Start (sound), Sound, Personalised
     bool personalised = false;  // Start
 };
 
@@ -54,12 +74,12 @@ public:
     // Where the commands go (a plain function and its context: the page's side, or a test's log).
     using Sink = void (*)(void* context, const PlacementCommand&);
     // Seconds of page time each wait may last before the adapter stops waiting.
-    static constexpr double kAnswerSeconds = 10;    // an opened interstitial, or a tapped offer, until its ad starts
-    static constexpr double kAdSeconds = 180;       // an ad on screen until it ends
-    static constexpr double kDoneSeconds = 5;       // afterAd until adBreakDone
-    static constexpr double kOfferWaitSeconds = 60; // an open reward placement that makes no offer
-    static constexpr double kRetrySeconds = 2;      // after a declined reward placement, doubling...
-    static constexpr double kRetryMaxSeconds = 60;  // ...up to this
+    static constexpr double kAnswerSeconds = 10;     // an opened interstitial, or a tapped offer, until its ad starts
+    static constexpr double kAdSeconds = 180;        // an ad on screen until it ends
+    static constexpr double kDoneSeconds = 5;        // afterAd until adBreakDone
+    static constexpr double kOfferWaitSeconds = 60;  // an open reward placement that makes no offer
+    static constexpr double kRetrySeconds = 2;       // after a declined reward placement, doubling...
+    static constexpr double kRetryMaxSeconds = 60;   // ...up to this
 
     PlacementAdNetwork(Sink sink, void* context) : sink_(sink), context_(context) {}
 
@@ -97,9 +117,9 @@ private:
     struct Placement {
         Open state = Open::None;
         uint32_t id = 0;
-        double waited = 0;  // page seconds in the current step
-        bool ad = false;    // beforeAd came
-        bool after = false; // afterAd came
+        double waited = 0;   // page seconds in the current step
+        bool ad = false;     // beforeAd came
+        bool after = false;  // afterAd came
         bool viewed = false;
         bool dismissed = false;
     };

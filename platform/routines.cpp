@@ -40,9 +40,7 @@ void Wait::await_suspend(Routine::Handle h) const {
 }
 
 namespace {
-bool later(const auto& a, const auto& b) {
-    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-}
+bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 }  // namespace
 
 void Timeline::schedule(const std::shared_ptr<RoutineEntry>& entry, double due) {
@@ -114,9 +112,8 @@ void Routines::finish(RoutineEntry& entry) {
 }
 
 void Routines::sweep() {
-    std::erase_if(entries_, [](const std::shared_ptr<RoutineEntry>& e) {
-        return e->stopped && !e->executing && !e->handle;
-    });
+    std::erase_if(entries_,
+                  [](const std::shared_ptr<RoutineEntry>& e) { return e->stopped && !e->executing && !e->handle; });
 }
 
 void Routines::stop(std::string_view name) {
@@ -143,9 +140,8 @@ void Routines::stopAll() {
 bool Routines::running(std::string_view name) const { return count(name) > 0; }
 
 size_t Routines::count(std::string_view name) const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return !e->stopped && e->name == name;
-    }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const auto& e) { return !e->stopped && e->name == name; }));
 }
 
 size_t Routines::count() const {

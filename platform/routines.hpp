@@ -49,7 +49,11 @@ public:
     Routine& operator=(const Routine&) = delete;
     ~Routine();
 
-    Handle release() { Handle h = handle_; handle_ = {}; return h; }
+    Handle release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
 
 private:
     Handle handle_{};
@@ -122,7 +126,7 @@ struct RoutineEntry {
     std::string name;
     Routines* owner = nullptr;
     Routine::Handle handle{};
-    bool stopped = false;   // stop() was asked; the frame is destroyed once it is not executing
+    bool stopped = false;  // stop() was asked; the frame is destroyed once it is not executing
     bool executing = false;
     bool waiting = false;
 };
@@ -133,10 +137,7 @@ struct RoutineEntry {
 #define TH_START(routines, member, ...) (routines).start(#member, member(__VA_ARGS__))
 // The enclosing class, for the checks below (only inside its member functions).
 #define TH_ROUTINE_OWNER std::remove_cvref_t<decltype(*this)>
-#define TH_STOP(routines, member) \
-    ((void)sizeof(&TH_ROUTINE_OWNER::member), (routines).stop(#member))
-#define TH_RUNNING(routines, member) \
-    ((void)sizeof(&TH_ROUTINE_OWNER::member), (routines).running(#member))
+#define TH_STOP(routines, member) ((void)sizeof(&TH_ROUTINE_OWNER::member), (routines).stop(#member))
+#define TH_RUNNING(routines, member) ((void)sizeof(&TH_ROUTINE_OWNER::member), (routines).running(#member))
 // From outside the owner: the routine `member` of class `Owner`.
-#define TH_RUNNING_OF(routines, Owner, member) \
-    ((void)sizeof(&Owner::member), (routines).running(#member))
+#define TH_RUNNING_OF(routines, Owner, member) ((void)sizeof(&Owner::member), (routines).running(#member))

@@ -12,10 +12,10 @@ struct Scene::Node {
     NodeId parent;
     std::vector<NodeId> children;
     uint32_t generation = 0;
-    uint64_t seq = 0;         // creation order; slots are reused, so the index does not tell it
+    uint64_t seq = 0;  // creation order; slots are reused, so the index does not tell it
     bool alive = false;
     bool active = true;
-    bool templ = false;       // belongs to a template subtree: never recorded, never found by name
+    bool templ = false;  // belongs to a template subtree: never recorded, never found by name
     std::optional<LabelPart> label;
     std::optional<ButtonPart> button;
     std::optional<SliderPart> slider;
@@ -130,8 +130,7 @@ struct Scene::Ops {
     }
 
     // Deep copy of `src` under `parent`; `copies` maps source slots to the new ids.
-    static NodeId copy(Scene& s, NodeId src, NodeId parent, bool templ,
-                       std::unordered_map<uint32_t, NodeId>& copies) {
+    static NodeId copy(Scene& s, NodeId src, NodeId parent, bool templ, std::unordered_map<uint32_t, NodeId>& copies) {
         NodeId id = make(s, s.nodes_[src.index].name, parent, templ);
         copies[src.index] = id;
         const Node& from = s.nodes_[src.index];
@@ -154,7 +153,8 @@ struct Scene::Ops {
 
     static Vec3 parentToWorld(const Scene& s, NodeId parent, Vec3 p) {
         for (const Node* a = live(s, parent); a; a = live(s, a->parent)) {
-            if (a->transform) p = a->transform->rotation.rotate(mulElems(a->transform->scale, p)) + a->transform->position;
+            if (a->transform)
+                p = a->transform->rotation.rotate(mulElems(a->transform->scale, p)) + a->transform->position;
         }
         return p;
     }
@@ -391,13 +391,23 @@ bool Scene::activeInHierarchy(NodeId id) const {
 // --- parts ---
 
 void Scene::addLabel(NodeId id, LabelPart first) { Ops::add(*this, id, &Node::label, kChangedLabel, std::move(first)); }
-void Scene::addButton(NodeId id, ButtonPart first) { Ops::add(*this, id, &Node::button, kChangedButton, std::move(first)); }
-void Scene::addSlider(NodeId id, SliderPart first) { Ops::add(*this, id, &Node::slider, kChangedSlider, std::move(first)); }
+void Scene::addButton(NodeId id, ButtonPart first) {
+    Ops::add(*this, id, &Node::button, kChangedButton, std::move(first));
+}
+void Scene::addSlider(NodeId id, SliderPart first) {
+    Ops::add(*this, id, &Node::slider, kChangedSlider, std::move(first));
+}
 void Scene::addImage(NodeId id, ImagePart first) { Ops::add(*this, id, &Node::image, kChangedImage, std::move(first)); }
-void Scene::addAnimator(NodeId id, AnimatorPart first) { Ops::add(*this, id, &Node::animator, kChangedAnimator, std::move(first)); }
-void Scene::addTransform(NodeId id, TransformPart first) { Ops::add(*this, id, &Node::transform, kChangedTransform, std::move(first)); }
+void Scene::addAnimator(NodeId id, AnimatorPart first) {
+    Ops::add(*this, id, &Node::animator, kChangedAnimator, std::move(first));
+}
+void Scene::addTransform(NodeId id, TransformPart first) {
+    Ops::add(*this, id, &Node::transform, kChangedTransform, std::move(first));
+}
 void Scene::addRect(NodeId id, RectPart first) { Ops::add(*this, id, &Node::rect, kChangedRect, std::move(first)); }
-void Scene::addScroll(NodeId id, ScrollPart first) { Ops::add(*this, id, &Node::scroll, kChangedScroll, std::move(first)); }
+void Scene::addScroll(NodeId id, ScrollPart first) {
+    Ops::add(*this, id, &Node::scroll, kChangedScroll, std::move(first));
+}
 void Scene::addSound(NodeId id, SoundPart first) { Ops::add(*this, id, &Node::sound, kChangedSound, std::move(first)); }
 
 const LabelPart* Scene::label(NodeId id) const { return Ops::get(*this, id, &Node::label); }

@@ -64,14 +64,14 @@ struct AnimatorPart {
     friend bool operator==(const AnimatorPart&, const AnimatorPart&) = default;
 };
 struct TransformPart {
-    Vec3 position{};        // local
-    Quat rotation{};        // local
-    Vec3 scale{1, 1, 1};    // local
+    Vec3 position{};      // local
+    Quat rotation{};      // local
+    Vec3 scale{1, 1, 1};  // local
     friend bool operator==(const TransformPart&, const TransformPart&) = default;
 };
 struct RectPart {
-    Vec3 position{};        // local
-    Vec3 scale{1, 1, 1};    // local
+    Vec3 position{};      // local
+    Vec3 scale{1, 1, 1};  // local
     friend bool operator==(const RectPart&, const RectPart&) = default;
 };
 struct ScrollPart {
@@ -82,7 +82,7 @@ struct ScrollPart {
 struct SoundPart {
     std::string clip{};
     float volume = 1;
-    uint32_t plays = 0;     // times played from the start; the renderer plays each new one
+    uint32_t plays = 0;  // times played from the start; the renderer plays each new one
     friend bool operator==(const SoundPart&, const SoundPart&) = default;
 };
 
@@ -179,7 +179,7 @@ public:
     void setLocalRotation(NodeId id, Quat q);
     Quat worldRotation(NodeId id) const;
     void setWorldRotation(NodeId id, Quat q);
-    Vec3 eulerAngles(NodeId id) const;  // world, degrees in [0, 360)
+    Vec3 eulerAngles(NodeId id) const;             // world, degrees in [0, 360)
     void setEulerAngles(NodeId id, Vec3 degrees);  // world
     Vec3 localScale(NodeId id) const;
     void setLocalScale(NodeId id, Vec3 s);
@@ -219,8 +219,8 @@ private:
     std::vector<ChangeRecord> changes_;
     std::vector<uint32_t> changeSlot_;  // per node index: position in changes_ + 1, 0 = none
     std::vector<NodeId> roots_;
-    std::vector<NodeId> templates_;     // template roots, in creation order
-    std::vector<uint32_t> pendingFree_; // slots freed this frame, reusable after the next drain
+    std::vector<NodeId> templates_;      // template roots, in creation order
+    std::vector<uint32_t> pendingFree_;  // slots freed this frame, reusable after the next drain
     std::map<std::string, std::vector<NodeId>, std::less<>> byName_;  // creation order per name
     uint64_t nextSeq_ = 0;
 };

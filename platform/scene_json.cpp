@@ -32,7 +32,8 @@ json idOrNull(const Scene& scene, NodeId id) {
 // Adds the part objects selected by `bits` that the node has.
 void addParts(const Scene& scene, NodeId id, uint32_t bits, json& out) {
     if (bits & kChangedLabel) {
-        if (const LabelPart* p = scene.label(id)) out["label"] = {{"text", p->text}, {"fontSize", jsonNumber(p->fontSize)}};
+        if (const LabelPart* p = scene.label(id))
+            out["label"] = {{"text", p->text}, {"fontSize", jsonNumber(p->fontSize)}};
     }
     if (bits & kChangedButton) {
         if (const ButtonPart* p = scene.button(id)) {
@@ -43,7 +44,8 @@ void addParts(const Scene& scene, NodeId id, uint32_t bits, json& out) {
         }
     }
     if (bits & kChangedSlider) {
-        if (const SliderPart* p = scene.slider(id)) out["slider"] = {{"value", jsonNumber(p->value)}, {"max", jsonNumber(p->max)}};
+        if (const SliderPart* p = scene.slider(id))
+            out["slider"] = {{"value", jsonNumber(p->value)}, {"max", jsonNumber(p->max)}};
     }
     if (bits & kChangedImage) {
         if (const ImagePart* p = scene.image(id)) out["image"] = {{"sprite", p->sprite}};
@@ -58,13 +60,15 @@ void addParts(const Scene& scene, NodeId id, uint32_t bits, json& out) {
     if (bits & kChangedTransform) {
         if (const TransformPart* p = scene.transform(id)) {
             const Quat& q = p->rotation;
-            out["transform"] = {{"position", jsonVec(p->position)},
-                                {"quaternion", json::array({jsonNumber(q.x), jsonNumber(q.y), jsonNumber(q.z), jsonNumber(q.w)})},
-                                {"scale", jsonVec(p->scale)}};
+            out["transform"] = {
+                {"position", jsonVec(p->position)},
+                {"quaternion", json::array({jsonNumber(q.x), jsonNumber(q.y), jsonNumber(q.z), jsonNumber(q.w)})},
+                {"scale", jsonVec(p->scale)}};
         }
     }
     if (bits & kChangedRect) {
-        if (const RectPart* p = scene.rect(id)) out["rect"] = {{"position", jsonVec(p->position)}, {"scale", jsonVec(p->scale)}};
+        if (const RectPart* p = scene.rect(id))
+            out["rect"] = {{"position", jsonVec(p->position)}, {"scale", jsonVec(p->scale)}};
     }
     if (bits & kChangedScroll) {
         if (const ScrollPart* p = scene.scroll(id)) {

@@ -141,7 +141,8 @@ std::vector<ChangeRecord> rendererOrder(const Scene& scene, const std::vector<Ch
     out.reserve(records.size());
     std::unordered_map<uint32_t, size_t> created;
     for (size_t i = 0; i < records.size(); ++i) {
-        if ((records[i].bits & kChangedCreated) && !(records[i].bits & kChangedRemoved)) created[records[i].id.index] = i;
+        if ((records[i].bits & kChangedCreated) && !(records[i].bits & kChangedRemoved))
+            created[records[i].id.index] = i;
     }
     std::vector<bool> done(records.size(), false);
     auto emit = [&](auto& self, size_t i) -> void {
@@ -169,9 +170,7 @@ void encodeChanges(const Scene& scene, const std::vector<ChangeRecord>& records,
     finish(out, ordered.size());
 }
 
-void encodeFullScene(const Scene& scene, std::vector<uint32_t>& out) {
-    FullSceneEncoder(scene, out).step(SIZE_MAX);
-}
+void encodeFullScene(const Scene& scene, std::vector<uint32_t>& out) { FullSceneEncoder(scene, out).step(SIZE_MAX); }
 
 FullSceneEncoder::FullSceneEncoder(const Scene& scene, std::vector<uint32_t>& out) : scene_(scene), out_(out) {
     begin(out_);

@@ -62,7 +62,10 @@ public:
 };
 class RecordingLinks : public Links {
 public:
-    void open(std::string_view url) override { last = std::string(url); ++count; }
+    void open(std::string_view url) override {
+        last = std::string(url);
+        ++count;
+    }
     std::string last;
     int count = 0;
 };

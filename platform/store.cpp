@@ -10,12 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #ifndef __EMSCRIPTEN__
-#include <cerrno>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 #endif
 
 namespace th {
@@ -363,7 +363,7 @@ FileStore::Read FileStore::readSave(Values& values, std::string& problem) {
         problem = errnoText("cannot open", path_, err);
         return Read::Failed;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const mode_t mode = st.st_mode;
         ::close(fd);

@@ -128,9 +128,9 @@ private:
 // to "<path>.damaged" (never overwritten) and the store starts empty, with `notice()` telling
 // why. A save that cannot be opened or read (any error but its absence) is not damaged: it stays
 // where it is, the store starts empty and guarded, and each flush reads it again; once it can
-// be read it is found() (or, if damaged after all, kept aside). A flush writes a uniquely named temporary file beside the target, syncs it and renames
-// it over the target, so the previous good snapshot survives any failure midway. Opening removes
-// the temporaries ("<path>.tmp.PID.N") that killed processes left behind, and nothing else.
+// be read it is found() (or, if damaged after all, kept aside). A flush writes a uniquely named temporary file beside
+// the target, syncs it and renames it over the target, so the previous good snapshot survives any failure midway.
+// Opening removes the temporaries ("<path>.tmp.PID.N") that killed processes left behind, and nothing else.
 //
 // Only a regular file is ever read, renamed or replaced. A path that is a symbolic link, a
 // directory, a FIFO, a device or a socket is refused, and so is a damaged save that could not be

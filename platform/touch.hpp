@@ -26,7 +26,9 @@ public:
     // LvlUpMenuAnimator is closed", "under the open window MoneyPrizeMenuAnimator", ...).
     // `button`: the node must be a button (a tap); otherwise any pointer target (a hold).
     std::string whyNot(const Scene& scene, NodeId node, bool button = true) const;
-    bool canPress(const Scene& scene, NodeId node, bool button = true) const { return whyNot(scene, node, button).empty(); }
+    bool canPress(const Scene& scene, NodeId node, bool button = true) const {
+        return whyNot(scene, node, button).empty();
+    }
 
     // The open modal layer on top, which takes every touch outside it; invalid when none is open.
     NodeId topLayer(const Scene& scene) const;

@@ -40,10 +40,10 @@ bool nodeHasParts(const Scene& scene, NodeId id, uint32_t needs) {
         bool present;
     };
     const Need parts[] = {
-        {kChangedLabel, scene.label(id) != nullptr},     {kChangedButton, scene.button(id) != nullptr},
-        {kChangedSlider, scene.slider(id) != nullptr},   {kChangedImage, scene.image(id) != nullptr},
+        {kChangedLabel, scene.label(id) != nullptr},       {kChangedButton, scene.button(id) != nullptr},
+        {kChangedSlider, scene.slider(id) != nullptr},     {kChangedImage, scene.image(id) != nullptr},
         {kChangedAnimator, scene.animator(id) != nullptr}, {kChangedTransform, scene.transform(id) != nullptr},
-        {kChangedRect, scene.rect(id) != nullptr},       {kChangedScroll, scene.scroll(id) != nullptr},
+        {kChangedRect, scene.rect(id) != nullptr},         {kChangedScroll, scene.scroll(id) != nullptr},
         {kChangedSound, scene.sound(id) != nullptr},
     };
     for (const Need& n : parts) {

@@ -139,12 +139,9 @@ void MainScript::PlanshetOptimize() {
 void MainScript::OptimizeVoid() {
     // Most calls come from closing windows with nothing new to swap: one test and out.
     if (OptimizeBool) return;
-    if (VibranDomInt == 0)
-        swapCompleted(Build_1_Class_Box);
-    else if (VibranDomInt == 1)
-        swapCompleted(Build_2_Class_Box);
-    else
-        return;
+    if (VibranDomInt == 0) swapCompleted(Build_1_Class_Box);
+    else if (VibranDomInt == 1) swapCompleted(Build_2_Class_Box);
+    else return;
     OptimizeBool = true;
 }
 

@@ -31,12 +31,12 @@ bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c
 size_t invisibleAt(std::string_view t, size_t at) {
     auto byte = [&](size_t i) { return i < t.size() ? static_cast<unsigned char>(t[i]) : 0u; };
     const unsigned b0 = byte(at), b1 = byte(at + 1), b2 = byte(at + 2);
-    if (b0 == 0xC2 && (b1 == 0xA0 || b1 == 0xAD)) return 2;                           // U+00A0, U+00AD
+    if (b0 == 0xC2 && (b1 == 0xA0 || b1 == 0xAD)) return 2;  // U+00A0, U+00AD
     if (b0 == 0xE2 && b1 == 0x80 && ((b2 >= 0x80 && b2 <= 0x8F) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF))
-        return 3;                                                                     // U+2000..200F, 2028, 2029, 202F
-    if (b0 == 0xE2 && b1 == 0x81 && (b2 == 0x9F || b2 == 0xA0)) return 3;             // U+205F, U+2060
-    if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) return 3;                             // U+3000
-    if (b0 == 0xEF && b1 == 0xBB && b2 == 0xBF) return 3;                             // U+FEFF
+        return 3;                                                          // U+2000..200F, 2028, 2029, 202F
+    if (b0 == 0xE2 && b1 == 0x81 && (b2 == 0x9F || b2 == 0xA0)) return 3;  // U+205F, U+2060
+    if (b0 == 0xE3 && b1 == 0x80 && b2 == 0x80) return 3;                  // U+3000
+    if (b0 == 0xEF && b1 == 0xBB && b2 == 0xBF) return 3;                  // U+FEFF
     return 0;
 }
 
@@ -150,7 +150,7 @@ Reading read(std::string_view given) {
         if (!k || deviceKey(key)) continue;
         const saved::KeyType type = std::holds_alternative<int32_t>(value) ? saved::KeyType::Int
                                     : std::holds_alternative<float>(value) ? saved::KeyType::Float
-                                                                            : saved::KeyType::String;
+                                                                           : saved::KeyType::String;
         if (type == k->type) r.values.emplace(key, std::move(value));
     }
     return r;

@@ -13,8 +13,8 @@
 #include "core/main_script.hpp"
 #include "core/owed.hpp"
 #include "core/saved.hpp"
-#include "platform/math.hpp"
 #include "platform/formats.hpp"
+#include "platform/math.hpp"
 #include "presentation/progress_text.hpp"
 
 namespace th {
@@ -91,7 +91,8 @@ void MainScript::SaveCopyDone(int32_t ok) {
 void MainScript::SaveExportDownload() {
     if (sound()) TapSound.play();
     const DateTime d = clock().now();
-    const std::string name = "two-houses-" + fmt::integer(d.year) + "-" + twoDigits(d.month) + "-" + twoDigits(d.day) + ".txt";
+    const std::string name =
+        "two-houses-" + fmt::integer(d.year) + "-" + twoDigits(d.month) + "-" + twoDigits(d.day) + ".txt";
     if (!app().transfer().download(name, SaveExportCode + "\n"))
         SaveExportStatus_Text.setText(text(Text::ExportFileFailed));
 }
@@ -126,20 +127,11 @@ void MainScript::SaveImportCheck() {
     SaveImportPending.clear();
     SaveImportConfirmButton.setActive(false);
     switch (r.problem) {
-    case progress::Problem::Empty:
-        SaveImport_Text.setText(text(Text::ImportPaste));
-        return;
-    case progress::Problem::Foreign:
-        SaveImport_Text.setText(text(Text::ImportNotProgress));
-        return;
-    case progress::Problem::NewerVersion:
-        SaveImport_Text.setText(text(Text::ImportNewer));
-        return;
-    case progress::Problem::Damaged:
-        SaveImport_Text.setText(text(Text::ImportDamaged));
-        return;
-    case progress::Problem::None:
-        break;
+        case progress::Problem::Empty: SaveImport_Text.setText(text(Text::ImportPaste)); return;
+        case progress::Problem::Foreign: SaveImport_Text.setText(text(Text::ImportNotProgress)); return;
+        case progress::Problem::NewerVersion: SaveImport_Text.setText(text(Text::ImportNewer)); return;
+        case progress::Problem::Damaged: SaveImport_Text.setText(text(Text::ImportDamaged)); return;
+        case progress::Problem::None: break;
     }
 
     SaveImport_Text.setText(progressSummary(r.values) + text(Text::ImportReplaces));
@@ -180,7 +172,8 @@ void MainScript::SaveFoundVoid() {
     SaveFoundAsking = true;
     SaveImportFileButton.setActive(false);
     SaveImportInput.setActive(false);
-    SaveImport_Text.setText(text(Text::SaveFoundBefore) + progressSummary(*store().found()) + text(Text::SaveFoundAfter));
+    SaveImport_Text.setText(text(Text::SaveFoundBefore) + progressSummary(*store().found()) +
+                            text(Text::SaveFoundAfter));
     SaveImportConfirmButton.setActive(true);
     SaveImportMenu.setActive(true);
     if (sound()) WindowSound.play();

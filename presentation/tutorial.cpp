@@ -49,58 +49,57 @@ void MainScript::ObuchClickVoid() {
     };
 
     switch (ObuchClick) {
-    case kPanelGone:
-        save(kPanelGone);
-        ObuchPanel_1.setActive(false);
-        Build1Button_Animator.setActive(false);
-        break;
-    case kTapShown:
-        save(kTapShown);
-        tapReveal();
-        TapButton_Animator.setActive(true);
-        break;
-    case kTapsCounted:
-        save(kTapsCounted);
-        tapReveal();
-        TapButton_Animator.setActive(false);
-        break;
-    case kExchangeShown:
-        save(kExchangeShown);
-        fullReveal();
-        if (FreeObmen >= 1) ObmenButton_Animator.setActive(true);
-        break;
-    case kFloorUnlocked:
-        // The step saves the value after it, so a restart does not play the banner again.
-        ObuchClick = kFloorSaved;
-        save(kFloorSaved);
-        floorState();
-        Nehvatka_Text.setText(text(Text::FloorUnlocked));
-        OpenGroup();
-        if (sound()) OpenGroupSound.play();
-        break;
-    case kFloorSaved:
-        // Reached only from start-up: step 37 jumps past this value.
-        floorState();
-        break;
-    case kAllShown:
-        save(kAllShown);
-        fullReveal();
-        UnlockObuchButtonPol.setActive(false);
-        DoubleTimeButton.setActive(true);
-        PremAdsButton.setActive(true);
-        SpinButton.setActive(true);
-        MainScroll.setScrolling(true);
-        BoostButton.setActive(true);
-        HouseTabsLocked(false);
-        StartAdsPredlog();
-        AdsReady60sec();
-        if (!store().has(saved::kObuchDengi)) {
-            ObuchPanel_3.setActive(true);
-            BoostButton_Animator.setActive(true);
-        }
-        break;
-    default:
-        break;
+        case kPanelGone:
+            save(kPanelGone);
+            ObuchPanel_1.setActive(false);
+            Build1Button_Animator.setActive(false);
+            break;
+        case kTapShown:
+            save(kTapShown);
+            tapReveal();
+            TapButton_Animator.setActive(true);
+            break;
+        case kTapsCounted:
+            save(kTapsCounted);
+            tapReveal();
+            TapButton_Animator.setActive(false);
+            break;
+        case kExchangeShown:
+            save(kExchangeShown);
+            fullReveal();
+            if (FreeObmen >= 1) ObmenButton_Animator.setActive(true);
+            break;
+        case kFloorUnlocked:
+            // The step saves the value after it, so a restart does not play the banner again.
+            ObuchClick = kFloorSaved;
+            save(kFloorSaved);
+            floorState();
+            Nehvatka_Text.setText(text(Text::FloorUnlocked));
+            OpenGroup();
+            if (sound()) OpenGroupSound.play();
+            break;
+        case kFloorSaved:
+            // Reached only from start-up: step 37 jumps past this value.
+            floorState();
+            break;
+        case kAllShown:
+            save(kAllShown);
+            fullReveal();
+            UnlockObuchButtonPol.setActive(false);
+            DoubleTimeButton.setActive(true);
+            PremAdsButton.setActive(true);
+            SpinButton.setActive(true);
+            MainScroll.setScrolling(true);
+            BoostButton.setActive(true);
+            HouseTabsLocked(false);
+            StartAdsPredlog();
+            AdsReady60sec();
+            if (!store().has(saved::kObuchDengi)) {
+                ObuchPanel_3.setActive(true);
+                BoostButton_Animator.setActive(true);
+            }
+            break;
+        default: break;
     }
     ObuchCues();
 }

@@ -1,7 +1,8 @@
 // What the tutorial shows around its steps: only the control it points at may call for
 // attention, the steps that take several actions show how far the player is, and the tap step
-// gets words of its own. After the tutorial one control calls at a time too. The steps themselves (tutorial.cpp) decide what is revealed; this file
-// only reads their nodes, so a restart or a hook on another screen can never leave a cue stale.
+// gets words of its own. After the tutorial one control calls at a time too. The steps themselves (tutorial.cpp) decide
+// what is revealed; this file only reads their nodes, so a restart or a hook on another screen can never leave a cue
+// stale.
 #include <algorithm>
 #include <string>
 
@@ -34,18 +35,12 @@ std::string count(int32_t done, int32_t of) {
 
 void MainScript::ObuchCues() {
     Cue cue = Cue::None;
-    if (ObuchPanel_3.activeSelf())
-        cue = Cue::Boosts;
-    else if (BoostStrelka.activeSelf())
-        cue = Cue::TapUpgrade;
-    else if (TapButton_Animator.activeSelf())
-        cue = Cue::Tap;
-    else if (ObuchPanel_4.activeSelf())
-        cue = Cue::BackToBuild;
-    else if (ObmenButton_Animator.activeSelf())
-        cue = Cue::Exchange;
-    else if (DoubleMoneButton_Animator.activeSelf())
-        cue = Cue::DoubleIncome;
+    if (ObuchPanel_3.activeSelf()) cue = Cue::Boosts;
+    else if (BoostStrelka.activeSelf()) cue = Cue::TapUpgrade;
+    else if (TapButton_Animator.activeSelf()) cue = Cue::Tap;
+    else if (ObuchPanel_4.activeSelf()) cue = Cue::BackToBuild;
+    else if (ObmenButton_Animator.activeSelf()) cue = Cue::Exchange;
+    else if (DoubleMoneButton_Animator.activeSelf()) cue = Cue::DoubleIncome;
     else if (ObuchPanel_1.activeSelf() || ObuchPanel_2.activeSelf() || Build1Button_Animator.activeSelf())
         cue = Cue::Build;
     // Held quiet only while the tutorial runs: a pointer still up when it ends (the level-up ends
@@ -55,16 +50,11 @@ void MainScript::ObuchCues() {
     // deal, then a free spin, and otherwise the tap button. A button the tutorial never revealed
     // does not call.
     if (!running && cue == Cue::None) {
-        if (House2GoalHint.activeSelf() || BoostGoalHint.activeSelf())
-            cue = Cue::Goal;
-        else if (FreeObmen >= 1 && ObmenButton.activeInHierarchy())
-            cue = Cue::Exchange;
-        else if (FreeDM >= 1 && DoubleTimeButton.activeInHierarchy())
-            cue = Cue::DoubleIncome;
-        else if (FreeSpin >= 1 && SpinButton.activeInHierarchy())
-            cue = Cue::Wheel;
-        else
-            cue = Cue::Tap;
+        if (House2GoalHint.activeSelf() || BoostGoalHint.activeSelf()) cue = Cue::Goal;
+        else if (FreeObmen >= 1 && ObmenButton.activeInHierarchy()) cue = Cue::Exchange;
+        else if (FreeDM >= 1 && DoubleTimeButton.activeInHierarchy()) cue = Cue::DoubleIncome;
+        else if (FreeSpin >= 1 && SpinButton.activeInHierarchy()) cue = Cue::Wheel;
+        else cue = Cue::Tap;
     }
     const auto calls = [&](Cue c) { return cue == c; };
 
@@ -88,8 +78,9 @@ void MainScript::ObuchCues() {
     if (ObuchPanel_2.activeSelf()) ObuchPanel2Count.setText(count(ObuchClick, kFloorUnlocked));
     if (ObuchPanel_5.activeSelf()) ObuchPanel5Count.setText(count(tapbostObuch, kBoostPresses));
     if (running && cue == Cue::Tap)
-        ObuchPanelTapCount.setText(tapbostObuch >= kBoostPresses ? count(tapobuch, kPromptTaps)
-                                                                 : count(ObuchClick - kTapShown, kTapsCounted - kTapShown));
+        ObuchPanelTapCount.setText(tapbostObuch >= kBoostPresses
+                                       ? count(tapobuch, kPromptTaps)
+                                       : count(ObuchClick - kTapShown, kTapsCounted - kTapShown));
 }
 
 void MainScript::ObuchGiftShown(float coins) {

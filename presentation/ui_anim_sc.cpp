@@ -4,7 +4,8 @@
 namespace th {
 
 void UiAnimSC::FixedUpdate() {
-    for (const TransformRef* rays : {&Lucji_Button_Obmen, &Lucji2_Button_Ruletka, &Lucji3_Button_x2, &Lucji4_Button_AlmazPrem}) {
+    for (const TransformRef* rays :
+         {&Lucji_Button_Obmen, &Lucji2_Button_Ruletka, &Lucji3_Button_x2, &Lucji4_Button_AlmazPrem}) {
         if (!rays->bound()) continue;
         rays->setEulerAngles({0, 0, rays->eulerAngles().z + Speed});
     }

@@ -4,10 +4,10 @@
 #include "platform/view.hpp"
 
 // The fields of the rays behind four menu buttons.
-#define TH_UI_ANIM_SC_FIELDS(X) \
-    X(TransformRef, Lucji_Button_Obmen, {}) \
-    X(TransformRef, Lucji2_Button_Ruletka, {}) \
-    X(TransformRef, Lucji3_Button_x2, {}) \
+#define TH_UI_ANIM_SC_FIELDS(X)                  \
+    X(TransformRef, Lucji_Button_Obmen, {})      \
+    X(TransformRef, Lucji2_Button_Ruletka, {})   \
+    X(TransformRef, Lucji3_Button_x2, {})        \
     X(TransformRef, Lucji4_Button_AlmazPrem, {}) \
     X(float, Speed, -0.1f)
 

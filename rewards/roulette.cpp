@@ -36,9 +36,7 @@ constexpr int32_t kGemSpinPrice = 5;
 
 // A spin starts only from the open wheel with none turning: two presses before the blocker
 // shows would spend twice, and the first spin's end would stop the second.
-bool canSpin(const MainScript& m) {
-    return m.RuletkaMenuAnimator.getBool("Active") && !m.Spin_UI_Blocker.activeSelf();
-}
+bool canSpin(const MainScript& m) { return m.RuletkaMenuAnimator.getBool("Active") && !m.Spin_UI_Blocker.activeSelf(); }
 
 // A take pays only while the win window is open on its own face, so it pays once and never a
 // prize of another kind.

@@ -8,10 +8,10 @@
 #include "platform/fields.hpp"
 #include "platform/view.hpp"
 
-#define TH_SPIN_WHEEL_SC_FIELDS(X)     \
-    X(AnimatorRef, Animator, {})       \
-    X(TransformRef, Wheel, {})         \
-    X(float, Seconds, 4.5f)            \
+#define TH_SPIN_WHEEL_SC_FIELDS(X) \
+    X(AnimatorRef, Animator, {})   \
+    X(TransformRef, Wheel, {})     \
+    X(float, Seconds, 4.5f)        \
     X(int32_t, Turns, 4)
 
 namespace th {

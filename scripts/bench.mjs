@@ -18,7 +18,10 @@ const args = process.argv.slice(2);
 const build = !args.includes('--no-build');
 const runs = args.includes('--runs') ? args[args.indexOf('--runs') + 1] : '5';
 const before = args.includes('--before') ? path.resolve(args[args.indexOf('--before') + 1]) : null;
-const env = { ...process.env, NODE_PATH: `/usr/share/nodejs${process.env.NODE_PATH ? `:${process.env.NODE_PATH}` : ''}` };
+const env = {
+  ...process.env,
+  NODE_PATH: `/usr/share/nodejs${process.env.NODE_PATH ? `:${process.env.NODE_PATH}` : ''}`,
+};
 
 function run(cmd, argv, opts = {}) {
   const r = spawnSync(cmd, argv, { cwd: repo, env, encoding: 'utf8', maxBuffer: 64 << 20, ...opts });
@@ -32,17 +35,27 @@ function run(cmd, argv, opts = {}) {
 
 if (build) {
   run('cmake', ['--preset', 'release'], { stdio: ['ignore', 'ignore', 'inherit'] });
-  run('cmake', ['--build', '--preset', 'release', '-j2', '--target', 'th_bench', 'headless'], { stdio: ['ignore', 'ignore', 'inherit'] });
+  run('cmake', ['--build', '--preset', 'release', '-j2', '--target', 'th_bench', 'headless'], {
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
   run('bash', ['-c', 'source scripts/env.sh && build_web'], { stdio: ['ignore', 'ignore', 'inherit'] });
 }
 
 const rows = [];
 const row = (figure, value) => rows.push([figure, value]);
 const cores = os.availableParallelism?.() ?? os.cpus().length;
-row('machine', `${cores} cores, load average ${os.loadavg().map((l) => l.toFixed(1)).join(' / ')} at the start`);
+row(
+  'machine',
+  `${cores} cores, load average ${os
+    .loadavg()
+    .map((l) => l.toFixed(1))
+    .join(' / ')} at the start`,
+);
 
 // Native: the mean time per iteration of each benchmark.
-const native = JSON.parse(run(path.join(repo, 'build/release/bench/th_bench'), ['--benchmark_format=json', '--benchmark_min_time=0.2']));
+const native = JSON.parse(
+  run(path.join(repo, 'build/release/bench/th_bench'), ['--benchmark_format=json', '--benchmark_min_time=0.2']),
+);
 for (const b of native.benchmarks) {
   const extra = Object.entries(b)
     .filter(([k]) => ['nodes', 'bytes', 'bytes_per_frame'].includes(k))
@@ -67,8 +80,19 @@ for (const [label, argv] of [
 
 // Browser.
 const startLoad = os.loadavg()[0];
-const lighthouseRuns = args.includes('--lighthouse-runs') ? ['--lighthouse-runs', args[args.indexOf('--lighthouse-runs') + 1]] : [];
-const web = JSON.parse(run('node', ['web/tests/bench.mjs', '--json', '--runs', runs, ...lighthouseRuns, ...(before ? ['--before', before] : [])]));
+const lighthouseRuns = args.includes('--lighthouse-runs')
+  ? ['--lighthouse-runs', args[args.indexOf('--lighthouse-runs') + 1]]
+  : [];
+const web = JSON.parse(
+  run('node', [
+    'web/tests/bench.mjs',
+    '--json',
+    '--runs',
+    runs,
+    ...lighthouseRuns,
+    ...(before ? ['--before', before] : []),
+  ]),
+);
 const kb = (b) => `${(b / 1024).toFixed(1)} KiB`;
 const ms = (v) => (Number.isFinite(v) ? `${Math.round(v)} ms` : '–');
 const ms1 = (v) => (Number.isFinite(v) ? `${v.toFixed(1)} ms` : '–');
@@ -80,16 +104,32 @@ const table = [];
 const add = (figure, value, reference, load) => table.push([figure, ...builds.map((b) => value(b)), reference, load]);
 
 const st = web.start;
-for (const [name, label] of [['4x', '4x'], ['4x slow 4G', '4x + slow 4G']])
-  add(`first contentful paint, ${label}`, (b) => ms(st[name][b].fcp), `an empty page: ${ms(st[name].empty.fcp)}`, loadOf(st[name]));
-const stages = (c) => Object.entries(c.stages).filter(([k]) => !['module', 'revealed'].includes(k)).map(([k, v]) => `${k} ${Math.round(v)}`).join(', ');
+for (const [name, label] of [
+  ['4x', '4x'],
+  ['4x slow 4G', '4x + slow 4G'],
+])
+  add(
+    `first contentful paint, ${label}`,
+    (b) => ms(st[name][b].fcp),
+    `an empty page: ${ms(st[name].empty.fcp)}`,
+    loadOf(st[name]),
+  );
+const stages = (c) =>
+  Object.entries(c.stages)
+    .filter(([k]) => !['module', 'revealed'].includes(k))
+    .map(([k, v]) => `${k} ${Math.round(v)}`)
+    .join(', ');
 add(
   "page's own work, module ready → first frame, 4x",
-  (b) => `${ms(st['4x'][b].own)} (main thread busy ${ms(st['4x'][b].ownMain)}, workers ${ms(st['4x'][b].ownWorkers)}; ${stages(st['4x'][b])})`,
+  (b) =>
+    `${ms(st['4x'][b].own)} (main thread busy ${ms(st['4x'][b].ownMain)}, workers ${ms(st['4x'][b].ownWorkers)}; ${stages(st['4x'][b])})`,
   '',
   loadOf(st['4x']),
 );
-for (const [name, label] of [['4x', '4x'], ['4x slow 4G', 'slow 4G']])
+for (const [name, label] of [
+  ['4x', '4x'],
+  ['4x slow 4G', 'slow 4G'],
+])
   add(
     `first build press possible, past 6 s from the first paint, ${label}`,
     (b) => `+${ms(st[name][b].pressableFromPaint)} (past 6 s from navigation: +${ms(st[name][b].pressable)})`,
@@ -111,18 +151,25 @@ for (const name of ['new game', 'both houses complete'])
   );
 add(
   "work per drawn frame, all the page's threads (main + workers), 4x",
-  (b) => `new game ${ms1(idle['new game'][b].perDraw)}, both houses complete ${ms1(idle['both houses complete'][b].perDraw)}`,
+  (b) =>
+    `new game ${ms1(idle['new game'][b].perDraw)}, both houses complete ${ms1(idle['both houses complete'][b].perDraw)}`,
   `bare WebGL2 draw loop ${ms1(refs.gl60.perDraw)} (from a worker ${ms1(refs.glworker.perDraw)})`,
   loadOf(idle['both houses complete']),
 );
 const lh = web.lighthouse;
 add(
   `Lighthouse 12.2.3 mobile, median of ${lh.runs}: performance · TBT`,
-  (b) => `${lh[b].score} · ${ms(lh[b].tbt)} (FCP ${ms(lh[b].fcp)}, LCP ${ms(lh[b].lcp)}, longest task ${ms(lh[b].longest)})`,
+  (b) =>
+    `${lh[b].score} · ${ms(lh[b].tbt)} (FCP ${ms(lh[b].fcp)}, LCP ${ms(lh[b].lcp)}, longest task ${ms(lh[b].longest)})`,
   `an empty page: ${lh.empty.score} · ${ms(lh.empty.tbt)}`,
   loadOf(lh),
 );
-add('longest main-thread task up to the first build press, 4x', (b) => `${ms(st['4x'][b].longestToPlay)} (blocking ${ms(st['4x'][b].blockingToPlay)})`, '', loadOf(st['4x']));
+add(
+  'longest main-thread task up to the first build press, 4x',
+  (b) => `${ms(st['4x'][b].longestToPlay)} (blocking ${ms(st['4x'][b].blockingToPlay)})`,
+  '',
+  loadOf(st['4x']),
+);
 const bu = web.building;
 add(
   `building at real speed, 4x, every group held in turn: display-frame p50 / p99`,
@@ -149,13 +196,26 @@ console.log('');
 // The rest: the threads beside the page's main thread and workers, each file on the wire,
 // memory, and the native figures above.
 const other = (c) => `rest of the page's process ${c.rest.toFixed(0)} ms/s, GPU process ${c.gpu.toFixed(0)} ms/s`;
-for (const name of ['new game', 'both houses complete']) for (const b of builds) row(`idle, 4x, ${name}, other threads (${b})`, other(idle[name][b]));
-for (const [ref, c] of Object.entries(refs)) if (ref !== 'load') row(`idle reference ${ref}, 4x`, `main ${c.main.toFixed(1)} ms/s, workers ${c.workers.toFixed(1)}, ${other(c)}; ${c.frames.toFixed(1)} frames/s, p50 / p99 ${ms1(c.p50)} / ${ms1(c.p99)}`);
+for (const name of ['new game', 'both houses complete'])
+  for (const b of builds) row(`idle, 4x, ${name}, other threads (${b})`, other(idle[name][b]));
+for (const [ref, c] of Object.entries(refs))
+  if (ref !== 'load')
+    row(
+      `idle reference ${ref}, 4x`,
+      `main ${c.main.toFixed(1)} ms/s, workers ${c.workers.toFixed(1)}, ${other(c)}; ${c.frames.toFixed(1)} frames/s, p50 / p99 ${ms1(c.p50)} / ${ms1(c.p99)}`,
+    );
 for (const b of builds) row(`building, 4x, other threads (${b})`, other(bu[b]));
-for (const r of web.wire.after.files) row(`wire ${r.file}`, `${kb(r.br)} brotli (${kb(r.gzip)} gzip, ${kb(r.raw)} raw)`);
+for (const r of web.wire.after.files)
+  row(`wire ${r.file}`, `${kb(r.br)} brotli (${kb(r.gzip)} gzip, ${kb(r.raw)} raw)`);
 const m = web.memory;
-row(`memory after ${Math.round(m.gameSeconds)} s of game time (run at 100x game speed)`, `JS heap ${kb(m.jsHeap)}, wasm ${kb(m.wasm)}, ${m.domNodes} DOM nodes`);
-row('machine, browser figures', `load average ${startLoad.toFixed(1)} at their start, ${os.loadavg()[0].toFixed(1)} at their end`);
+row(
+  `memory after ${Math.round(m.gameSeconds)} s of game time (run at 100x game speed)`,
+  `JS heap ${kb(m.jsHeap)}, wasm ${kb(m.wasm)}, ${m.domNodes} DOM nodes`,
+);
+row(
+  'machine, browser figures',
+  `load average ${startLoad.toFixed(1)} at their start, ${os.loadavg()[0].toFixed(1)} at their end`,
+);
 
 const width = Math.max(...rows.map((r) => r[0].length));
 console.log(`| ${'figure'.padEnd(width)} | value |`);

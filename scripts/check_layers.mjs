@@ -33,7 +33,7 @@ const EXCEPTIONS = [
     // The binder checks the content's presets of the effect components the features define.
     from: 'core/binder.cpp',
     to: (inc) => inc === 'construction/spawn_sc.hpp' || inc === 'tapping/tap_visual_sc.hpp',
-    why: 'the presets of the features\' effect components',
+    why: "the presets of the features' effect components",
   },
 ];
 
@@ -68,32 +68,40 @@ for (const top of scanned) {
     const file = relative(root, path).split('\\').join('/');
     const from = folderOf(file);
     if (!from) continue;
-    readFileSync(path, 'utf8').split('\n').forEach((line, i) => {
-      const m = /^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)/.exec(line);
-      if (!m) return;
-      const quoted = m[1] !== undefined;
-      const inc = quoted ? m[1] : m[2];
-      const to = folderOf(inc);
-      if (!quoted && !to) return;
-      const where = `${file}:${i + 1}: includes ${quoted ? `"${inc}"` : `<${inc}>`}`;
-      if (!to) {
-        problems.push(`${where}: name it from the repository root (platform/, core/, a feature or hosts/)`);
-        return;
-      }
-      if (to === from || LAYERS.get(to) < LAYERS.get(from)) return;
-      const exception = EXCEPTIONS.find((e) => e.from === file && e.to(inc));
-      if (exception) {
-        used.add(exception);
-        return;
-      }
-      const side = LAYERS.get(to) === LAYERS.get(from) ? `another ${LAYERS.get(from) === 2 ? 'feature' : 'host'}` : 'a higher layer';
-      problems.push(`${where}: ${from}/ may not include ${side} (${to}/); layers: platform <- core <- features <- hosts`);
-    });
+    readFileSync(path, 'utf8')
+      .split('\n')
+      .forEach((line, i) => {
+        const m = /^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)/.exec(line);
+        if (!m) return;
+        const quoted = m[1] !== undefined;
+        const inc = quoted ? m[1] : m[2];
+        const to = folderOf(inc);
+        if (!quoted && !to) return;
+        const where = `${file}:${i + 1}: includes ${quoted ? `"${inc}"` : `<${inc}>`}`;
+        if (!to) {
+          problems.push(`${where}: name it from the repository root (platform/, core/, a feature or hosts/)`);
+          return;
+        }
+        if (to === from || LAYERS.get(to) < LAYERS.get(from)) return;
+        const exception = EXCEPTIONS.find((e) => e.from === file && e.to(inc));
+        if (exception) {
+          used.add(exception);
+          return;
+        }
+        const side =
+          LAYERS.get(to) === LAYERS.get(from)
+            ? `another ${LAYERS.get(from) === 2 ? 'feature' : 'host'}`
+            : 'a higher layer';
+        problems.push(
+          `${where}: ${from}/ may not include ${side} (${to}/); layers: platform <- core <- features <- hosts`,
+        );
+      });
   }
 }
 
 for (const p of problems) console.error(p);
 const unused = EXCEPTIONS.filter((e) => !used.has(e));
-for (const e of unused) console.error(`check_layers: the exception for ${e.from} (${e.why}) is no longer used: remove it`);
+for (const e of unused)
+  console.error(`check_layers: the exception for ${e.from} (${e.why}) is no longer used: remove it`);
 if (problems.length) console.error(`${problems.length} includes against the layering`);
 process.exit(problems.length || unused.length ? 1 : 0);

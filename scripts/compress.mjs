@@ -16,7 +16,9 @@ export const ENCODINGS = [
         params: {
           [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
           [zlib.constants.BROTLI_PARAM_LGWIN]: 24,
-          [zlib.constants.BROTLI_PARAM_MODE]: text ? zlib.constants.BROTLI_MODE_TEXT : zlib.constants.BROTLI_MODE_GENERIC,
+          [zlib.constants.BROTLI_PARAM_MODE]: text
+            ? zlib.constants.BROTLI_MODE_TEXT
+            : zlib.constants.BROTLI_MODE_GENERIC,
           [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length,
         },
       }),
@@ -58,7 +60,9 @@ export function compressDir(dir) {
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const dir = path.resolve(process.argv[2] ?? path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'web', 'dist'));
+  const dir = path.resolve(
+    process.argv[2] ?? path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'web', 'dist'),
+  );
   if (!statSync(dir, { throwIfNoEntry: false })?.isDirectory()) {
     console.error(`compress: ${dir} is not a folder`);
     process.exit(1);

@@ -21,10 +21,33 @@ import { createHash } from 'node:crypto';
 // reports; img: the reporting pixels it adds to the page. The page's own styles stay as they
 // are: the network draws inside its frames.
 export const AD_NETWORK_SOURCES = Object.freeze({
-  'script-src': ['https://pagead2.googlesyndication.com', 'https://tpc.googlesyndication.com', 'https://fundingchoicesmessages.google.com', 'https://*.adtrafficquality.google'],
-  'img-src': ['https://pagead2.googlesyndication.com', 'https://*.googlesyndication.com', 'https://*.doubleclick.net', 'https://www.google.com', 'https://*.adtrafficquality.google'],
-  'connect-src': ['https://pagead2.googlesyndication.com', 'https://*.googlesyndication.com', 'https://*.doubleclick.net', 'https://fundingchoicesmessages.google.com', 'https://*.adtrafficquality.google'],
-  'frame-src': ['https://googleads.g.doubleclick.net', 'https://*.googlesyndication.com', 'https://www.google.com', 'https://fundingchoicesmessages.google.com', 'https://*.adtrafficquality.google'],
+  'script-src': [
+    'https://pagead2.googlesyndication.com',
+    'https://tpc.googlesyndication.com',
+    'https://fundingchoicesmessages.google.com',
+    'https://*.adtrafficquality.google',
+  ],
+  'img-src': [
+    'https://pagead2.googlesyndication.com',
+    'https://*.googlesyndication.com',
+    'https://*.doubleclick.net',
+    'https://www.google.com',
+    'https://*.adtrafficquality.google',
+  ],
+  'connect-src': [
+    'https://pagead2.googlesyndication.com',
+    'https://*.googlesyndication.com',
+    'https://*.doubleclick.net',
+    'https://fundingchoicesmessages.google.com',
+    'https://*.adtrafficquality.google',
+  ],
+  'frame-src': [
+    'https://googleads.g.doubleclick.net',
+    'https://*.googlesyndication.com',
+    'https://www.google.com',
+    'https://fundingchoicesmessages.google.com',
+    'https://*.adtrafficquality.google',
+  ],
 });
 
 // A publisher's client id: it goes into a script address and decides the policy, so nothing but
@@ -36,13 +59,20 @@ const AD_CLIENT = /^ca-pub-\d{10,20}$/;
 // stops the build with a message saying what was expected.
 export function adNetworkSettings(env = process.env) {
   const client = String(env.TH_AD_CLIENT ?? '').trim();
-  const test = String(env.TH_AD_TEST ?? '').trim().toLowerCase();
-  if (!['', 'on', 'off'].includes(test)) throw new Error(`TH_AD_TEST must be on or off, not ${JSON.stringify(env.TH_AD_TEST)}`);
+  const test = String(env.TH_AD_TEST ?? '')
+    .trim()
+    .toLowerCase();
+  if (!['', 'on', 'off'].includes(test))
+    throw new Error(`TH_AD_TEST must be on or off, not ${JSON.stringify(env.TH_AD_TEST)}`);
   if (!client) {
-    if (test === 'on') throw new Error('TH_AD_TEST=on needs TH_AD_CLIENT, the publisher\'s client id (ca-pub- and its digits)');
+    if (test === 'on')
+      throw new Error("TH_AD_TEST=on needs TH_AD_CLIENT, the publisher's client id (ca-pub- and its digits)");
     return null;
   }
-  if (!AD_CLIENT.test(client)) throw new Error(`TH_AD_CLIENT must be a publisher's client id, ca-pub- and 10 to 20 digits, not ${JSON.stringify(client.slice(0, 40))}`);
+  if (!AD_CLIENT.test(client))
+    throw new Error(
+      `TH_AD_CLIENT must be a publisher's client id, ca-pub- and 10 to 20 digits, not ${JSON.stringify(client.slice(0, 40))}`,
+    );
   return { client, test: test === 'on' };
 }
 
@@ -56,7 +86,10 @@ export function withAdNetwork(html, settings) {
     `    <meta name="twohouses:ad-client" content="${settings.client}" />\n` +
     (settings.test ? '    <meta name="twohouses:ad-test" content="on" />\n' : '');
   const out = html.replace(AD_CLIENT_META, '').replace(/[ \t]*<\/head>/, `${tags}  </head>`);
-  return out.replace(/(<meta http-equiv="Content-Security-Policy" content=")[^"]*(")/, (_, a, b) => `${a}${metaContentSecurityPolicy(out)}${b}`);
+  return out.replace(
+    /(<meta http-equiv="Content-Security-Policy" content=")[^"]*(")/,
+    (_, a, b) => `${a}${metaContentSecurityPolicy(out)}${b}`,
+  );
 }
 
 // Whether the page plays the web's ad network.
@@ -110,7 +143,8 @@ const join = (list) => list.map(([name, value]) => `${name} ${value}`).join('; '
 export const contentSecurityPolicy = (html = '') => join(directives(html));
 
 // The same policy without what a meta tag cannot hold.
-export const metaContentSecurityPolicy = (html = '') => join(directives(html).filter(([name]) => name !== 'frame-ancestors'));
+export const metaContentSecurityPolicy = (html = '') =>
+  join(directives(html).filter(([name]) => name !== 'frame-ancestors'));
 
 // The headers every answer of the page's server carries, for the page whose HTML is given.
 export const securityHeaders = (html = '') =>

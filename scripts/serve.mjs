@@ -106,7 +106,9 @@ export function notModified(reqHeaders, sent) {
   const { ETag, 'Last-Modified': lastModified } = validators(sent);
   const match = reqHeaders['if-none-match'];
   if (match !== undefined) {
-    const tags = String(match).split(',').map((t) => t.trim().replace(/^W\//, ''));
+    const tags = String(match)
+      .split(',')
+      .map((t) => t.trim().replace(/^W\//, ''));
     return tags.includes('*') || tags.includes(ETag);
   }
   const since = Date.parse(String(reqHeaders['if-modified-since'] ?? ''));
@@ -177,7 +179,11 @@ export async function serve({ root, host = '127.0.0.1', port = 0 }) {
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   const args = process.argv.slice(2);
-  const opt = { root: path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'web', 'dist'), host: '127.0.0.1', port: 0 };
+  const opt = {
+    root: path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'web', 'dist'),
+    host: '127.0.0.1',
+    port: 0,
+  };
   for (let i = 0; i < args.length; i += 2) {
     const [name, value] = [args[i], args[i + 1]];
     if (value === undefined) {

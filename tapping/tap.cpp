@@ -7,10 +7,10 @@
 #include "core/app.hpp"
 #include "core/display.hpp"
 #include "core/main_script.hpp"
-#include "platform/math.hpp"
 #include "core/saved.hpp"
 #include "core/tutorial_steps.hpp"
 #include "platform/formats.hpp"
+#include "platform/math.hpp"
 #include "tapping/tap_visual_sc.hpp"
 
 namespace th {

@@ -45,7 +45,8 @@ const STYLESHEET_PLACE = /^[ \t]*<!-- The game's stylesheet goes here[\s\S]*?-->
 function finishPage(html) {
   const charset = /<meta charset="utf-8" \/>\n?/;
   if (!charset.test(html)) throw new Error('index.html: no <meta charset="utf-8" /> to put the security policy after');
-  if (!STYLESHEET_PLACE.test(html)) throw new Error("index.html: no \"The game's stylesheet goes here\" comment to put the stylesheet at");
+  if (!STYLESHEET_PLACE.test(html))
+    throw new Error('index.html: no "The game\'s stylesheet goes here" comment to put the stylesheet at');
   const head = html.slice(0, html.indexOf('</head>'));
   const links = head.match(/^[ \t]*<link rel="stylesheet"[^>]*>\n?/gm) ?? [];
   let out = html;
@@ -56,7 +57,10 @@ function finishPage(html) {
   out = out.replace(STYLESHEET_PLACE, (m) => m + links.map((l) => `    ${low(l.trim())}\n`).join(''));
   out = withAdNetwork(out, adNetwork);
   // First after the charset: the policy governs only what comes after it.
-  return out.replace(charset, (m) => `${m}    <meta http-equiv="Content-Security-Policy" content="${metaContentSecurityPolicy(out)}" />\n`);
+  return out.replace(
+    charset,
+    (m) => `${m}    <meta http-equiv="Content-Security-Policy" content="${metaContentSecurityPolicy(out)}" />\n`,
+  );
 }
 const finishedPage = {
   name: 'two-houses-page',
@@ -76,14 +80,17 @@ const finishedPage = {
 // in the development server and the build alike.
 const RUSSIAN_LANGUAGES_SOURCE = path.join(import.meta.dirname, '..', 'core', 'texts.hpp');
 function russianDeviceLanguages() {
-  const line = /^#define TH_RUSSIAN_DEVICE_LANGUAGES\(X\)((?: X\("[a-z]{2}"\))+)\s*$/m.exec(readFileSync(RUSSIAN_LANGUAGES_SOURCE, 'utf8'));
+  const line = /^#define TH_RUSSIAN_DEVICE_LANGUAGES\(X\)((?: X\("[a-z]{2}"\))+)\s*$/m.exec(
+    readFileSync(RUSSIAN_LANGUAGES_SOURCE, 'utf8'),
+  );
   if (!line) throw new Error(`${RUSSIAN_LANGUAGES_SOURCE}: no TH_RUSSIAN_DEVICE_LANGUAGES(X) X("..") … line`);
   return [...line[1].matchAll(/"([a-z]{2})"/g)].map((m) => m[1]);
 }
 const pageLanguages = {
   name: 'two-houses-languages',
   transformIndexHtml(html) {
-    if (!html.includes('__RUSSIAN_DEVICE_LANGUAGES__')) throw new Error('index.html: no __RUSSIAN_DEVICE_LANGUAGES__ to write the languages into');
+    if (!html.includes('__RUSSIAN_DEVICE_LANGUAGES__'))
+      throw new Error('index.html: no __RUSSIAN_DEVICE_LANGUAGES__ to write the languages into');
     return html.replaceAll('__RUSSIAN_DEVICE_LANGUAGES__', russianDeviceLanguages().join('|'));
   },
 };
@@ -97,8 +104,18 @@ export default defineConfig({
   // The game's worker (src/gameWorker.js) is a module, as the page's own script is.
   worker: { format: 'es' },
   // No modulepreload polyfill: a browser without the hint loads the glue when it is imported.
-  build: { outDir, emptyOutDir: true, target: 'es2022', chunkSizeWarningLimit: 1024, modulePreload: { polyfill: false } },
+  build: {
+    outDir,
+    emptyOutDir: true,
+    target: 'es2022',
+    chunkSizeWarningLimit: 1024,
+    modulePreload: { polyfill: false },
+  },
   // The page reads the wasm entry's list of calls from hosts/web (see src/abi.js).
-  server: { host: '127.0.0.1', strictPort: true, fs: { allow: [import.meta.dirname, path.join(import.meta.dirname, '../hosts/web')] } },
+  server: {
+    host: '127.0.0.1',
+    strictPort: true,
+    fs: { allow: [import.meta.dirname, path.join(import.meta.dirname, '../hosts/web')] },
+  },
   preview: { host: '127.0.0.1', strictPort: true },
 });

@@ -90,7 +90,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--screen") {
             size_t x = v.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w <= 0 || h <= 0)
+            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w <= 0 ||
+                h <= 0)
                 return error = "--screen needs WIDTHxHEIGHT in pixels", false;
             o.system.screenWidth = static_cast<int>(w);
             o.system.screenHeight = static_cast<int>(h);
@@ -349,7 +350,8 @@ private:
             if (!parseNumber(w[1], s) || s < 0) return error = "advance needs a non-negative number of seconds", false;
             if (s > static_cast<double>(kMaxAdvanceSeconds))
                 return error = "advance runs at most " + std::to_string(kMaxAdvanceSeconds) +
-                               " seconds (7 days) a line: split a longer run over several lines", false;
+                               " seconds (7 days) a line: split a longer run over several lines",
+                       false;
             if (!needRun(error)) return false;
             if (app_->paused()) {
                 clock_.advance(s);  // the app is suspended: only the wall clock moves
@@ -365,7 +367,8 @@ private:
             const long long most = kMaxAdvanceSeconds * opt_.fps;
             if (n > most)
                 return error = "frames runs at most " + std::to_string(most) +
-                               " frames (7 days at --fps) a line: split a longer run over several lines", false;
+                               " frames (7 days at --fps) a line: split a longer run over several lines",
+                       false;
             if (!needRun(error)) return false;
             if (!app_->paused()) frames(n);
             return true;
@@ -404,19 +407,24 @@ private:
         if (c == "clock") {
             double s = 0;
             if (!arity(2, "clock +SECONDS|-SECONDS")) return false;
-            if ((w[1][0] != '+' && w[1][0] != '-') || !parseNumber(w[1], s)) return error = "clock needs +SECONDS or -SECONDS", false;
+            if ((w[1][0] != '+' && w[1][0] != '-') || !parseNumber(w[1], s))
+                return error = "clock needs +SECONDS or -SECONDS", false;
             if (std::fabs(s) > static_cast<double>(kMaxClockSeconds))
-                return error = "clock moves at most " + std::to_string(kMaxClockSeconds) + " seconds (100 years) a line", false;
+                return error =
+                           "clock moves at most " + std::to_string(kMaxClockSeconds) + " seconds (100 years) a line",
+                       false;
             clock_.advance(s);
             return true;
         }
         if (c == "set") {
-            if (w.size() < 4 && !(w.size() == 3 && w[2] == "string")) return error = "usage: set KEY int|float|string VALUE", false;
+            if (w.size() < 4 && !(w.size() == 3 && w[2] == "string"))
+                return error = "usage: set KEY int|float|string VALUE", false;
             const std::string& key = w[1];
             const std::string& type = w[2];
             if (type == "int") {
                 long long n = 0;
-                if (w.size() != 4 || !parseInt(w[3], n) || n < INT32_MIN || n > INT32_MAX) return error = "set int needs a 32-bit integer", false;
+                if (w.size() != 4 || !parseInt(w[3], n) || n < INT32_MIN || n > INT32_MAX)
+                    return error = "set int needs a 32-bit integer", false;
                 store_->setInt(key, static_cast<int32_t>(n));
             } else if (type == "float") {
                 double d = 0;

@@ -18,15 +18,15 @@
 
 #include "core/app.hpp"
 #include "core/main_script.hpp"
+#include "hosts/native/simulator/observer.hpp"
+#include "hosts/native/simulator/player.hpp"
+#include "hosts/native/simulator/profile.hpp"
+#include "hosts/native/simulator/record.hpp"
 #include "platform/clock.hpp"
 #include "platform/content.hpp"
 #include "platform/demo_ads.hpp"
 #include "platform/services.hpp"
 #include "platform/store.hpp"
-#include "hosts/native/simulator/observer.hpp"
-#include "hosts/native/simulator/player.hpp"
-#include "hosts/native/simulator/profile.hpp"
-#include "hosts/native/simulator/record.hpp"
 
 namespace th::sim {
 namespace {
@@ -41,8 +41,13 @@ const char* kUsage =
 class Simulation {
 public:
     Simulation(const Content& content, Profile profile, int fps, int days)
-        : content_(content), p_(std::move(profile)), fps_(fps), days_(days),
-          clock_(DateTime{2026, 1, 5, 0, 0, 0}), observer_(rec_, time_), player_(p_, rec_, observer_, time_) {
+        : content_(content),
+          p_(std::move(profile)),
+          fps_(fps),
+          days_(days),
+          clock_(DateTime{2026, 1, 5, 0, 0, 0}),
+          observer_(rec_, time_),
+          player_(p_, rec_, observer_, time_) {
         // A player who has answered the consent question; ads are set up on a phone.
         store_.setInt("AgreementInt", 1);
         system_.platform = PlatformKind::Android;
@@ -102,7 +107,8 @@ private:
         rec_.offlineSeconds = m().OfflineTimeSeconds;
         rec_.gems = m().PremMoney;
         if (std::getenv("SIM_DEBUG")) {
-            for (auto& g : m().Build_1_Class_Box) std::fprintf(stderr, "%d/%d:%d ", g.BuildIndex, g.pieceCount(), g.Cost);
+            for (auto& g : m().Build_1_Class_Box)
+                std::fprintf(stderr, "%d/%d:%d ", g.BuildIndex, g.pieceCount(), g.Cost);
             std::fprintf(stderr, "money %.0f lvl %d\n", m().Money, m().Lvl);
         }
         app_->quit();
@@ -186,7 +192,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
         if (ec) return std::fprintf(stderr, "simulate: cannot create %s\n", dir.c_str()), 1;
-        if (!th::sim::writeFile(dir + "/report.md", sim.report()) || !th::sim::writeFile(dir + "/chart.svg", sim.chart()))
+        if (!th::sim::writeFile(dir + "/report.md", sim.report()) ||
+            !th::sim::writeFile(dir + "/chart.svg", sim.chart()))
             return std::fprintf(stderr, "simulate: cannot write into %s\n", dir.c_str()), 1;
         std::fprintf(stderr, "simulate: wrote %s/report.md and chart.svg\n", dir.c_str());
     }

@@ -3,8 +3,8 @@
 // the full scene (th_full_scene_begin, th_full_scene_step, th_full_scene_message) and calls
 // th_frame(dt) every animation frame, applying the change records it returns. Those are binary
 // messages in wasm memory (platform/scene_wire.hpp) that the page reads in place; a returned
-// message stays valid until the next call that returns one. Input names its node by slot index and generation, as the records do, so an
-// event that arrives after its node was removed cannot reach a newer node in the same slot.
+// message stays valid until the next call that returns one. Input names its node by slot index and generation, as the
+// records do, so an event that arrives after its node was removed cannot reach a newer node in the same slot.
 //
 // Saves go out through hooks the page passes to the module factory: thWriteSave(text) -> bool,
 // thKeepDamaged() -> bool, thRetryRead() -> text or null, thNotice(text); progress texts through thCopy,
@@ -34,11 +34,11 @@
 #include "core/main_script.hpp"
 #include "core/texts.hpp"
 #include "hosts/web/host_texts.hpp"
+#include "hosts/web/startup.hpp"
+#include "hosts/web/th_abi.h"
 #include "platform/scene_json.hpp"
 #include "platform/scene_wire.hpp"
 #include "platform/snapshot_hash.hpp"
-#include "hosts/web/startup.hpp"
-#include "hosts/web/th_abi.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ std::unique_ptr<StagedStart> g_starting;
 std::string g_initFailure;  // why the last start-up failed, until the next begins
 std::string g_error;
 std::string g_out;
-std::vector<uint32_t> g_wire;  // the last change message; its capacity is kept between frames
+std::vector<uint32_t> g_wire;                       // the last change message; its capacity is kept between frames
 std::unique_ptr<th::FullSceneEncoder> g_fullScene;  // writing a full scene into g_wire in parts
 
 const char* out(const nlohmann::json& j) {
@@ -82,7 +82,8 @@ void playerActed() {
 
 th::App* ready() {
     if (!g_host || !g_host->app) {
-        g_error = g_starting ? "the game is still starting (th_init_step has more to do)" : "the game is not initialised";
+        g_error =
+            g_starting ? "the game is still starting (th_init_step has more to do)" : "the game is not initialised";
         return nullptr;
     }
     return g_host->app.get();
@@ -172,8 +173,8 @@ int th_init_step() {
 // "touch", "bind"), or "" when no start-up is under way.
 const char* th_init_stage() { return g_starting ? g_starting->stage() : ""; }
 
-int th_init(const char* saveText, int saveLength, const char* pack, int packLength,
-                                 const char* language, const char* platform, int screenW, int screenH, int seed) {
+int th_init(const char* saveText, int saveLength, const char* pack, int packLength, const char* language,
+            const char* platform, int screenW, int screenH, int seed) {
     int rc = th_init_begin(saveText, saveLength, pack, packLength, language, platform, screenW, screenH, seed);
     while (rc != kFailed && g_starting) rc = th_init_step();
     return rc;
@@ -242,7 +243,8 @@ int th_tap(uint32_t index, uint32_t generation) {
     if (int rc = liveNode(app->scene(), index, generation, id); rc != kDone) return rc;
     playerActed();
     std::string error;
-    if (const th::ButtonPart* b = app->scene().button(id); b && g_host->placement) g_host->placement->setPlacementName(b->click);
+    if (const th::ButtonPart* b = app->scene().button(id); b && g_host->placement)
+        g_host->placement->setPlacementName(b->click);
     const bool tapped = app->tap(id, error);
     syncAds(*app);
     return tapped ? kDone : fail(error);
@@ -330,7 +332,8 @@ const char* th_ad_state() {
     if (!app) return "null";
     nlohmann::json s = g_host->ads.state();
     if (!s["onScreen"].is_null()) {
-        th::DemoAdTexts t = th::demoAdTexts(th::russianTexts(app->game().Language), s["onScreen"]["secondsLeft"].get<int>());
+        th::DemoAdTexts t =
+            th::demoAdTexts(th::russianTexts(app->game().Language), s["onScreen"]["secondsLeft"].get<int>());
         s["texts"] = {{"label", t.label}, {"title", t.title}, {"close", t.close}, {"countdown", t.countdown}};
         if (s["onScreen"]["type"] == "rewarded") s["texts"]["hint"] = t.hint;
     }
@@ -352,7 +355,8 @@ int th_ad_event(int kind, int id, const char* status) {
     th::App* app = ready();
     if (!app) return 1;
     if (!g_host->placement) return fail("the page has no ad network of its own");
-    if (kind < 0 || kind > static_cast<int>(th::PlacementEvent::BreakDone) || id < 0) return fail("ad event " + std::to_string(kind));
+    if (kind < 0 || kind > static_cast<int>(th::PlacementEvent::BreakDone) || id < 0)
+        return fail("ad event " + std::to_string(kind));
     g_host->placement->event(static_cast<th::PlacementEvent>(kind), static_cast<uint32_t>(id),
                              th::breakStatusFromText(status ? status : ""));
     syncAds(*app);

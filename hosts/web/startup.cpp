@@ -95,25 +95,24 @@ void StagedStart::loadSave() {
         // A save read then is the save (the game goes back to it or asks); only a damaged one is
         // kept aside, as at start.
         th::CallbackStore* store = h->store.get();
-        store->guard("the saved game could not be read from the browser's storage",
-                     [h, store, language = language_] {
-                         const int length = th_js_retry_read();
-                         if (length < 0) return false;
-                         if (length == 0) return true;  // no save after all
-                         std::string text(static_cast<size_t>(length) + 1, '\0');
-                         th_js_retried_copy(text.data(), length + 1);
-                         text.resize(static_cast<size_t>(length));
-                         std::string why;
-                         if (auto values = th::parseSnapshot(text, why)) {
-                             store->foundSave(std::move(*values),
-                                              "the saved game can be read again: this game is not written over it");
-                             return false;
-                         }
-                         const bool kept = th_js_keep_damaged() != 0;
-                         h->saveBlocked = !kept;
-                         th_js_notice(hostText(kept ? "save.damagedKept" : "save.damagedNotKept", language, why).c_str());
-                         return true;
-                     });
+        store->guard("the saved game could not be read from the browser's storage", [h, store, language = language_] {
+            const int length = th_js_retry_read();
+            if (length < 0) return false;
+            if (length == 0) return true;  // no save after all
+            std::string text(static_cast<size_t>(length) + 1, '\0');
+            th_js_retried_copy(text.data(), length + 1);
+            text.resize(static_cast<size_t>(length));
+            std::string why;
+            if (auto values = th::parseSnapshot(text, why)) {
+                store->foundSave(std::move(*values),
+                                 "the saved game can be read again: this game is not written over it");
+                return false;
+            }
+            const bool kept = th_js_keep_damaged() != 0;
+            h->saveBlocked = !kept;
+            th_js_notice(hostText(kept ? "save.damagedKept" : "save.damagedNotKept", language, why).c_str());
+            return true;
+        });
     } else if (!save_.empty()) {
         std::string why;
         if (auto values = th::parseSnapshot(save_, why)) {
@@ -137,8 +136,9 @@ th::Platform StagedStart::platform() {
     p.transfer = &h->transfer;
     if (th_js_ad_configured()) {
         auto command = [](void*, const th::PlacementCommand& c) {
-            th_js_ad_command(static_cast<int>(c.kind), static_cast<int>(c.id), c.type.data(), static_cast<int>(c.type.size()),
-                             c.name.data(), static_cast<int>(c.name.size()), c.on, c.personalised);
+            th_js_ad_command(static_cast<int>(c.kind), static_cast<int>(c.id), c.type.data(),
+                             static_cast<int>(c.type.size()), c.name.data(), static_cast<int>(c.name.size()), c.on,
+                             c.personalised);
         };
         h->placement = std::make_unique<th::PlacementAdNetwork>(command, nullptr);
     }

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "core/app.hpp"
+#include "hosts/web/web_platform.hpp"
 #include "platform/content.hpp"
 #include "platform/content_pack.hpp"
 #include "platform/demo_ads.hpp"
 #include "platform/placement_ads.hpp"
 #include "platform/store.hpp"
-#include "hosts/web/web_platform.hpp"
 
 namespace th::web {
 

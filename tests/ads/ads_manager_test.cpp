@@ -15,8 +15,8 @@
 namespace th {
 namespace {
 
-using test::TestGame;
 using test::device;
+using test::TestGame;
 
 const std::string kContent = test::contentDir("small");
 
@@ -216,7 +216,8 @@ TEST(AdsManager, AVideoWatchedForATextThatIsNoTagIsReportedAndGrantsNothing) {
             continue;
         }
         ASSERT_EQ(g_misuse.size(), 1u);
-        EXPECT_NE(g_misuse[0].find(std::string("\"") + c.tag + "\" is no reward tag"), std::string::npos) << g_misuse[0];
+        EXPECT_NE(g_misuse[0].find(std::string("\"") + c.tag + "\" is no reward tag"), std::string::npos)
+            << g_misuse[0];
         EXPECT_EQ(g.MoneyKoef, a.reward);
         EXPECT_TRUE(g.LvlUpMenuAnimator.getBool("Active")) << "the level-up still waits with its reward";
         EXPECT_TRUE(a.t.store.values() == before) << "nothing stored";

@@ -13,8 +13,7 @@ private:
 
 public:
     TestGame t;
-    explicit PastTutorial(Store* store = nullptr)
-        : t(store ? *store : fallback_, phone(), contentDir("small")) {
+    explicit PastTutorial(Store* store = nullptr) : t(store ? *store : fallback_, phone(), contentDir("small")) {
         if (!t.store.has("ObuchClick")) t.store.setInt("ObuchClick", 50);
         t.startPlaying();
     }

@@ -56,9 +56,8 @@ TEST(CamSC, PitchFollowsOnlyStrictlyInsideItsRange) {
     // Dragging downward raises the pitch by 1 degree per 50 px, upward lowers it; a drag that
     // would reach 0 or 30 leaves the pitch where the last drag put it.
     const Row rows[] = {
-        {{250}, 15},         {{-250}, 5},         {{999}, 29.98f},     {{-499}, 0.02f},
-        {{1000}, 10},        {{-500}, 10},        {{1500}, 10},        {{250, 1000}, 15},
-        {{-250, -600}, 5},
+        {{250}, 15},  {{-250}, 5},  {{999}, 29.98f},   {{-499}, 0.02f},   {{1000}, 10},
+        {{-500}, 10}, {{1500}, 10}, {{250, 1000}, 15}, {{-250, -600}, 5},
     };
     Rig r;
     r.startPlaying();

@@ -40,13 +40,15 @@ TEST(ConstructionSteps, CameraHeightRules) {
         float pieceY, markerBefore, markerAfter;
     };
     constexpr Row kRows[] = {
-        {1, 6.86f, 9, 9.3f},   {1, 6.87f, 9, 9},      {1, 7.86f, 9, 9.6f},   {1, 9.86f, 9, 10.5f},
-        {1, 14.86f, 9, 12.3f}, {1, 15.85f, 9, 9},     {1, 15.86f, 9, 13},    {1, 15.99f, 9, 13},
-        {1, 16, 9, 9},         {1, 16.8f, 9, 13},     {1, 16.99f, 9, 13},    {1, 17, 9, 9},
+        {1, 6.86f, 9, 9.3f},      {1, 6.87f, 9, 9},      {1, 7.86f, 9, 9.6f},
+        {1, 9.86f, 9, 10.5f},     {1, 14.86f, 9, 12.3f}, {1, 15.85f, 9, 9},
+        {1, 15.86f, 9, 13},       {1, 15.99f, 9, 13},    {1, 16, 9, 9},
+        {1, 16.8f, 9, 13},        {1, 16.99f, 9, 13},    {1, 17, 9, 9},
         {1, 6.86f, 10.5f, 10.5f},  // never lower
-        {2, 6.8f, 9, 9.3f},    {2, 6.9f, 9, 9.3f},    {2, 7, 9, 9},          {2, 7.9f, 9, 9.6f},
-        {2, 8.86f, 9, 9.9f},   {2, 8.9f, 9, 9},       {2, 9.86f, 9, 10.5f},  {2, 10.9f, 9, 10.8f},
-        {2, 14.8f, 9, 12.3f},  {2, 15.9f, 9, 13},     {2, 16.8f, 9, 13},     {2, 17, 9, 9},
+        {2, 6.8f, 9, 9.3f},       {2, 6.9f, 9, 9.3f},    {2, 7, 9, 9},
+        {2, 7.9f, 9, 9.6f},       {2, 8.86f, 9, 9.9f},   {2, 8.9f, 9, 9},
+        {2, 9.86f, 9, 10.5f},     {2, 10.9f, 9, 10.8f},  {2, 14.8f, 9, 12.3f},
+        {2, 15.9f, 9, 13},        {2, 16.8f, 9, 13},     {2, 17, 9, 9},
         {2, 12.9f, 13, 13},
     };
     TestGame t({}, kContent);
@@ -123,9 +125,9 @@ TEST(ConstructionSteps, StepsThatCannotBuildChangeNothing) {
     constexpr Row kRows[] = {
         {"House_1_Build_Standart", kBig, 899},  // one coin short
         {"House_1_Build_Sizer", kBig, 899},
-        {"House_1_Build_Standart", 3, 1e9f},    // past the groups
+        {"House_1_Build_Standart", 3, 1e9f},  // past the groups
         {"House_1_Build_Standart", -1, 1e9f},
-        {"House_2_Build_Standart", 3, 1e9f},    // past the small content's three second-house groups
+        {"House_2_Build_Standart", 3, 1e9f},  // past the small content's three second-house groups
         {"House_2_Build_Sizer", 3, 1e9f},
         {"House_2_Build_Karniz", -1, 1e9f},
     };

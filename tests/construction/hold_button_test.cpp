@@ -177,7 +177,7 @@ TEST(HoldButton, BuildMetodChoosesTheStep) {
         Rich r;
         r.button(kBig).BuildMetod = row.metod;
         r.t.press(r.node(kBig));
-        r.t.advance(0.5);  // builds at 0 and 0.3 s; the second's effect still runs
+        r.t.advance(0.5);              // builds at 0 and 0.3 s; the second's effect still runs
         EXPECT_TRUE(r.holding(kBig));  // the hold repeats whether or not anything is built
         EXPECT_EQ(r.group(kBig).BuildIndex > 0, row.builds);
         auto& fx = r.t.g().effects();

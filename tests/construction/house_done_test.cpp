@@ -97,7 +97,8 @@ TEST(HouseDone, TheFirstHousePointsAtTheSecond) {
         t.advance(0.1);
         // The pointer is the one control calling now.
         if (r.pointer) {
-            for (const char* rays : {"LuchiTapButton", "Lucji_Button_Obmen", "Lucji2_Button_Ruletka", "Lucji3_Button_x2"})
+            for (const char* rays :
+                 {"LuchiTapButton", "Lucji_Button_Obmen", "Lucji2_Button_Ruletka", "Lucji3_Button_x2"})
                 EXPECT_FALSE(t.active(rays)) << rays;
         }
         t.advance(6);

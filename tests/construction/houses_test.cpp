@@ -72,7 +72,8 @@ TEST(Houses, TheSecondHouseIsBoughtAtExactlyItsPrice) {
         {"House2BuyGemsButton", 1e9f, 84, false, "Not enough gems"},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.button) + " " + std::to_string(r.money) + " coins, " + std::to_string(r.gems) + " gems");
+        SCOPED_TRACE(std::string(r.button) + " " + std::to_string(r.money) + " coins, " + std::to_string(r.gems) +
+                     " gems");
         Game a;
         MainScript& g = a.g();
         g.Money = g.MoneyVidZn = r.money;

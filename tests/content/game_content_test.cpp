@@ -14,8 +14,8 @@
 namespace th {
 namespace {
 
-using test::TestGame;
 using test::contentDir;
+using test::TestGame;
 
 TEST(GameContent, BothDirectoriesLoadBindAndStart) {
     for (const char* dir : {"game", "small"}) {
@@ -33,11 +33,11 @@ struct HeightRow {
     bool holds(float y) const { return hi == 0 ? y == lo : y >= lo && y < hi; }
 };
 constexpr HeightRow kFirstHouseTable[] = {
-    {6.86f, 0}, {7.86f, 0}, {8.86f, 0}, {9.86f, 0}, {10.86f, 0}, {11.86f, 0},
+    {6.86f, 0},  {7.86f, 0},  {8.86f, 0},  {9.86f, 0},      {10.86f, 0},    {11.86f, 0},
     {12.86f, 0}, {13.86f, 0}, {14.86f, 0}, {15.86f, 16.0f}, {16.8f, 17.0f},
 };
 constexpr HeightRow kSecondHouseTable[] = {
-    {6.8f, 7.0f}, {7.8f, 8.0f}, {8.86f, 0}, {9.86f, 0}, {10.8f, 11.0f}, {11.8f, 12.0f},
+    {6.8f, 7.0f},   {7.8f, 8.0f},   {8.86f, 0},     {9.86f, 0},     {10.8f, 11.0f}, {11.8f, 12.0f},
     {12.8f, 13.0f}, {13.8f, 14.0f}, {14.8f, 15.0f}, {15.8f, 16.0f}, {16.8f, 17.0f},
 };
 
@@ -77,7 +77,8 @@ void checkGroups(TestGame& t, const std::vector<Group>& groups, int house, std::
         }
         ASSERT_GE(g.OptimizeOn_Object.size(), g.OptimizeOff_Object.size());
         for (size_t j = 0; j < g.OptimizeOff_Object.size(); ++j)
-            expectTwins(t.scene(), g.OptimizeOff_Object[j].id(), g.OptimizeOn_Object[j].id(), g.OptimizeOff_Object[j].name());
+            expectTwins(t.scene(), g.OptimizeOff_Object[j].id(), g.OptimizeOn_Object[j].id(),
+                        g.OptimizeOff_Object[j].name());
 
         std::set<std::string> names;
         for (const TransformRef& piece : g.BuildObjectBox) {
@@ -121,7 +122,8 @@ TEST(GameContent, BothHousesAreWellFormedAndClimbTheirCameraTables) {
     // Above its floor the second house rests only on table rows, so every storey lifts the camera.
     for (float y : heights2) {
         if (y <= 6.36f) continue;
-        EXPECT_TRUE(std::any_of(std::begin(kSecondHouseTable), std::end(kSecondHouseTable), [&](const HeightRow& r) { return r.holds(y); }))
+        EXPECT_TRUE(std::any_of(std::begin(kSecondHouseTable), std::end(kSecondHouseTable),
+                                [&](const HeightRow& r) { return r.holds(y); }))
             << "a second-house piece rests at " << y << ", off the camera table";
     }
     // The house-completed banner of the second house comes with the grow-in step of group 36.
@@ -168,7 +170,8 @@ TEST(GameContent, RowsUnlockAsTheGroupsBelowThemComplete) {
     }
     for (const auto& [house, count] : {std::pair{1, h1.size()}, std::pair{2, t.g().Build_2_Class_Box.size()}}) {
         EXPECT_FALSE(rowLocked(t, house, 0));
-        for (size_t j : {size_t{1}, size_t{2}, count - 10}) EXPECT_TRUE(rowLocked(t, house, j)) << "house " << house << " row " << j;
+        for (size_t j : {size_t{1}, size_t{2}, count - 10})
+            EXPECT_TRUE(rowLocked(t, house, j)) << "house " << house << " row " << j;
     }
 
     t.g().Money = 1e6f;
@@ -233,10 +236,12 @@ TEST(GameContent, EveryCaptionFollowsTheLanguage) {
                 ++checked;
                 if (ru) {
                     const std::string rest = std::regex_replace(l->text, neutral, "");
-                    EXPECT_FALSE(std::any_of(rest.begin(), rest.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+                    EXPECT_FALSE(std::any_of(rest.begin(), rest.end(),
+                                             [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
                         << s.name(id) << " reads \"" << l->text << "\" in a Russian game";
                 } else {
-                    EXPECT_FALSE(std::regex_search(l->text, cyrillic)) << s.name(id) << " reads \"" << l->text << "\" in an English game";
+                    EXPECT_FALSE(std::regex_search(l->text, cyrillic))
+                        << s.name(id) << " reads \"" << l->text << "\" in an English game";
                 }
             }
             for (NodeId c : s.children(id)) walk(c, skip);
@@ -253,7 +258,8 @@ TEST(GameContent, EveryTouchTargetHasTheMinimumSize) {
         const nlohmann::json render = n.value("render", nlohmann::json::object());
         if (n.contains("button") || render.value("pointer", false)) {
             const std::string cls = render.value("class", "");
-            EXPECT_TRUE(std::regex_search(cls, std::regex("(^| )tap( |$)"))) << n.value("name", "") << " has class \"" << cls << "\"";
+            EXPECT_TRUE(std::regex_search(cls, std::regex("(^| )tap( |$)")))
+                << n.value("name", "") << " has class \"" << cls << "\"";
         }
         for (const auto& c : n.value("children", nlohmann::json::array())) walk(c);
     };

@@ -71,7 +71,8 @@ TEST(AppStartup, StepsMakeTheSameGameAsOneCall) {
     std::vector<std::string> stages = stepAll(startup, last, error);
     ASSERT_EQ(last, AppStartup::Progress::Done) << error;
     // The nodes come in several bounded batches, then the touch rule, then the binding in passes.
-    const size_t batches = (one->scene().subtree({}).size() + AppStartup::kNodesPerStep - 1) / AppStartup::kNodesPerStep;
+    const size_t batches =
+        (one->scene().subtree({}).size() + AppStartup::kNodesPerStep - 1) / AppStartup::kNodesPerStep;
     EXPECT_GT(batches, 1u);
     const size_t passes = stages.size() - 2 - batches;
     EXPECT_GT(passes, 1u);

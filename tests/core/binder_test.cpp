@@ -69,7 +69,10 @@ TEST(Binder, EveryContentMistakeFailsTheLoadNamingWhereItIs) {
          "content: MainScript.Money_Text: no node named 'Money_Text'"},
         {"wrong part", [](json& d) { node(d, "Money_Text").erase("label"); },
          "content: MainScript.Money_Text: node 'Money_Text' is not a label"},
-        {"ambiguous name", [](json& d) { d["nodes"].push_back({{"name", "Money_Text"}, {"label", {{"text", "0"}}}}); },
+        {"ambiguous name",
+         [](json& d) {
+             d["nodes"].push_back({{"name", "Money_Text"}, {"label", {{"text", "0"}}}});
+         },
          "content: MainScript.Money_Text: node name 'Money_Text' is used by 2 nodes; it must be unique"},
         // Records name their nodes.
         {"record: missing node", [](json& d) { group(d, 1)["Cost_Text"] = "Cost_Txt_1_1"; },
@@ -95,9 +98,15 @@ TEST(Binder, EveryContentMistakeFailsTheLoadNamingWhereItIs) {
          "content scene.json: components.Cam_SC: MainCamera: node 'Money_Text' is not a transform"},
         {"unknown component", [](json& d) { d["components"]["Cam_Sc"] = json::object(); },
          "content scene.json: components: unknown member 'Cam_Sc'"},
-        {"effect preset: unknown member", [](json& d) { d["components"]["SpawnSC"] = {{"Yvisot", 4}}; },
+        {"effect preset: unknown member",
+         [](json& d) {
+             d["components"]["SpawnSC"] = {{"Yvisot", 4}};
+         },
          "content scene.json: components.SpawnSC: unknown member 'Yvisot'"},
-        {"effect preset: wrong type", [](json& d) { d["components"]["SpawnSizeSC"] = {{"Speed", "fast"}}; },
+        {"effect preset: wrong type",
+         [](json& d) {
+             d["components"]["SpawnSizeSC"] = {{"Speed", "fast"}};
+         },
          "content scene.json: components.SpawnSizeSC.Speed must be a number"},
         {"array: missing", [](json& d) { d["arrays"].erase("House_Box"); },
          "content scene.json: arrays: missing member 'House_Box' (node names for MainScript.House_Box)"},
@@ -118,8 +127,10 @@ TEST(Binder, EveryContentMistakeFailsTheLoadNamingWhereItIs) {
          "content ui.json: button 'AgreementYesButton' calls unknown operation 'AgreementYess'"},
         {"argument given", [](json& d) { node(d, "AgreementYesButton")["button"]["arg"] = 1; },
          "content ui.json: button 'AgreementYesButton': operation 'AgreementYes' takes no argument"},
-        {"argument missing", [](json& d) { node(d, "AgreementYesButton")["button"]["click"] = "House_1_Build_Standart"; },
-         "content ui.json: button 'AgreementYesButton': operation 'House_1_Build_Standart' takes an int argument (\"arg\")"},
+        {"argument missing",
+         [](json& d) { node(d, "AgreementYesButton")["button"]["click"] = "House_1_Build_Standart"; },
+         "content ui.json: button 'AgreementYesButton': operation 'House_1_Build_Standart' takes an int argument "
+         "(\"arg\")"},
     };
     for (const Row& r : kRows) EXPECT_EQ(createError(r.edit), r.message) << r.what;
 }
@@ -158,15 +169,36 @@ TEST(Binder, AHandleThatCannotBeUsedReportsItsField) {
     const Row kRows[] = {
         {"set at run time, not yet", [&] { g.Spawner.setActive(false); },
          "MainScript.Spawner used before it was bound (setActive)"},
-        {"a node removed", [&] { t.scene().remove(g.Nehvatka_Text.id()); g.Nehvatka_Text.setText("x"); },
+        {"a node removed",
+         [&] {
+             t.scene().remove(g.Nehvatka_Text.id());
+             g.Nehvatka_Text.setText("x");
+         },
          "MainScript.Nehvatka_Text used after its node was removed (setText)"},
-        {"a record's handle", [&] { t.scene().remove(g.Build_1_Class_Box[1].Cost_Text.id()); (void)g.Build_1_Class_Box[1].Cost_Text.text(); },
+        {"a record's handle",
+         [&] {
+             t.scene().remove(g.Build_1_Class_Box[1].Cost_Text.id());
+             (void)g.Build_1_Class_Box[1].Cost_Text.text();
+         },
          "MainScript.Build_1_Class_Box[1].Cost_Text used after its node was removed (text)"},
-        {"a button record's handle", [&] { t.scene().remove(g.Build_1_Class_Box[0].Buy_Button->MainImage.id()); g.Build_1_Class_Box[0].Buy_Button->MainImage.setSprite("x"); },
+        {"a button record's handle",
+         [&] {
+             t.scene().remove(g.Build_1_Class_Box[0].Buy_Button->MainImage.id());
+             g.Build_1_Class_Box[0].Buy_Button->MainImage.setSprite("x");
+         },
          "MainScript.Build_1_Class_Box[0].Buy_Button.MainImage used after its node was removed (setSprite)"},
-        {"an array element", [&] { t.scene().remove(g.UpgradeTextBox[2].id()); (void)g.UpgradeTextBox[2].fontSize(); },
+        {"an array element",
+         [&] {
+             t.scene().remove(g.UpgradeTextBox[2].id());
+             (void)g.UpgradeTextBox[2].fontSize();
+         },
          "MainScript.UpgradeTextBox[2] used after its node was removed (fontSize)"},
-        {"a copy keeps the name", [&] { LabelRef copy = g.Money_Text; t.scene().remove(copy.id()); copy.setText("1"); },
+        {"a copy keeps the name",
+         [&] {
+             LabelRef copy = g.Money_Text;
+             t.scene().remove(copy.id());
+             copy.setText("1");
+         },
          "MainScript.Money_Text used after its node was removed (setText)"},
         {"a handle of no field", [] { (void)LabelRef().text(); }, "a view handle used before it was bound (text)"},
     };

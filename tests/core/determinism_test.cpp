@@ -62,7 +62,8 @@ TEST(Determinism, TheLongRunEndsWithItsPinnedHash) {
     std::string hash;
     play(60, 7, &hash);
     EXPECT_EQ(hash, kPinnedHash) << "the long run now ends elsewhere. If the rules changed on purpose, pin the new "
-                                    "hash: kPinnedHash = \"" << hash << "\" in " << __FILE__;
+                                    "hash: kPinnedHash = \""
+                                 << hash << "\" in " << __FILE__;
 }
 
 }  // namespace

@@ -12,9 +12,8 @@ TEST(Display, AmountTexts) {
         const char* coinText;
     };
     constexpr Row coins[] = {
-        {600, "600"},        {999.5f, "1000"},     {999.4f, "999"},   {1000, "1.0K"},
-        {1250, "1.3K"},      {999999, "1000.0K"},  {1000000, "1.0M"}, {10100000, "10.1M"},
-        {1000000000, "1.0B"}, {0, "0"},
+        {600, "600"},        {999.5f, "1000"},  {999.4f, "999"},     {1000, "1.0K"},       {1250, "1.3K"},
+        {999999, "1000.0K"}, {1000000, "1.0M"}, {10100000, "10.1M"}, {1000000000, "1.0B"}, {0, "0"},
     };
     for (const Row& r : coins) EXPECT_EQ(shortCoinText(r.coins), r.coinText) << r.coins;
 
@@ -23,7 +22,11 @@ TEST(Display, AmountTexts) {
         const char* text;
     };
     constexpr Rate rates[] = {
-        {1, "1 / sec"}, {999, "999 / sec"}, {1200, "1.2K / sec"}, {2500000, "2.5M / sec"}, {2000000000, "2000.0M / sec"},
+        {1, "1 / sec"},
+        {999, "999 / sec"},
+        {1200, "1.2K / sec"},
+        {2500000, "2.5M / sec"},
+        {2000000000, "2000.0M / sec"},
     };
     for (const Rate& r : rates) EXPECT_EQ(incomeRateText(r.perSecond), r.text) << r.perSecond;
 

@@ -26,9 +26,18 @@ struct Values {
     std::array<int32_t, 7> days{};
 
     explicit Values(const MainScript& g)
-        : money(g.Money), gems(g.PremMoney), seconds(g.DoubleTime), spins(g.FreeSpin), freeDM(g.FreeDM),
-          freeObmen(g.FreeObmen), lvl(g.Lvl), gemAds(g.PremAdsInt), sector(g.RuletkaRandom), tap(g.TapCost),
-          offlineShare(g.OfflineDohodLimit), offlineTime(g.OfflineTimeSeconds) {
+        : money(g.Money),
+          gems(g.PremMoney),
+          seconds(g.DoubleTime),
+          spins(g.FreeSpin),
+          freeDM(g.FreeDM),
+          freeObmen(g.FreeObmen),
+          lvl(g.Lvl),
+          gemAds(g.PremAdsInt),
+          sector(g.RuletkaRandom),
+          tap(g.TapCost),
+          offlineShare(g.OfflineDohodLimit),
+          offlineTime(g.OfflineTimeSeconds) {
         for (size_t d = 0; d < days.size(); ++d) days[d] = g.DailyRewardBox[d];
     }
 };
@@ -98,29 +107,54 @@ bool wheelPaid(V b, V d, V a, int32_t gemPrice) {
 const Row kRows[] = {
     // ----- gems spent
     {"double income for 5 gems", [](Store& s) { s.setInt("PremMoney", 10); },
-     [](TestGame& t) { t.g().DoubleMoneyMenuOpen(); t.g().DoubleMoneyVoidPrem(); },
+     [](TestGame& t) {
+         t.g().DoubleMoneyMenuOpen();
+         t.g().DoubleMoneyVoidPrem();
+     },
      [](V b, V, V a, S) { return a.gems == b.gems - 5; }, [](V b, V, V a, S) { return a.seconds == b.seconds + 60; }},
     {"an exchange deal for 15 gems", [](Store& s) { s.setInt("PremMoney", 15); },
-     [](TestGame& t) { t.g().ObmenMenuOpen(); t.g().Obmen2(); },
-     [](V b, V, V a, S) { return a.gems == b.gems - 15; }, [](V b, V, V a, S) { return a.money == b.money + 2000000.0f; }},
+     [](TestGame& t) {
+         t.g().ObmenMenuOpen();
+         t.g().Obmen2();
+     },
+     [](V b, V, V a, S) { return a.gems == b.gems - 15; },
+     [](V b, V, V a, S) { return a.money == b.money + 2000000.0f; }},
     {"a level-up reward tripled for 5 gems", [](Store& s) { s.setInt("PremMoney", 5); },
-     [](TestGame& t) { levelUp(t); test::tap(t, "LvlUpX3Button"); },
+     [](TestGame& t) {
+         levelUp(t);
+         test::tap(t, "LvlUpX3Button");
+     },
      [](V b, V, V a, S) { return a.gems == b.gems - 5; }, [](V b, V, V a, S) { return a.money > b.money; }},
     {"a wheel spin for 5 gems, killed while it turns", [](Store& s) { s.setInt("PremMoney", 5); },
-     [](TestGame& t) { t.g().RuletkaOpen(); t.g().RuletkaForPrem(); },
+     [](TestGame& t) {
+         t.g().RuletkaOpen();
+         t.g().RuletkaForPrem();
+     },
      [](V b, V d, V a, S) { return a.gems == b.gems - 5 || (a.gems != b.gems && wheelPaid(b, d, a, 5)); },
      [](V b, V d, V a, S) { return wheelPaid(b, d, a, 5); }},
     {"a free spin, killed with the prize shown", nullptr,
-     [](TestGame& t) { t.g().RuletkaOpen(); t.g().FreeSpinVoid(); t.advance(5); },
+     [](TestGame& t) {
+         t.g().RuletkaOpen();
+         t.g().FreeSpinVoid();
+         t.advance(5);
+     },
      [](V b, V, V a, S) { return a.spins == b.spins - 1; }, [](V b, V d, V a, S) { return wheelPaid(b, d, a, 0); }},
     // ----- once-only gifts
-    {"the free double income", nullptr, [](TestGame& t) { t.g().DoubleMoneyMenuOpen(); t.g().DoubleMoneyFree(); },
+    {"the free double income", nullptr,
+     [](TestGame& t) {
+         t.g().DoubleMoneyMenuOpen();
+         t.g().DoubleMoneyFree();
+     },
      [](V, V, V a, S) { return a.freeDM == 0; }, [](V b, V, V a, S) { return a.seconds == b.seconds + 60; }},
-    {"the free exchange", nullptr, [](TestGame& t) { t.g().ObmenMenuOpen(); t.g().FreeObmenVoid(); },
+    {"the free exchange", nullptr,
+     [](TestGame& t) {
+         t.g().ObmenMenuOpen();
+         t.g().FreeObmenVoid();
+     },
      [](V, V, V a, S) { return a.freeObmen == 0; }, [](V b, V, V a, S) { return a.money == b.money + 21500.0f; }},
     {"the tutorial's gift in the boost list", [](Store& s) { s.setInt("ObuchClick", 45); },
-     [](TestGame& t) { t.g().BoostMenu_1_Void(); },
-     [](V, V, V, S s) { return s.has("obuchDengi"); }, [](V b, V, V a, S) { return a.money == b.money + 10000.0f; }},
+     [](TestGame& t) { t.g().BoostMenu_1_Void(); }, [](V, V, V, S s) { return s.has("obuchDengi"); },
+     [](V b, V, V a, S) { return a.money == b.money + 10000.0f; }},
     {"a level-up", nullptr, levelUp, [](V b, V, V a, S) { return a.lvl == b.lvl + 1; },
      [](V b, V, V a, S) { return a.money > b.money; }},
     // ----- calendar days (each day's mark is on storage before its button is pressed)
@@ -141,34 +175,78 @@ const Row kRows[] = {
     // ----- rewarded ads
     {"ad: gems of the day", nullptr, [](TestGame& t) { ad(t, "PremAdsDay"); },
      [](V b, V, V a, S) { return a.gemAds == b.gemAds + 1; }, [](V b, V, V a, S) { return a.gems == b.gems + 4; }},
-    {"ad: double income", nullptr, [](TestGame& t) { t.g().DoubleMoneyMenuOpen(); ad(t, "DoubleMoneyAds"); }, nullptr,
-     [](V b, V, V a, S) { return a.seconds == b.seconds + 60; }},
-    {"ad: three minutes of double income", nullptr, [](TestGame& t) { offerShown(t); ad(t, "Ads_3minDBPredl"); }, nullptr,
-     [](V b, V, V a, S) { return a.seconds == b.seconds + 180; }},
-    {"ad: spins", nullptr, [](TestGame& t) { offerShown(t); ad(t, "Ads_SpinPrel"); }, nullptr,
-     [](V b, V, V a, S) { return a.spins == b.spins + 3; }},
-    {"ad: the automatic tapper", nullptr, [](TestGame& t) { offerShown(t); ad(t, "Ads_AutoTapPredl"); }, nullptr,
-     [](V, V, V, S s) { return s.getInt("zDADTF") == 60; }},
+    {"ad: double income", nullptr,
+     [](TestGame& t) {
+         t.g().DoubleMoneyMenuOpen();
+         ad(t, "DoubleMoneyAds");
+     },
+     nullptr, [](V b, V, V a, S) { return a.seconds == b.seconds + 60; }},
+    {"ad: three minutes of double income", nullptr,
+     [](TestGame& t) {
+         offerShown(t);
+         ad(t, "Ads_3minDBPredl");
+     },
+     nullptr, [](V b, V, V a, S) { return a.seconds == b.seconds + 180; }},
+    {"ad: spins", nullptr,
+     [](TestGame& t) {
+         offerShown(t);
+         ad(t, "Ads_SpinPrel");
+     },
+     nullptr, [](V b, V, V a, S) { return a.spins == b.spins + 3; }},
+    {"ad: the automatic tapper", nullptr,
+     [](TestGame& t) {
+         offerShown(t);
+         ad(t, "Ads_AutoTapPredl");
+     },
+     nullptr, [](V, V, V, S s) { return s.getInt("zDADTF") == 60; }},
     {"ad: the tap upgrade", nullptr, [](TestGame& t) { ad(t, "TapBoostAds"); }, nullptr,
      [](V b, V, V a, S) { return a.tap == b.tap * 1.1f; }},
     {"ad: the offline share", nullptr, [](TestGame& t) { ad(t, "OfflineDohodLimitAds"); }, nullptr,
      [](V b, V, V a, S) { return a.offlineShare == b.offlineShare + 1.5f; }},
     {"ad: the offline time", nullptr, [](TestGame& t) { ad(t, "OfflineTimeSecondsAds"); }, nullptr,
      [](V b, V, V a, S) { return a.offlineTime == b.offlineTime + 90; }},
-    {"ad: a group boost", [](Store& s) { s.setInt("BuildIndex0", 1); s.setInt("BoostInt0", 5); },
-     [](TestGame& t) { t.g().AdsBoostBuildIndex = 0; ad(t, "BoostBuildAds"); }, nullptr,
-     [](V, V, V, S s) { return s.getInt("BoostInt0") == 6; }},
-    {"ad: doubled offline income", nullptr, [](TestGame& t) { offlineShown(t, 2500); ad(t, "DoubleOfflineDohod"); }, nullptr,
-     [](V b, V, V a, S) { return a.money == b.money + 5000.0f; }},
-    {"ad: a doubled level-up reward", nullptr, [](TestGame& t) { levelUp(t); test::tap(t, "LvlUpX2Button"); t.ads.finish(); },
+    {"ad: a group boost",
+     [](Store& s) {
+         s.setInt("BuildIndex0", 1);
+         s.setInt("BoostInt0", 5);
+     },
+     [](TestGame& t) {
+         t.g().AdsBoostBuildIndex = 0;
+         ad(t, "BoostBuildAds");
+     },
+     nullptr, [](V, V, V, S s) { return s.getInt("BoostInt0") == 6; }},
+    {"ad: doubled offline income", nullptr,
+     [](TestGame& t) {
+         offlineShown(t, 2500);
+         ad(t, "DoubleOfflineDohod");
+     },
+     nullptr, [](V b, V, V a, S) { return a.money == b.money + 5000.0f; }},
+    {"ad: a doubled level-up reward", nullptr,
+     [](TestGame& t) {
+         levelUp(t);
+         test::tap(t, "LvlUpX2Button");
+         t.ads.finish();
+     },
      [](V b, V, V a, S) { return a.lvl == b.lvl + 1; }, [](V b, V, V a, S) { return a.money > b.money; }},
-    {"ad: the exchange deal", nullptr, [](TestGame& t) { t.g().ObmenMenuOpen(); t.g().Obmen1(); t.ads.finish(); }, nullptr,
-     [](V b, V, V a, S) { return a.money == b.money + 205000.0f; }},
-    {"ad: a wheel spin", nullptr, [](TestGame& t) { t.g().RuletkaOpen(); ad(t, "RuletkaForAds"); }, nullptr,
-     [](V b, V d, V a, S) { return wheelPaid(b, d, a, 0); }},
+    {"ad: the exchange deal", nullptr,
+     [](TestGame& t) {
+         t.g().ObmenMenuOpen();
+         t.g().Obmen1();
+         t.ads.finish();
+     },
+     nullptr, [](V b, V, V a, S) { return a.money == b.money + 205000.0f; }},
+    {"ad: a wheel spin", nullptr,
+     [](TestGame& t) {
+         t.g().RuletkaOpen();
+         ad(t, "RuletkaForAds");
+     },
+     nullptr, [](V b, V d, V a, S) { return wheelPaid(b, d, a, 0); }},
     {"ad: the wheel's seconds doubled", nullptr,
-     [](TestGame& t) { wheelSecondsShown(t, 60); ad(t, "RWM_Ads_DoubleMoneyTakeVoid"); }, nullptr,
-     [](V b, V, V a, S) { return a.seconds == b.seconds + 120; }},
+     [](TestGame& t) {
+         wheelSecondsShown(t, 60);
+         ad(t, "RWM_Ads_DoubleMoneyTakeVoid");
+     },
+     nullptr, [](V b, V, V a, S) { return a.seconds == b.seconds + 120; }},
 };
 
 TEST(KillProof, EveryPaidTransactionKeepsPriceAndRewardTogether) {

@@ -149,21 +149,25 @@ TEST(Owed, NoCoinCreditGoesPastTheLargestFloat) {
         void (*act)(TestGame&);
     };
     const Row rows[] = {
-        {"an owed prize", 3.4e38f, [](TestGame& t) {
+        {"an owed prize", 3.4e38f,
+         [](TestGame& t) {
              t.g().MoneyKoef = 3.4e38f;
              t.g().MoneyPrizeVoid();
              test::tap(t, "MoneyPrizeTakeButton");
          }},
-        {"the income tick", 3e38f, [](TestGame& t) {
+        {"the income tick", 3e38f,
+         [](TestGame& t) {
              t.g().FixedMoney = 3e38f;
              t.g().FixedMoneyKoef = 2;
              t.advance(2);
          }},
-        {"a tap", kFloatMax, [](TestGame& t) {
+        {"a tap", kFloatMax,
+         [](TestGame& t) {
              t.g().TapCost = 3e38f;
              test::tap(t, "TapButton");
          }},
-        {"the offline income, doubled", 3.4e38f, [](TestGame& t) {
+        {"the offline income, doubled", 3.4e38f,
+         [](TestGame& t) {
              t.g().Dohod = 3.4e38f;
              t.g().OfflineDohodMenu.setActive(true);
              t.g().OfflineDohodAnimator.setBool("Active", true);

@@ -28,10 +28,18 @@ TEST(SavedKeys, FamiliesAreFoundByTheirBaseAndDigitsOnly) {
         const char* entry;  // nullptr: not a saved key
     };
     const Case cases[] = {
-        {"Cost5", "Cost"},           {"Cost_25", "Cost_2"},         {"CostTapBoost", "CostTapBoost"},
-        {"BuildIndex_20", "BuildIndex_2"}, {"BuildIndex25", "BuildIndex"}, {"DayRewardGet_3", "DayRewardGet_"},
-        {"FixedCost0", "FixedCost"}, {"FixedMoney", "FixedMoney"},  {"Cost", nullptr},
-        {"Cost5x", nullptr},         {"Money2", nullptr},           {"Unknown", nullptr},
+        {"Cost5", "Cost"},
+        {"Cost_25", "Cost_2"},
+        {"CostTapBoost", "CostTapBoost"},
+        {"BuildIndex_20", "BuildIndex_2"},
+        {"BuildIndex25", "BuildIndex"},
+        {"DayRewardGet_3", "DayRewardGet_"},
+        {"FixedCost0", "FixedCost"},
+        {"FixedMoney", "FixedMoney"},
+        {"Cost", nullptr},
+        {"Cost5x", nullptr},
+        {"Money2", nullptr},
+        {"Unknown", nullptr},
     };
     for (const Case& c : cases) {
         const saved::SavedKey* k = saved::find(c.key);
@@ -88,10 +96,8 @@ TEST(SavedKeys, AValueOutsideItsRangeReadsAsAbsent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
         TestGame t({}, test::contentDir("small"));
-        if (c.isFloat)
-            t.store.setFloat(c.key, static_cast<float>(c.stored));
-        else
-            t.store.setInt(c.key, static_cast<int32_t>(c.stored));
+        if (c.isFloat) t.store.setFloat(c.key, static_cast<float>(c.stored));
+        else t.store.setInt(c.key, static_cast<int32_t>(c.stored));
         t.startPastTutorial();
         EXPECT_EQ(c.read(t.g()), c.expected);
     }
@@ -114,12 +120,15 @@ TEST(SavedKeys, AValueOfAnotherTypeReadsAsAbsent) {
                                 why);
     ASSERT_TRUE(values) << why;
     TestGame t({}, test::contentDir("small"));
-    for (const auto& [key, value] : *values) std::visit([&, &key = key](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int32_t>) t.store.setInt(key, v);
-            else if constexpr (std::is_same_v<T, float>) t.store.setFloat(key, v);
-            else t.store.setString(key, v);
-        }, value);
+    for (const auto& [key, value] : *values)
+        std::visit(
+            [&, &key = key](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int32_t>) t.store.setInt(key, v);
+                else if constexpr (std::is_same_v<T, float>) t.store.setFloat(key, v);
+                else t.store.setString(key, v);
+            },
+            value);
     t.startPastTutorial();
     MainScript& g = t.g();
     EXPECT_EQ(g.TapCost, 100);
@@ -179,7 +188,8 @@ TEST(SavedKeys, EverythingAPlayedGameWritesIsListedAndInRange) {
     op("DoubleMoneyMenuOpen");
     op("DoubleMoneyFree");
     op("DoubleMoneyPrizeMenuClose");
-    for (const char* tag : {"PremAdsDay", "OfflineDohodLimitAds", "OfflineTimeSecondsAds", "TapBoostAds", "Ads_AutoTapPredl"})
+    for (const char* tag :
+         {"PremAdsDay", "OfflineDohodLimitAds", "OfflineTimeSecondsAds", "TapBoostAds", "Ads_AutoTapPredl"})
         ad(tag);
     op("Buy_2_House_ForMoney");
     op("House_2_Build_Standart", 0);
@@ -193,7 +203,7 @@ TEST(SavedKeys, EverythingAPlayedGameWritesIsListedAndInRange) {
         ASSERT_NE(k, nullptr) << "a key missing from the table";
         const saved::KeyType type = std::holds_alternative<int32_t>(value) ? saved::KeyType::Int
                                     : std::holds_alternative<float>(value) ? saved::KeyType::Float
-                                                                            : saved::KeyType::String;
+                                                                           : saved::KeyType::String;
         EXPECT_EQ(static_cast<int>(type), static_cast<int>(k->type));
         if (const auto* i = std::get_if<int32_t>(&value)) {
             EXPECT_TRUE(saved::inRange(key, *i)) << *i;
@@ -214,7 +224,7 @@ TEST(SavedKeys, EverythingAPlayedGameWritesIsListedAndInRange) {
 TEST(SavedKeys, EachFieldIsReadFromTheKeyOfItsOwnName) {
     struct Row {
         const char* key;
-        const char* value;           // the field's JSON after the start
+        const char* value;            // the field's JSON after the start
         const char* again = nullptr;  // the second game's, where it differs
     };
     const Row rows[] = {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -18,8 +18,8 @@
 namespace th {
 namespace {
 
-using test::TestGame;
 using test::device;
+using test::TestGame;
 
 const std::string kSmall = test::contentDir("small");
 
@@ -29,10 +29,19 @@ struct FlushMoment {
     std::function<void(TestGame&)> cause;
 };
 const FlushMoment kMoments[] = {
-    {"pause", [](TestGame& t) { t.app->pause(true); t.app->pause(false); }},
+    {"pause",
+     [](TestGame& t) {
+         t.app->pause(true);
+         t.app->pause(false);
+     }},
     {"quit", [](TestGame& t) { t.app->quit(); }},
-    {"level-up", [](TestGame& t) { t.g().LvlUpInt = t.g().IntToLvlUp - 1; t.g().LvlTap(); }},
-    {"level-up window closed", [](TestGame& t) {
+    {"level-up",
+     [](TestGame& t) {
+         t.g().LvlUpInt = t.g().IntToLvlUp - 1;
+         t.g().LvlTap();
+     }},
+    {"level-up window closed",
+     [](TestGame& t) {
          t.g().LvlUpInt = t.g().IntToLvlUp - 1;
          t.g().LvlTap();
          tap(t, "LvlUpCloseButton");
@@ -153,7 +162,7 @@ TEST(Saving, ASaveThatCouldNotBeKeptAsideIsAnnouncedAndNeverWrittenOver) {
     store.setInt("AgreementInt", 1);
     TestGame t(store, device("en"), kSmall);
     t.startPlaying();
-    EXPECT_EQ(t.g().Money, 600.0f);  // a new game, from the defaults
+    EXPECT_EQ(t.g().Money, 600.0f);            // a new game, from the defaults
     EXPECT_TRUE(t.active("SaveFailedPanel"));  // said at once, before any flush
     EXPECT_EQ(t.text("SaveFailed_Text"),
               "Your saved game could not be read. A new game started; it will not be saved over the old one.");
@@ -176,7 +185,8 @@ TEST(Saving, ASaveThatCouldNotBeKeptAsideIsAnnouncedAndNeverWrittenOver) {
 // Storage that failed to read once and works again: what it then reads is the save. Before the
 // player has done anything the game starts again on it; after, it asks, and neither game is lost.
 TEST(Saving, ASaveThatBecomesReadableIsTheSaveNeverSetAside) {
-    const std::string saved = R"({"AgreementInt":{"int":1},"Lvl":{"int":2},"Money":{"float":12345},"ObuchClick":{"int":50},"PremMoney":{"int":7}})";
+    const std::string saved =
+        R"({"AgreementInt":{"int":1},"Lvl":{"int":2},"Money":{"float":12345},"ObuchClick":{"int":50},"PremMoney":{"int":7}})";
     struct Storage {
         bool readable = false;
         std::string held;  // what the page's storage holds
@@ -203,16 +213,17 @@ TEST(Saving, ASaveThatBecomesReadableIsTheSaveNeverSetAside) {
     };
     struct Case {
         const char* lang;
-        bool played;     // a tap before the save comes back
-        bool load;       // the answer: go on with the saved game, or keep this one
-        bool pause;      // it comes back at a flush rather than at the second's look
+        bool played;  // a tap before the save comes back
+        bool load;    // the answer: go on with the saved game, or keep this one
+        bool pause;   // it comes back at a flush rather than at the second's look
     };
     const Case cases[] = {
         {"en", false, false, false}, {"en", false, false, true}, {"en", true, true, false},
         {"en", true, false, true},   {"ru", true, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.lang) + (c.played ? ", played" : "") + (c.load ? ", load" : "") + (c.pause ? ", pause" : ""));
+        SCOPED_TRACE(std::string(c.lang) + (c.played ? ", played" : "") + (c.load ? ", load" : "") +
+                     (c.pause ? ", pause" : ""));
         Storage st{false, saved};
         auto store = open(st);
         TestGame t(*store, device(c.lang), kSmall);
@@ -244,17 +255,22 @@ TEST(Saving, ASaveThatBecomesReadableIsTheSaveNeverSetAside) {
         EXPECT_FALSE(t.active("SaveImportFileButton"));
         const std::string question = t.text("SaveImport_Text");
         if (std::string(c.lang) == "ru") {
-            EXPECT_EQ(question.rfind("Сохранённая игра снова доступна:\nУровень 2 · монет: 12.3K\n", 0), 0u) << question;
+            EXPECT_EQ(question.rfind("Сохранённая игра снова доступна:\nУровень 2 · монет: 12.3K\n", 0), 0u)
+                << question;
         } else {
-            EXPECT_EQ(question.rfind("Your saved game can be read again:\nLevel 2 · coins: 12.3K\n", 0), 0u) << question;
-            EXPECT_NE(question.find("Load it to go on with it, or close to keep this new game. The other is kept aside."), std::string::npos);
+            EXPECT_EQ(question.rfind("Your saved game can be read again:\nLevel 2 · coins: 12.3K\n", 0), 0u)
+                << question;
+            EXPECT_NE(
+                question.find("Load it to go on with it, or close to keep this new game. The other is kept aside."),
+                std::string::npos);
         }
         const float played = t.g().Money;
         if (c.load) {
             tap(t, "SaveImportConfirmButton");
             EXPECT_EQ(t.transfer.restarts, 1);
             ASSERT_EQ(t.transfer.kept, 1);
-            EXPECT_NE(t.transfer.keptAside.find("\"Money\":{\"float\":" + std::to_string(static_cast<int>(played))), std::string::npos)
+            EXPECT_NE(t.transfer.keptAside.find("\"Money\":{\"float\":" + std::to_string(static_cast<int>(played))),
+                      std::string::npos)
                 << "this new game is kept aside: " << t.transfer.keptAside;
             EXPECT_EQ(st.held, saved) << "and the saved one is not written over";
             continue;
@@ -264,7 +280,8 @@ TEST(Saving, ASaveThatBecomesReadableIsTheSaveNeverSetAside) {
         EXPECT_TRUE(t.scene().activeSelf(t.node("SaveImportInput"))) << "the import window is itself again";
         ASSERT_EQ(t.transfer.kept, 1);
         std::string why;
-        EXPECT_EQ(parseSnapshot(t.transfer.keptAside, why), parseSnapshot(saved, why)) << "the saved game is kept aside";
+        EXPECT_EQ(parseSnapshot(t.transfer.keptAside, why), parseSnapshot(saved, why))
+            << "the saved game is kept aside";
         EXPECT_FALSE(store->guarded());
         EXPECT_FALSE(t.active("SaveFailedPanel"));
         EXPECT_EQ(st.writes, 1);

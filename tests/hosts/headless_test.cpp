@@ -1,13 +1,13 @@
 // The headless host end to end: a script in, JSON lines out, errors with their line numbers.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -81,7 +81,7 @@ TEST(Headless, KillLosesWhatWasNotFlushedAndTheFileHoldsOnlyFlushes) {
         "set AgreementInt int 1\n"
         "start\n"
         "advance 8\n"
-        "pause\n"          // flushes the balance of the last tick
+        "pause\n"  // flushes the balance of the last tick
         "resume\n"
         "advance 5\n"
         "kill\n"
@@ -144,7 +144,7 @@ TEST(Headless, TheWallClockKeepsExactTimeAtEveryFrameRate) {
             "advance 8\n"
             "key LastSession\n"  // stamped by the income tick at eight seconds
             "pause\n"
-            "advance 100\n"      // suspended: only the wall clock moves
+            "advance 100\n"  // suspended: only the wall clock moves
             "resume\n"
             "clock +3600.75\n"
             "clock -0.75\n"
@@ -194,11 +194,14 @@ TEST(Headless, ErrorsNameTheLine) {
         {"start\nclock +1e300\n", "line 2: clock moves at most 3155760000 seconds"},
         // Only what a player could press now: not inside a closed window, nor under an open one,
         // the wheel's blocker or the loading screen.
-        {"start\ntap LvlUpCloseButton\n", "line 2: LvlUpCloseButton cannot be pressed now (its window LvlUpMenuAnimator is closed)"},
+        {"start\ntap LvlUpCloseButton\n",
+         "line 2: LvlUpCloseButton cannot be pressed now (its window LvlUpMenuAnimator is closed)"},
         {"set AgreementInt int 1\nset ObuchClick int 50\nstart\ntap x2Button\n",
          "line 4: x2Button cannot be pressed now (under the open LoadingMenu)"},
-        {kPlaying + "click RuletkaOpen\ntap x2Button\n", "line 6: x2Button cannot be pressed now (under the open RuletkaMenuAnimator)"},
-        {kPlaying + "click RuletkaOpen\npress Buy_Button_1_0\n", "line 6: Buy_Button_1_0 cannot be pressed now (under the open RuletkaMenuAnimator)"},
+        {kPlaying + "click RuletkaOpen\ntap x2Button\n",
+         "line 6: x2Button cannot be pressed now (under the open RuletkaMenuAnimator)"},
+        {kPlaying + "click RuletkaOpen\npress Buy_Button_1_0\n",
+         "line 6: Buy_Button_1_0 cannot be pressed now (under the open RuletkaMenuAnimator)"},
         {kPlaying + "tap RuletkaButton\ntap FreeSpinButton\nadvance 1\ntap FreeSpinButton\n",
          "line 8: FreeSpinButton cannot be pressed now (under the open Spin_UI_Blocker)"},
         {kPlaying + "tap RuletkaButton\ntap FreeSpinButton\nadvance 5\ntap FreeSpinButton\n",
@@ -216,7 +219,8 @@ TEST(Headless, ErrorsNameTheLine) {
         {kPlaying + "advance 1\ntap x2Button\ntap DoubleMoneyAdsButton\npress Buy_Button_1_0\n",
          "line 8: Buy_Button_1_0 cannot be pressed now (under the full-screen rewarded ad)", "--platform android"},
         {kPlaying + "advance 1\ntap x2Button\ntap DoubleMoneyAdsButton\ntap DoubleMoneyCloseButton\n",
-         "line 8: DoubleMoneyCloseButton cannot be pressed now (under the full-screen rewarded ad)", "--platform android"},
+         "line 8: DoubleMoneyCloseButton cannot be pressed now (under the full-screen rewarded ad)",
+         "--platform android"},
     };
     for (const Case& c : cases) {
         HeadlessRun r = runHeadless(c.script, c.options);
@@ -241,10 +245,12 @@ TEST(Headless, AFailedSaveIsReportedAndAnUnsavedEndIsNotSuccess) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.make(c.path));
-        HeadlessRun r = runHeadless("set AgreementInt int 1\nstart\nadvance 7\npause\nresume\nquit\n", "--store " + c.path);
+        HeadlessRun r =
+            runHeadless("set AgreementInt int 1\nstart\nadvance 7\npause\nresume\nquit\n", "--store " + c.path);
         EXPECT_EQ(r.status, 3) << r.err;
         EXPECT_NE(r.err.find("notice: The save path was refused"), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find(std::string("line 4: save failed: ") + c.path + " is " + c.kind), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::string("line 4: save failed: ") + c.path + " is " + c.kind), std::string::npos)
+            << r.err;
         EXPECT_NE(r.err.find("line 6: save failed"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("the progress of this run is not saved"), std::string::npos) << r.err;
     }
@@ -323,14 +329,17 @@ TEST(Headless, RepeatedNodeNamesAreNamedByPath) {
     EXPECT_NE(r.err.find("name one by its path (House1/G0, House2/G0"), std::string::npos) << r.err;
 
     // A floating tap label is spawned: the field names it by the path that reaches it.
-    r = runHeadless("set AgreementInt int 1\nset ObuchClick int 50\nstart\nadvance 6\nfield TapText\nclick TapVoid\nfield TapText\n");
+    r = runHeadless(
+        "set AgreementInt int 1\nset ObuchClick int 50\nstart\nadvance 6\nfield TapText\nclick TapVoid\nfield "
+        "TapText\n");
     ASSERT_EQ(r.status, 0) << r.err;
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_TRUE(out[0]["value"].is_null());
     ASSERT_TRUE(out[1]["value"].is_string()) << out[1].dump();
     const std::string path = out[1]["value"];
-    r = runHeadless("set AgreementInt int 1\nset ObuchClick int 50\nstart\nadvance 6\nclick TapVoid\nget " + path + "\n");
+    r = runHeadless("set AgreementInt int 1\nset ObuchClick int 50\nstart\nadvance 6\nclick TapVoid\nget " + path +
+                    "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(lines(r.out)[0]["text"], "100");
 }

@@ -14,8 +14,8 @@
 namespace th {
 namespace {
 
-using test::TestGame;
 using test::phone;
+using test::TestGame;
 
 const std::string kContent = test::contentDir("small");
 
@@ -50,8 +50,8 @@ TEST(OfflineIncome, TheAbsenceDecidesTheWindowAndTheAmount) {
     struct Case {
         const char* name;
         float fixedMoney;
-        int64_t away;                // seconds before now; ignored when `lastSession` is set
-        const char* lastSession;     // a stored text instead of a computed moment
+        int64_t away;             // seconds before now; ignored when `lastSession` is set
+        const char* lastSession;  // a stored text instead of a computed moment
         bool opens;
         const char* time;
         const char* amount;
@@ -78,7 +78,8 @@ TEST(OfflineIncome, TheAbsenceDecidesTheWindowAndTheAmount) {
         g.FixedMoney = c.fixedMoney;
         g.FixedMoneyKoef = 2;  // double income running when the player left: not paid offline
         const float money = g.Money;
-        if (c.lastSession) o.backWith(c.lastSession); else o.backAfter(c.away);
+        if (c.lastSession) o.backWith(c.lastSession);
+        else o.backAfter(c.away);
         EXPECT_EQ(o.open(), c.opens);
         EXPECT_EQ(g.Money, money) << "nothing is paid before the take";
         if (!c.opens) continue;
@@ -133,7 +134,8 @@ TEST(OfflineIncome, OnlyAWatchedAdDoublesTheAmountIntoThePrizeWindow) {
         EXPECT_EQ(g.AdsString, "DoubleOfflineDohod");
         ASSERT_EQ(o.t.ads.onScreen(), AdType::RewardedVideo);
         o.t.clock.advance(5);
-        if (watched) o.t.ads.finish(); else o.t.ads.close();
+        if (watched) o.t.ads.finish();
+        else o.t.ads.close();
 
         EXPECT_EQ(o.open(), !watched);
         EXPECT_EQ(g.MoneyKoef, watched ? 12000.0f : 0.0f);
@@ -190,7 +192,6 @@ TEST(OfflineIncome, ASecondAbsenceWithTheWindowOpenAddsToTheOffer) {
     awayAgain(600);
     EXPECT_EQ(g.OfflineRealTimeText.text(), "00:10:00");
 }
-
 
 // The amount the window shows is owed from that moment: a game killed with the window open,
 // with or without a pause first (the income tick rewriting "LastSession" meanwhile), credits it

@@ -12,8 +12,8 @@
 namespace th {
 namespace {
 
-using test::TestGame;
 using test::phone;
+using test::TestGame;
 
 const std::string kContent = test::contentDir("small");
 
@@ -48,7 +48,8 @@ TEST(OfflineUpgrades, ThePercentageClimbsForCoinsToExactly100) {
         u.press("OfflineDohodBoostVoid");
         EXPECT_EQ(g.Money, 1e7f - static_cast<float>(prices.back()));
     }
-    EXPECT_EQ(std::vector<int32_t>(prices.begin(), prices.begin() + 6), (std::vector<int32_t>{2000, 2190, 2398, 2625, 2874, 3147}));
+    EXPECT_EQ(std::vector<int32_t>(prices.begin(), prices.begin() + 6),
+              (std::vector<int32_t>{2000, 2190, 2398, 2625, 2874, 3147}));
     EXPECT_EQ(g.OfflineDohodLimit, 100.0f);
     EXPECT_EQ(u.t.store.getFloat("OfflineDohodLimit"), 100.0f);
     EXPECT_EQ(u.t.store.getInt("OfflineBoostDohodCost"), g.OfflineBoostDohodCost);
@@ -68,7 +69,8 @@ TEST(OfflineUpgrades, TheTimeClimbsForCoinsTo3660Seconds) {
         u.press("OfflineTimeBoostVoid");
     }
     EXPECT_EQ(prices.size(), 34u);
-    EXPECT_EQ(std::vector<int32_t>(prices.begin(), prices.begin() + 6), (std::vector<int32_t>{2000, 2400, 2880, 3456, 4147, 4976}));
+    EXPECT_EQ(std::vector<int32_t>(prices.begin(), prices.begin() + 6),
+              (std::vector<int32_t>{2000, 2400, 2880, 3456, 4147, 4976}));
     EXPECT_EQ(g.OfflineTimeSeconds, 3660);
     EXPECT_EQ(u.t.store.getInt("OfflineTimeSeconds"), 3660);
     EXPECT_EQ(g.OfflineTime_Text.text(), "01:01:00");
@@ -158,11 +160,13 @@ TEST(OfflineUpgrades, LabelsInBothLanguages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
-        Upgrades u([&](Store& s) {
-            s.setFloat("OfflineDohodLimit", c.limit);
-            s.setInt("OfflineBoostDohodCost", c.price);
-            s.setInt("OfflineTimeSeconds", 5400);
-        }, c.language);
+        Upgrades u(
+            [&](Store& s) {
+                s.setFloat("OfflineDohodLimit", c.limit);
+                s.setInt("OfflineBoostDohodCost", c.price);
+                s.setInt("OfflineTimeSeconds", 5400);
+            },
+            c.language);
         MainScript& g = u.g();
         EXPECT_EQ(g.OfflineDohod_BoostButton_Text.text(), c.sentence);
         EXPECT_EQ(g.OfflineDohod_Text.text(), c.percent);
@@ -170,7 +174,8 @@ TEST(OfflineUpgrades, LabelsInBothLanguages) {
         EXPECT_EQ(g.OfflineDohod_BoostCost_Text.text(), c.priceText);
         EXPECT_EQ(g.OfflineDohod_BoostCost_Text.fontSize(), c.priceSize);
         const bool ru = std::string(c.language) == "ru";
-        EXPECT_EQ(g.OfflineTime_BoostButton_Text.text(), ru ? "Текущее время вне сети 01:30:00" : "Current offline time is 01:30:00");
+        EXPECT_EQ(g.OfflineTime_BoostButton_Text.text(),
+                  ru ? "Текущее время вне сети 01:30:00" : "Current offline time is 01:30:00");
         // The captions that exist in both languages show the player's.
         EXPECT_EQ(u.shown("FreeTextRU_OfflineDohodTitle"), ru);
         EXPECT_EQ(u.shown("FreeTextENG_OfflineDohodTitle"), !ru);

@@ -55,8 +55,9 @@ TEST(Content, FixtureLoadsWithIncludesMergedAndEveryPartBuilt) {
     ASSERT_EQ(doc["nodes"].size(), 3u);
     EXPECT_EQ(doc["nodes"][2]["name"], "Shop_Scroll");
 
-    expectState(l.state("Money_Text"),
-                json::parse(R"({"node":"Money_Text","active":true,"activeInHierarchy":true,"text":"600","fontSize":40})"));
+    expectState(
+        l.state("Money_Text"),
+        json::parse(R"({"node":"Money_Text","active":true,"activeInHierarchy":true,"text":"600","fontSize":40})"));
     expectState(l.state("Tap_Button"), json::parse(R"({"node":"Tap_Button","active":true,"activeInHierarchy":true,
         "interactable":true,"enabled":true,"click":"TapVoid","arg":1,"sprite":"btn_green",
         "clip":"tap","volume":0.8,"plays":0})"));
@@ -68,8 +69,7 @@ TEST(Content, FixtureLoadsWithIncludesMergedAndEveryPartBuilt) {
         "animator":{"Active":true,"Built":false},
         "position":[12,2,0],"localPosition":[0,1,1],"rotation":[0,90,0],"scale":[1,1,1]})"),
                 {"position", "rotation"});
-    expectState(l.state("Shop_Scroll"),
-                json::parse(R"({"node":"Shop_Scroll","active":true,"activeInHierarchy":true,
+    expectState(l.state("Shop_Scroll"), json::parse(R"({"node":"Shop_Scroll","active":true,"activeInHierarchy":true,
         "content":"Shop_Content","scrolling":true})"));
     EXPECT_EQ(l.state("Progress").dump().find("9.3000"), std::string::npos);
 
@@ -96,7 +96,8 @@ TEST(Content, ErrorsNameTheFileNodeAndProblem) {
         {R"({"nodes":[{"name":"A",}]})", "content <text>: bad JSON: parse error at line 1"},
         {R"({"nodes":[{"name":"P","children":[{"label":{}}]}]})", "node 'P/children[0]': needs a non-empty \"name\""},
         {R"({"nodes":[{"name":"A","button":{"arg":1.5}}]})", "node 'A': button.arg must be an integer"},
-        {R"({"nodes":[{"name":"A","transform":{"position":[1,2]}}]})", "transform.position must be an array of 3 numbers"},
+        {R"({"nodes":[{"name":"A","transform":{"position":[1,2]}}]})",
+         "transform.position must be an array of 3 numbers"},
         {R"({"nodes":[{"name":"A","active":"yes"}]})", "node 'A': \"active\" must be a boolean"},
         {R"({"templates":[{"name":"T","animator":{"On":1}}]})", "node 'T': animator.On must be a boolean"},
         {R"({"nodes":{}})", "\"nodes\" must be an array"},
@@ -116,7 +117,9 @@ TEST(Content, ErrorsNameTheFileNodeAndProblem) {
     Scene scene;
     std::string error;
     ASSERT_TRUE(parseContent(R"({"nodes":[{"name":"A","comment":"c","_x":1,"render":{"k":[1]},
-        "scroll":{"content":null}}]})", content, error)) << error;
+        "scroll":{"content":null}}]})",
+                             content, error))
+        << error;
     EXPECT_TRUE(buildScene(content, scene, error)) << error;
 }
 
@@ -159,8 +162,14 @@ TEST(Content, FloatsPrintAsTheirShortestRoundTrip) {
         const char* text;
     };
     const Case cases[] = {
-        {9.3f, "9.3"},       {0.1f, "0.1"},    {40.0f, "40"},          {-0.5f, "-0.5"},
-        {1.0f / 3, "0.33333334"}, {0.0f, "0"}, {16777216.0f, "16777216"}, {1e-7f, "1e-07"},
+        {9.3f, "9.3"},
+        {0.1f, "0.1"},
+        {40.0f, "40"},
+        {-0.5f, "-0.5"},
+        {1.0f / 3, "0.33333334"},
+        {0.0f, "0"},
+        {16777216.0f, "16777216"},
+        {1e-7f, "1e-07"},
         {std::numeric_limits<float>::quiet_NaN(), "null"},
     };
     for (const Case& c : cases) EXPECT_EQ(jsonNumber(c.value).dump(), c.text) << c.value;

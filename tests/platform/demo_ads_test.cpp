@@ -16,7 +16,9 @@ struct EventLog : RewardedVideoListener, InterstitialListener {
     void onRewardedVideoShown() override { events.push_back("r.shown"); }
     void onRewardedVideoShowFailed() override { events.push_back("r.showFailed"); }
     void onRewardedVideoFinished(double, std::string_view) override { events.push_back("r.finished"); }
-    void onRewardedVideoClosed(bool finished) override { events.push_back(finished ? "r.closed(true)" : "r.closed(false)"); }
+    void onRewardedVideoClosed(bool finished) override {
+        events.push_back(finished ? "r.closed(true)" : "r.closed(false)");
+    }
     void onRewardedVideoExpired() override { events.push_back("r.expired"); }
     void onRewardedVideoClicked() override { events.push_back("r.clicked"); }
     void onInterstitialLoaded(bool) override { events.push_back("i.loaded"); }

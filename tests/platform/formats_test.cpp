@@ -20,7 +20,7 @@ constexpr FloatCase kFixedFloat[] = {
     {2.25f, 1, "2.3"},
     {1.25f, 1, "1.3"},
     {-2.25f, 1, "-2.3"},
-    {1.05f, 1, "1.1"},     // 1.04999995 exactly, 1.050000 to 7 digits
+    {1.05f, 1, "1.1"},  // 1.04999995 exactly, 1.050000 to 7 digits
     {0.95f, 1, "1.0"},
     {0.05f, 1, "0.1"},
     {1.0005f, 3, "1.001"},
@@ -34,7 +34,7 @@ constexpr FloatCase kFixedFloat[] = {
     {-0.5f, 0, "-1"},
     {1.5f, 0, "2"},
     {2.5f, 0, "3"},
-    {-0.4f, 0, "0"},       // a negative value that rounds to zero loses its sign
+    {-0.4f, 0, "0"},  // a negative value that rounds to zero loses its sign
     {-0.04f, 1, "0.0"},
     {-0.0f, 1, "0.0"},
     {0.0f, 0, "0"},
@@ -79,7 +79,7 @@ constexpr DoubleCase kFixedDouble[] = {
     {-0.125, 2, "-0.13"},
     {-0.001, 2, "0.00"},
     {-0.4000000059604645, 0, "0"},
-    {140737488355328.5, 0, "140737488355329"},  // 2^47 + 0.5: a tie at the sixteenth digit
+    {140737488355328.5, 0, "140737488355329"},   // 2^47 + 0.5: a tie at the sixteenth digit
     {999999999999999.5, 0, "1000000000000000"},  // a tie that carries into a sixteenth digit
     {123456789.123456789, 3, "123456789.123"},
     {1e21, 0, "1000000000000000000000"},
@@ -144,13 +144,16 @@ struct IntCase {
 TEST(Formats, Integers) {
     constexpr IntCase kInteger[] = {{0, "0"}, {-12, "-12"}, {INT64_MAX, "9223372036854775807"}};
     for (const auto& c : kInteger) EXPECT_EQ(integer(c.v), c.want) << c.v;
-    constexpr IntCase kDigits2[] = {{0, "00"},      {7, "07"},     {10, "10"},
-                                    {125, "125"},   {-7, "-07"},   {-125, "-125"},
+    constexpr IntCase kDigits2[] = {{0, "00"},
+                                    {7, "07"},
+                                    {10, "10"},
+                                    {125, "125"},
+                                    {-7, "-07"},
+                                    {-125, "-125"},
                                     {INT64_MIN, "-9223372036854775808"}};
     for (const auto& c : kDigits2) EXPECT_EQ(digits2(c.v), c.want) << c.v;
-    constexpr IntCase kHms[] = {{0, "00:00:00"},       {59, "00:00:59"},      {90, "00:01:30"},
-                                {3723, "01:02:03"},    {86399, "23:59:59"},   {90000, "25:00:00"},
-                                {360000, "100:00:00"}, {-5, "00:00:00"}};
+    constexpr IntCase kHms[] = {{0, "00:00:00"},     {59, "00:00:59"},    {90, "00:01:30"},      {3723, "01:02:03"},
+                                {86399, "23:59:59"}, {90000, "25:00:00"}, {360000, "100:00:00"}, {-5, "00:00:00"}};
     for (const auto& c : kHms) EXPECT_EQ(hms(c.v), c.want) << c.v;
 }
 

@@ -23,16 +23,14 @@ float angleGap(float a, float b) {
     return std::min(d, 360.0f - d);
 }
 
-bool inRange(Vec3 e) {
-    return e.x >= 0 && e.x < 360 && e.y >= 0 && e.y < 360 && e.z >= 0 && e.z < 360;
-}
+bool inRange(Vec3 e) { return e.x >= 0 && e.x < 360 && e.y >= 0 && e.y < 360 && e.z >= 0 && e.z < 360; }
 
 TEST(Quat, AxesFollowTheLeftHandedYUpConvention) {
     struct Case {
         Vec3 euler, in, out;
     };
     constexpr Case cases[] = {
-        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // positive yaw turns forward toward right
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},  // positive yaw turns forward toward right
         {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}},
         {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // positive pitch looks down
         {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
@@ -57,22 +55,17 @@ TEST(Quat, EulerReadsBackNormalisedIntoRange) {
         Vec3 in, out;
     };
     constexpr Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},
-        {{0, -0.1f, 0}, {0, 359.9f, 0}},
-        {{-10, 0, 0}, {350, 0, 0}},
-        {{0, 0, -45}, {0, 0, 315}},
-        {{0, 450, 0}, {0, 90, 0}},
-        {{0, -360, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},       {{0, -0.1f, 0}, {0, 359.9f, 0}},    {{-10, 0, 0}, {350, 0, 0}},
+        {{0, 0, -45}, {0, 0, 315}},   {{0, 450, 0}, {0, 90, 0}},          {{0, -360, 0}, {0, 0, 0}},
         {{0, -1e-6f, 0}, {0, 0, 0}},  // just below 360 must not read back as 360
-        {{30, 45, 10}, {30, 45, 10}},
-        {{-60, 200, 170}, {300, 200, 170}},
-        {{0, 180, 0}, {0, 180, 0}},
+        {{30, 45, 10}, {30, 45, 10}}, {{-60, 200, 170}, {300, 200, 170}}, {{0, 180, 0}, {0, 180, 0}},
     };
     for (const Case& c : cases) {
         Vec3 e = Quat::fromEuler(c.in).toEuler();
         EXPECT_TRUE(inRange(e)) << e.x << ", " << e.y << ", " << e.z;
         EXPECT_LT(angleGap(e.x, c.out.x) + angleGap(e.y, c.out.y) + angleGap(e.z, c.out.z), 1e-3f)
-            << "in (" << c.in.x << ", " << c.in.y << ", " << c.in.z << ") read (" << e.x << ", " << e.y << ", " << e.z << ")";
+            << "in (" << c.in.x << ", " << c.in.y << ", " << c.in.z << ") read (" << e.x << ", " << e.y << ", " << e.z
+            << ")";
     }
 }
 
@@ -96,7 +89,8 @@ TEST(Quat, GimbalPitchGivesAnEquivalentRotation) {
         ASSERT_TRUE(inRange(e)) << e.x << ", " << e.y << ", " << e.z;
         Quat back = Quat::fromEuler(e);
         for (Vec3 v : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}) {
-            EXPECT_TRUE(near(back.rotate(v), q.rotate(v), 2e-3f)) << "in (" << in.x << ", " << in.y << ", " << in.z << ")";
+            EXPECT_TRUE(near(back.rotate(v), q.rotate(v), 2e-3f))
+                << "in (" << in.x << ", " << in.y << ", " << in.z << ")";
         }
     }
 }

@@ -21,8 +21,8 @@ TEST(Misuse, AnInstalledHandlerHearsEveryReportAndTheCallerReturns) {
     g_count = 0;
     Scene s;
     NodeId plain = s.create("Plain", {});
-    s.setText(plain, "x");                  // no label part
-    s.setParent(plain, plain);              // a cycle
+    s.setText(plain, "x");      // no label part
+    s.setParent(plain, plain);  // a cycle
     EXPECT_EQ(s.label(plain), nullptr);
     EXPECT_EQ(g_count, 2);
     EXPECT_NE(g_last.find("(node 'Plain')"), std::string::npos) << g_last;

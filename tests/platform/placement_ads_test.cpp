@@ -107,15 +107,24 @@ TEST(PlacementAds, EveryEndingOfARewardedVideoTheGameAskedFor) {
         {"watched", {E::BeforeAd, E::AdViewed, E::AfterAd}, BreakStatus::Viewed, {"r.shown", "r.finished", "r.closed"}},
         {"closed early", {E::BeforeAd, E::AdDismissed, E::AfterAd}, BreakStatus::Dismissed, {"r.shown", "r.closed"}},
         // The network's last word alone still counts, once, and never against a dismissal.
-        {"viewed without adViewed", {E::BeforeAd, E::AfterAd}, BreakStatus::Viewed, {"r.shown", "r.finished", "r.closed"}},
-        {"dismissed, then a contradicting status", {E::BeforeAd, E::AdDismissed, E::AfterAd}, BreakStatus::Viewed, {"r.shown", "r.closed"}},
-        {"viewed twice", {E::BeforeAd, E::AdViewed, E::AdViewed, E::AdDismissed, E::AfterAd}, BreakStatus::Viewed,
+        {"viewed without adViewed",
+         {E::BeforeAd, E::AfterAd},
+         BreakStatus::Viewed,
+         {"r.shown", "r.finished", "r.closed"}},
+        {"dismissed, then a contradicting status",
+         {E::BeforeAd, E::AdDismissed, E::AfterAd},
+         BreakStatus::Viewed,
+         {"r.shown", "r.closed"}},
+        {"viewed twice",
+         {E::BeforeAd, E::AdViewed, E::AdViewed, E::AdDismissed, E::AfterAd},
+         BreakStatus::Viewed,
          {"r.shown", "r.finished", "r.closed"}},
         {"an error while on screen", {E::BeforeAd, E::AfterAd}, BreakStatus::Error, {"r.shown", "r.closed"}},
     };
     // No ad ever came for the tap: the show failed.
-    const BreakStatus failed[] = {BreakStatus::NotReady, BreakStatus::Timeout, BreakStatus::Error, BreakStatus::NoAdPreloaded,
-                                  BreakStatus::FrequencyCapped, BreakStatus::Ignored, BreakStatus::Other};
+    const BreakStatus failed[] = {BreakStatus::NotReady,      BreakStatus::Timeout,         BreakStatus::Error,
+                                  BreakStatus::NoAdPreloaded, BreakStatus::FrequencyCapped, BreakStatus::Ignored,
+                                  BreakStatus::Other};
     auto run = [](const char* name, const std::vector<PlacementEvent>& events, BreakStatus status, const V& heard) {
         SCOPED_TRACE(std::string(name) + " / " + breakStatusText(status));
         Net t;
@@ -184,9 +193,16 @@ TEST(PlacementAds, AnInterstitialGivesUpTheOfferAndIsShownDeclinedOrTimedOut) {
         {"frequency capped", {}, BreakStatus::FrequencyCapped, 0, {"i.declined"}},
         {"not preloaded", {}, BreakStatus::NoAdPreloaded, 0, {"i.declined"}},
         {"no answer", {}, BreakStatus::Other, PlacementAdNetwork::kAnswerSeconds, {"i.declined"}},
-        {"afterAd but no adBreakDone", {E::BeforeAd, E::AfterAd}, BreakStatus::Other, PlacementAdNetwork::kDoneSeconds,
+        {"afterAd but no adBreakDone",
+         {E::BeforeAd, E::AfterAd},
+         BreakStatus::Other,
+         PlacementAdNetwork::kDoneSeconds,
          {"i.shown", "i.closed"}},
-        {"an ad that never ends", {E::BeforeAd}, BreakStatus::Other, PlacementAdNetwork::kAdSeconds, {"i.shown", "i.closed"}},
+        {"an ad that never ends",
+         {E::BeforeAd},
+         BreakStatus::Other,
+         PlacementAdNetwork::kAdSeconds,
+         {"i.shown", "i.closed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

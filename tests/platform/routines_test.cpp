@@ -84,8 +84,8 @@ TEST(Routines, LongFrameResumesEachWaitAtItsDueTimeInOrder) {
     Routines r(tl);
     FrameDriver d(tl);
     Log log{&tl, {}};
-    r.start("A", ticker(log, "a", 0.3, 4));   // 0, 0.3, 0.6, 0.9, end at 1.2
-    r.start("B", ticker(log, "b", 0.5, 2));   // 0, 0.5, end at 1.0
+    r.start("A", ticker(log, "a", 0.3, 4));  // 0, 0.3, 0.6, 0.9, end at 1.2
+    r.start("B", ticker(log, "b", 0.5, 2));  // 0, 0.5, end at 1.0
     log.events.clear();
     d.frame(1.25);  // one long frame spans every wait
     std::vector<std::string> order;

@@ -28,7 +28,8 @@ struct HouseScene {
     NodeId group = scene.create("Group", house);
     NodeId piece = scene.create("Piece", group);
     HouseScene() {
-        scene.addTransform(house, {.position = {10, 0, 0}, .rotation = Quat::fromEuler({0, 90, 0}), .scale = {2, 2, 2}});
+        scene.addTransform(house,
+                           {.position = {10, 0, 0}, .rotation = Quat::fromEuler({0, 90, 0}), .scale = {2, 2, 2}});
         scene.addTransform(piece, {.position = {0, 1, 1}});
         scene.drainChanges();
     }
@@ -94,13 +95,45 @@ TEST(SceneChanges, UnchangedSettersRecordNothingAndChangedOnesRecordTheirPart) {
         {"sliderMax", [&] { s.setSliderMax(n, 1); }, [&] { s.setSliderMax(n, 9); }, kChangedSlider},
         {"sprite", [&] { s.setSprite(n, "x"); }, [&] { s.setSprite(n, "y"); }, kChangedImage},
         {"absent flag", [&] { s.setBool(n, "Open", false); }, [&] { s.setBool(n, "Open", true); }, kChangedAnimator},
-        {"position", [&] { s.setLocalPosition(n, {}); }, [&] { s.setLocalPosition(n, {1, 0, 0}); }, kChangedTransform},
-        {"world position", [&] { s.setWorldPosition(n, {1, 0, 0}); }, [&] { s.setWorldPosition(n, {2, 0, 0}); },
+        {"position", [&] { s.setLocalPosition(n, {}); },
+         [&] {
+             s.setLocalPosition(n, {1, 0, 0});
+         },
          kChangedTransform},
-        {"rotation", [&] { s.setEulerAngles(n, {}); }, [&] { s.setEulerAngles(n, {0, 30, 0}); }, kChangedTransform},
-        {"scale", [&] { s.setLocalScale(n, {1, 1, 1}); }, [&] { s.setLocalScale(n, {2, 1, 1}); }, kChangedTransform},
-        {"rect", [&] { s.setRectPosition(n, {}); }, [&] { s.setRectPosition(n, {0, 5, 0}); }, kChangedRect},
-        {"rectScale", [&] { s.setRectScale(n, {1, 1, 1}); }, [&] { s.setRectScale(n, {0, 0, 0}); }, kChangedRect},
+        {"world position",
+         [&] {
+             s.setWorldPosition(n, {1, 0, 0});
+         },
+         [&] {
+             s.setWorldPosition(n, {2, 0, 0});
+         },
+         kChangedTransform},
+        {"rotation", [&] { s.setEulerAngles(n, {}); },
+         [&] {
+             s.setEulerAngles(n, {0, 30, 0});
+         },
+         kChangedTransform},
+        {"scale",
+         [&] {
+             s.setLocalScale(n, {1, 1, 1});
+         },
+         [&] {
+             s.setLocalScale(n, {2, 1, 1});
+         },
+         kChangedTransform},
+        {"rect", [&] { s.setRectPosition(n, {}); },
+         [&] {
+             s.setRectPosition(n, {0, 5, 0});
+         },
+         kChangedRect},
+        {"rectScale",
+         [&] {
+             s.setRectScale(n, {1, 1, 1});
+         },
+         [&] {
+             s.setRectScale(n, {0, 0, 0});
+         },
+         kChangedRect},
         {"content", [&] { s.setScrollContent(n, {}); }, [&] { s.setScrollContent(n, other); }, kChangedScroll},
         {"scrolling", [&] { s.setScrolling(n, true); }, [&] { s.setScrolling(n, false); }, kChangedScroll},
         {"volume", [&] { s.setVolume(n, 1); }, [&] { s.setVolume(n, 0.5f); }, kChangedSound},
@@ -290,7 +323,8 @@ TEST(SceneJson, RecordsCarryTheRendererMessageShapes) {
         {"id":2,"gen":0,"created":true,"name":"Tap","parent":0,"sibling":1,"active":true,"render":null,
          "button":{"interactable":true,"enabled":true,"click":"TapVoid","arg":null},
          "transform":{"position":[0,0,0],"quaternion":[0,0,0,1],"scale":[9.3,1,1]}}
-    ])")) << created.dump();
+    ])"))
+        << created.dump();
     EXPECT_NE(created.dump().find("9.3,"), std::string::npos) << created.dump();
 
     s.setText(money, "601");
@@ -304,7 +338,8 @@ TEST(SceneJson, RecordsCarryTheRendererMessageShapes) {
         {"id":1,"gen":0,"removed":true},
         {"id":3,"gen":0,"created":true,"name":"Late","parent":null,"sibling":1,"active":true,"render":null},
         {"id":2,"gen":0,"active":false,"parent":3,"sibling":0}
-    ])")) << update.dump();
+    ])"))
+        << update.dump();
 
     json full = fullSceneJson(s);
     ASSERT_EQ(full.size(), 3u);

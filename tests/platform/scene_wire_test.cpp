@@ -16,9 +16,11 @@ using nlohmann::json;
 
 // Parts change only through the recording setters: nothing the scene hands out can be written.
 template <class S>
-concept PartsWritableFromOutside = requires(S& s, NodeId n) { s.addLabel(n).text = ""; } ||
-                                   requires(S& s, NodeId n) { s.label(n)->text = ""; } ||
-                                   requires(S& s, NodeId n) { s.transform(n)->position = Vec3{}; };
+concept PartsWritableFromOutside = requires(S& s, NodeId n) {
+    s.addLabel(n).text = "";
+}
+|| requires(S& s, NodeId n) { s.label(n)->text = ""; }
+|| requires(S& s, NodeId n) { s.transform(n)->position = Vec3{}; };
 static_assert(!PartsWritableFromOutside<Scene>);
 
 // Reads a binary message back into the JSON view's shape, the way the web renderer reads it.

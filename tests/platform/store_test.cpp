@@ -312,19 +312,24 @@ TEST_F(FileStoreTest, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
     struct Row {
         const char* what;
         std::function<bool(const std::string&)> make;  // false: cannot be made here (skipped)
-        const char* kind;                               // named by the notice and every error
+        const char* kind;                              // named by the notice and every error
     };
     const Row rows[] = {
-        {"a FIFO (opening must not hang)", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, "a FIFO"},
+        {"a FIFO (opening must not hang)", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+         "a FIFO"},
         {"a directory", [](const std::string& p) { return std::filesystem::create_directory(p); }, "a directory"},
-        {"a link to another file", [&](const std::string& p) {
+        {"a link to another file",
+         [&](const std::string& p) {
              write(victim, "not a save");
              return ::symlink(victim.c_str(), p.c_str()) == 0;
-         }, "a symbolic link"},
-        {"a dangling link", [](const std::string& p) { return ::symlink("/nonexistent/elsewhere", p.c_str()) == 0; }, "a symbolic link"},
+         },
+         "a symbolic link"},
+        {"a dangling link", [](const std::string& p) { return ::symlink("/nonexistent/elsewhere", p.c_str()) == 0; },
+         "a symbolic link"},
         // The null device itself must never be at stake in a test: a copy of it in our folder
         // (only root may make one; a FIFO stands in for the non-root run).
-        {"a device like /dev/null", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, "a device"},
+        {"a device like /dev/null",
+         [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; }, "a device"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -383,7 +388,8 @@ TEST_F(FileStoreTest, TemporaryFileNeverFollowsALinkPlantedForIt) {
     write(victim, "not a save");
     // The old fixed name, and the next names this process would pick.
     std::vector<std::string> traps{path_ + ".tmp"};
-    for (int n = 0; n < 40; ++n) traps.push_back(path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(n));
+    for (int n = 0; n < 40; ++n)
+        traps.push_back(path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(n));
     for (const std::string& t : traps) ASSERT_EQ(::symlink(victim.c_str(), t.c_str()), 0) << t;
 
     FileStore s(path_);
@@ -407,7 +413,8 @@ TEST_F(FileStoreTest, ADamagedSaveThatCannotBeKeptAsideIsNeverWrittenOver) {
     const Row rows[] = {
         {"a name too long for the suffix", longPath, [] { return true; },
          [&] { std::filesystem::rename(longPath, dir_ / "moved-away.json"); }, false},
-        {"a read-only folder", path_, [&] { return ::chmod(dir_.c_str(), 0555) == 0 && ::access(dir_.c_str(), W_OK) != 0; },
+        {"a read-only folder", path_,
+         [&] { return ::chmod(dir_.c_str(), 0555) == 0 && ::access(dir_.c_str(), W_OK) != 0; },
          [&] { ::chmod(dir_.c_str(), 0755); }, true},
     };
     for (const Row& r : rows) {
@@ -470,7 +477,8 @@ TEST_F(FileStoreTest, ASaveThatCannotBeOpenedIsNeverTakenForNone) {
     }
     EXPECT_TRUE(s->guarded());
     EXPECT_NE(s->notice().find("could not be read"), std::string::npos) << s->notice();
-    EXPECT_NE(s->lastError().find("nothing is written over the save until it can be read"), std::string::npos) << s->lastError();
+    EXPECT_NE(s->lastError().find("nothing is written over the save until it can be read"), std::string::npos)
+        << s->lastError();
     EXPECT_EQ(listing(), std::vector<std::string>{"save.json"}) << "nothing was set aside";
     EXPECT_EQ(read(path_), good);
 
@@ -487,9 +495,7 @@ TEST_F(FileStoreTest, ASaveThatCannotBeOpenedIsNeverTakenForNone) {
 }
 
 TEST_F(FileStoreTest, AFileFarLargerThanASaveIsKeptAsideUnread) {
-    {
-        std::ofstream f(path_, std::ios::binary);
-    }
+    { std::ofstream f(path_, std::ios::binary); }
     std::filesystem::resize_file(path_, 17u << 20);  // sparse: no disk is spent
     FileStore s(path_);
     EXPECT_TRUE(s.values().empty());
@@ -520,14 +526,15 @@ TEST_F(FileStoreTest, OpeningRemovesTheTemporariesOfKilledFlushesAndNothingElse)
     write(dir_ / "target", "kept");
     const std::vector<std::string> stale = {"save.json.tmp." + dead + ".0", "save.json.tmp." + dead + ".17"};
     std::vector<std::string> kept = {
-        "save.json", "target",
+        "save.json",
+        "target",
         "save.json.tmp." + self + ".0",    // this process's own
         "save.json.tmp." + parent + ".1",  // a live process's
         "other.json.tmp." + dead + ".0",   // another save's
         "save.json.tmp." + dead,           // not the exact pattern
         "save.json.tmp." + dead + ".x",
         "save.json.tmp." + dead + ".",
-        "save.json.tmp.0.1",               // no process has id 0
+        "save.json.tmp.0.1",  // no process has id 0
         "save.json.tmpx." + dead + ".0",
         "xsave.json.tmp." + dead + ".0",
     };

@@ -72,27 +72,30 @@ TEST(Layout, TheTabletLayoutMovesAndScalesEveryRect) {
         EXPECT_EQ(g.LeftButtonBox[i].localScale(), (Vec3{0.8f, 0.8f, 0.8f})) << i;
     }
     const std::pair<const RectRef*, Vec3> scales[] = {
-        {&g.ShopButton, {0.9f, 0.9f, 0.9f}},         {&g.SettingsButton, {0.85f, 0.85f, 0.85f}},
-        {&g.LuchiLvlPanelRect, {0.8f, 0.8f, 1}},      {&g.LvlPanelRect, {0.8f, 0.8f, 0.8f}},
-        {&g.RuletkaPanelRect, {0.85f, 0.85f, 1}},     {&g.SettingsRect, {0.85f, 0.85f, 1}},
-        {&g.AdsPredlRect, {0.9f, 0.9f, 1}},           {&g.ShopRect, {0.9f, 0.9f, 1}},
-        {&g.RuletkaPrizeRect, {0.8f, 0.8f, 1}},       {&g.ObmenMenuRect, {0.8f, 0.8f, 1}},
-        {&g.DoubleTimeMenuRect, {0.8f, 0.8f, 1}},     {&g.AlmazPrizeRect, {0.8f, 0.8f, 1}},
-        {&g.MoneyPrizeRect, {0.8f, 0.8f, 1}},         {&g.AdsWindowRect, {0.8f, 0.8f, 1}},
-        {&g.NehvatkaRect, {0.8f, 0.8f, 1}},           {&g.DoubleTimePrizeMenu, {0.8f, 0.8f, 1}},
-        {&g.ShopCloseButtonRect, {1.3f, 1.3f, 1}},    {&g.OfllinePanelRect, {0.8f, 0.8f, 1}},
-        {&g.EjednevnPanelRect, {0.9f, 0.9f, 1}},      {&g.House_2_BuyPanel, {0.75f, 0.75f, 0.75f}},
+        {&g.ShopButton, {0.9f, 0.9f, 0.9f}},       {&g.SettingsButton, {0.85f, 0.85f, 0.85f}},
+        {&g.LuchiLvlPanelRect, {0.8f, 0.8f, 1}},   {&g.LvlPanelRect, {0.8f, 0.8f, 0.8f}},
+        {&g.RuletkaPanelRect, {0.85f, 0.85f, 1}},  {&g.SettingsRect, {0.85f, 0.85f, 1}},
+        {&g.AdsPredlRect, {0.9f, 0.9f, 1}},        {&g.ShopRect, {0.9f, 0.9f, 1}},
+        {&g.RuletkaPrizeRect, {0.8f, 0.8f, 1}},    {&g.ObmenMenuRect, {0.8f, 0.8f, 1}},
+        {&g.DoubleTimeMenuRect, {0.8f, 0.8f, 1}},  {&g.AlmazPrizeRect, {0.8f, 0.8f, 1}},
+        {&g.MoneyPrizeRect, {0.8f, 0.8f, 1}},      {&g.AdsWindowRect, {0.8f, 0.8f, 1}},
+        {&g.NehvatkaRect, {0.8f, 0.8f, 1}},        {&g.DoubleTimePrizeMenu, {0.8f, 0.8f, 1}},
+        {&g.ShopCloseButtonRect, {1.3f, 1.3f, 1}}, {&g.OfllinePanelRect, {0.8f, 0.8f, 1}},
+        {&g.EjednevnPanelRect, {0.9f, 0.9f, 1}},   {&g.House_2_BuyPanel, {0.75f, 0.75f, 0.75f}},
     };
     for (const auto& [rect, scale] : scales) EXPECT_EQ(rect->localScale(), scale) << rect->name();
     EXPECT_EQ(t.scene().rectScale(g.AgreementPanel.id()), (Vec3{0.85f, 0.85f, 1}));
     const std::pair<const RectRef*, Vec3> places[] = {
-        {&g.LuchiLvlPanelRect, {0, 353, 0}},      {&g.RuletkaAdsButtonRect, {0, -519, 0}},
-        {&g.RuletkaFreeSpinButtonRect, {0, -519, 0}}, {&g.RuletkaPremButtonRect, {0, -830, 0}},
-        {&g.TimerRect, {0, -120.6f, 0}},          {&g.House_2_BuyPanel, {720, -342.8f, 0}},
+        {&g.LuchiLvlPanelRect, {0, 353, 0}},
+        {&g.RuletkaAdsButtonRect, {0, -519, 0}},
+        {&g.RuletkaFreeSpinButtonRect, {0, -519, 0}},
+        {&g.RuletkaPremButtonRect, {0, -830, 0}},
+        {&g.TimerRect, {0, -120.6f, 0}},
+        {&g.House_2_BuyPanel, {720, -342.8f, 0}},
     };
     for (const auto& [rect, place] : places) EXPECT_EQ(rect->localPosition(), place) << rect->name();
     const float heights[] = {9.4f, 9.8f, 10.2f, 10.6f, 11, 11.4f, 11.9f, 12.4f, 12.8f, 13.2f, 13.8f};
-    const float* steps[] = {&g.Visota_1, &g.Visota_2, &g.Visota_3, &g.Visota_4, &g.Visota_5, &g.Visota_6,
+    const float* steps[] = {&g.Visota_1, &g.Visota_2, &g.Visota_3, &g.Visota_4,  &g.Visota_5, &g.Visota_6,
                             &g.Visota_7, &g.Visota_8, &g.Visota_9, &g.Visota_10, &g.Visota_11};
     for (size_t i = 0; i < 11; ++i) EXPECT_EQ(*steps[i], heights[i]) << "Visota_" << i + 1;
 }

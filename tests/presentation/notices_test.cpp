@@ -13,9 +13,7 @@ using test::TestGame;
 const std::string kContent = test::contentDir("small");
 
 // Runs the game up to `t` seconds after `start` (a game-time stamp).
-void runTo(TestGame& game, double start, double t) {
-    game.advance(t - (game.app->timeline().now() - start));
-}
+void runTo(TestGame& game, double start, double t) { game.advance(t - (game.app->timeline().now() - start)); }
 
 TEST(Notices, ALaterNoticeChangesTheTextButEndsWithTheFirst) {
     TestGame game({}, kContent);
@@ -76,9 +74,8 @@ TEST(Notices, CollectAnimationTimeline) {
         bool icon;
         int pulses;
     };
-    const Sample samples[] = {{0, true, 0},    {0.45, true, 0},  {0.55, false, 0}, {0.68, false, 0},
-                              {0.75, false, 1}, {1.05, false, 4}, {1.45, false, 8}, {1.55, false, 9},
-                              {2.0, false, 9}};
+    const Sample samples[] = {{0, true, 0},     {0.45, true, 0},  {0.55, false, 0}, {0.68, false, 0}, {0.75, false, 1},
+                              {1.05, false, 4}, {1.45, false, 8}, {1.55, false, 9}, {2.0, false, 9}};
 
     TestGame game({}, kContent);
     game.startPlaying();

@@ -17,7 +17,8 @@ using test::TestGame;
 const std::string kContent = test::contentDir("small");
 
 progress::Values sample() {
-    return {{"Lvl", int32_t{7}}, {"Money", 12345.5f}, {"date", std::string("12/23/2026")}, {"AgreementInt", int32_t{1}}};
+    return {
+        {"Lvl", int32_t{7}}, {"Money", 12345.5f}, {"date", std::string("12/23/2026")}, {"AgreementInt", int32_t{1}}};
 }
 
 // A text in our format around any payload, with a right checksum: what a crafted text looks like.
@@ -42,7 +43,8 @@ TEST(ProgressText, KnownVectors) {
         EXPECT_EQ(back, r.plain);
     }
     std::string out;
-    for (const char* bad : {"Zg=", "Z===", "Zg=a", "Zm=v", "Zm9v!A==", "Zg==Zg=="}) EXPECT_FALSE(progress::unbase64(bad, out)) << bad;
+    for (const char* bad : {"Zg=", "Z===", "Zg=a", "Zm=v", "Zm9v!A==", "Zg==Zg=="})
+        EXPECT_FALSE(progress::unbase64(bad, out)) << bad;
 }
 
 TEST(ProgressText, RoundTripKeepsEveryValueButTheDevicesOwn) {
@@ -117,9 +119,9 @@ TEST(ProgressText, OnlyTheGamesOwnKeysAreRead) {
     values.erase("AgreementInt");
     progress::Values given = values;
     for (int i = 0; i < 12000; ++i) given.emplace("junk" + std::to_string(i), std::string("x"));
-    given.emplace("Cost", int32_t{5});                  // a family's base without a group
-    given.emplace("TapCost", int32_t{5});               // an int where the game writes a float
-    given.emplace("BuildIndex_2x", int32_t{1});         // not a group's number
+    given.emplace("Cost", int32_t{5});           // a family's base without a group
+    given.emplace("TapCost", int32_t{5});        // an int where the game writes a float
+    given.emplace("BuildIndex_2x", int32_t{1});  // not a group's number
     const std::string text = progress::exportText(given);
     ASSERT_GT(text.size(), 256u * 1024);
     progress::Reading r = progress::read(text);
@@ -234,7 +236,8 @@ TEST(SaveTransfer, NothingChangesUnlessTheWholeLoadCanBeDone) {
     const Row kRows[] = {
         {"damaged", code.substr(0, code.size() - 3), true,
          "This text is damaged: part of it is missing or changed. Copy it again in full. Nothing was changed."},
-        {"foreign", "{\"Money\": {\"float\": 1e9}}", true, "This is not a Two Houses progress text. Nothing was changed."},
+        {"foreign", "{\"Money\": {\"float\": 1e9}}", true,
+         "This is not a Two Houses progress text. Nothing was changed."},
         {"newer", wrap("3", "{}"), true,
          "This text comes from a newer version of the game. Update the game and try again. Nothing was changed."},
         {"old progress cannot be kept aside", code, false,

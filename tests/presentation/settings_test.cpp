@@ -123,8 +123,8 @@ TEST(Settings, TheMusicKeepsPlayingAndItsVolumeFollowsTheSetting) {
 TEST(Settings, StoredValuesCountAsOnOnlyWhenExactlyOne) {
     struct Case {
         int32_t stored;
-        bool on;           // sounds play, vibrations happen, the toggles look on
-        bool musicAudible; // start-up mutes the music only for 0
+        bool on;            // sounds play, vibrations happen, the toggles look on
+        bool musicAudible;  // start-up mutes the music only for 0
     };
     const Case cases[] = {{1, true, true}, {0, false, false}, {2, false, true}, {-1, false, true}};
     for (const Case& c : cases) {

@@ -35,17 +35,22 @@ void taps(TestGame& t, const char* node, int times) {
 }
 
 // The tutorial's words and the count labels the game writes into them.
-const char* const kTexts[] = {"ObuchPanel_1", "ObuchPanel_2", "ObuchPanel_3", "ObuchPanel_4",
-                              "ObuchPanel_5", "ObuchPanelTap", "UnlockTextEmptyOtPustoti"};
+const char* const kTexts[] = {"ObuchPanel_1",
+                              "ObuchPanel_2",
+                              "ObuchPanel_3",
+                              "ObuchPanel_4",
+                              "ObuchPanel_5",
+                              "ObuchPanelTap",
+                              "UnlockTextEmptyOtPustoti"};
 const std::vector<std::pair<const char*, const char*>> kCounts = {{"ObuchPanel_1", "ObuchPanel1Count"},
                                                                   {"ObuchPanel_2", "ObuchPanel2Count"},
                                                                   {"ObuchPanel_5", "ObuchPanel5Count"},
                                                                   {"ObuchPanelTap", "ObuchPanelTapCount"}};
 // Everything on the main screen that moves to call for attention.
-const char* const kCalling[] = {"Build1Button_Animator", "TapButton_Animator", "LuchiTapButton",
-                                "ObmenButton_Animator",  "Lucji_Button_Obmen", "DoubleMoneButton_Animator",
+const char* const kCalling[] = {"Build1Button_Animator", "TapButton_Animator",    "LuchiTapButton",
+                                "ObmenButton_Animator",  "Lucji_Button_Obmen",    "DoubleMoneButton_Animator",
                                 "Lucji3_Button_x2",      "Lucji2_Button_Ruletka", "Lucji4_Button_AlmazPrem",
-                                "BoostButton_Animator",  "BoostStrelka",       "offer"};
+                                "BoostButton_Animator",  "BoostStrelka",          "offer"};
 
 struct Stage {
     const char* what;
@@ -60,12 +65,21 @@ TEST(TutorialCues, EachStageShowsOneTextItsCountAndOnlyTheControlItPointsAt) {
         {"first start", [](TestGame&) {}, "ObuchPanel_1", "0 / 4", {"Build1Button_Animator"}},
         {"a first build", [](TestGame& t) { build(t); }, "ObuchPanel_1", "1 / 4", {"Build1Button_Animator"}},
         {"the fourth build", [](TestGame& t) { build(t, 3); }, nullptr, nullptr, {}},
-        {"the tap revealed", [](TestGame& t) { build(t); }, "ObuchPanelTap", "0 / 4",
+        {"the tap revealed",
+         [](TestGame& t) { build(t); },
+         "ObuchPanelTap",
+         "0 / 4",
          {"TapButton_Animator", "LuchiTapButton"}},
-        {"two taps", [](TestGame& t) { taps(t, "TapButton", 2); }, "ObuchPanelTap", "2 / 4",
+        {"two taps",
+         [](TestGame& t) { taps(t, "TapButton", 2); },
+         "ObuchPanelTap",
+         "2 / 4",
          {"TapButton_Animator", "LuchiTapButton"}},
         {"the taps counted", [](TestGame& t) { taps(t, "TapButton", 2); }, nullptr, nullptr, {}},
-        {"the exchange revealed", [](TestGame& t) { build(t, 5); }, nullptr, nullptr,
+        {"the exchange revealed",
+         [](TestGame& t) { build(t, 5); },
+         nullptr,
+         nullptr,
          {"ObmenButton_Animator", "Lucji_Button_Obmen"}},
         {"the free exchange taken",
          [](TestGame& t) {
@@ -73,13 +87,17 @@ TEST(TutorialCues, EachStageShowsOneTextItsCountAndOnlyTheControlItPointsAt) {
              t.invoke("FreeObmenVoid");
              t.invoke("MoneyPrizeMenuClose");
          },
-         "ObuchPanel_2", "14 / 37", {"Build1Button_Animator"}},
+         "ObuchPanel_2",
+         "14 / 37",
+         {"Build1Button_Animator"}},
         {"the floor unlocked",
          [](TestGame& t) {
              t.g().ObuchClick = 36;
              build(t);
          },
-         nullptr, nullptr, {"DoubleMoneButton_Animator", "Lucji3_Button_x2"}},
+         nullptr,
+         nullptr,
+         {"DoubleMoneButton_Animator", "Lucji3_Button_x2"}},
         // The free double income still waits, but the words ask for the boost list.
         {"the boost prompt",
          [](TestGame& t) {
@@ -87,14 +105,25 @@ TEST(TutorialCues, EachStageShowsOneTextItsCountAndOnlyTheControlItPointsAt) {
              build(t);
              t.advance(91);  // the first offer comes up meanwhile
          },
-         "ObuchPanel_3", nullptr, {"BoostButton_Animator"}},
-        {"the boost list opened", [](TestGame& t) { taps(t, "BoostMenuButon", 1); }, "ObuchPanel_5", "0 / 3",
+         "ObuchPanel_3",
+         nullptr,
+         {"BoostButton_Animator"}},
+        {"the boost list opened",
+         [](TestGame& t) { taps(t, "BoostMenuButon", 1); },
+         "ObuchPanel_5",
+         "0 / 3",
          {"BoostStrelka"}},
         {"one upgrade", [](TestGame& t) { taps(t, "TapBoostButton", 1); }, "ObuchPanel_5", "1 / 3", {"BoostStrelka"}},
-        {"three upgrades", [](TestGame& t) { taps(t, "TapBoostButton", 2); }, "ObuchPanelTap", "0 / 3",
+        {"three upgrades",
+         [](TestGame& t) { taps(t, "TapBoostButton", 2); },
+         "ObuchPanelTap",
+         "0 / 3",
          {"TapButton_Animator", "LuchiTapButton"}},
         {"three taps", [](TestGame& t) { taps(t, "TapButton", 3); }, "ObuchPanel_4", nullptr, {}},
-        {"back to building", [](TestGame& t) { taps(t, "House1Button", 1); }, nullptr, nullptr,
+        {"back to building",
+         [](TestGame& t) { taps(t, "House1Button", 1); },
+         nullptr,
+         nullptr,
          {"DoubleMoneButton_Animator", "Lucji3_Button_x2"}},
         {"the first level-up",
          [](TestGame& t) {
@@ -104,17 +133,24 @@ TEST(TutorialCues, EachStageShowsOneTextItsCountAndOnlyTheControlItPointsAt) {
          },
          // The level-up ends the tutorial with its last pointer up: that pointer is the one call,
          // and the offer's bubble may show again.
-         nullptr, nullptr, {"DoubleMoneButton_Animator", "Lucji3_Button_x2", "offer"}},
+         nullptr,
+         nullptr,
+         {"DoubleMoneButton_Animator", "Lucji3_Button_x2", "offer"}},
         // With the last pointer gone: still one control calls at a time, the free double income
         // while it waits, then a free spin, then the tap button.
-        {"the free double income opened", [](TestGame& t) { t.invoke("DoubleMoneyMenuOpen"); }, nullptr, nullptr,
+        {"the free double income opened",
+         [](TestGame& t) { t.invoke("DoubleMoneyMenuOpen"); },
+         nullptr,
+         nullptr,
          {"Lucji3_Button_x2", "offer"}},
         {"the free double income taken",
          [](TestGame& t) {
              t.g().FreeDM = 0;
              t.g().FreeSpin = 2;
          },
-         nullptr, nullptr, {"Lucji2_Button_Ruletka", "offer"}},
+         nullptr,
+         nullptr,
+         {"Lucji2_Button_Ruletka", "offer"}},
         {"nothing free", [](TestGame& t) { t.g().FreeSpin = 0; }, nullptr, nullptr, {"LuchiTapButton", "offer"}},
     };
 

@@ -29,8 +29,10 @@ struct Screen {
 
 Screen screenOf(TestGame& t) {
     const MainScript& g = t.g();
-    return {t.active("ObuchPanel_1"), t.active("TapButton"), t.active("TapButton_Animator"), t.active("ObmenButton"),
-            t.active("DoubleTimeButton"), t.active("PremAdsButton"), t.active("SpinButton"), t.active("BoostButton"),
+    return {t.active("ObuchPanel_1"),         t.active("TapButton"),
+            t.active("TapButton_Animator"),   t.active("ObmenButton"),
+            t.active("DoubleTimeButton"),     t.active("PremAdsButton"),
+            t.active("SpinButton"),           t.active("BoostButton"),
             t.active("UnlockObuchButtonPol"), g.House_Button_Box[0].enabled() && g.House_Button_Box[1].enabled(),
             g.MainScroll.scrolling()};
 }
@@ -116,7 +118,8 @@ TEST(Tutorial, ARestartShowsTheFreeOffersPointersOnlyWhileTheyAreLeft) {
         {50, "FreeObmen", 1, "ObmenButton_Animator", false},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(testing::Message() << "step " << r.step << ", " << (r.freeKey ? r.freeKey : "no key") << " " << r.freeLeft);
+        SCOPED_TRACE(testing::Message() << "step " << r.step << ", " << (r.freeKey ? r.freeKey : "no key") << " "
+                                        << r.freeLeft);
         TestGame t({}, kContent);
         t.store.setInt("ObuchClick", r.step);
         // One pointer calls at a time: the double income's waits behind the exchange's, and
@@ -169,7 +172,8 @@ TEST(Tutorial, AFreshGamesFirstBuildsAndTapsAdvanceIt) {
 }
 
 TEST(Tutorial, TheFloorIsSaidInEitherLanguage) {
-    for (const auto& [language, banner] : {std::pair{"en", "Floor: Unlocked"}, std::pair{"ru", "Пол: Разблокировано"}}) {
+    for (const auto& [language, banner] :
+         {std::pair{"en", "Floor: Unlocked"}, std::pair{"ru", "Пол: Разблокировано"}}) {
         SCOPED_TRACE(language);
         SystemInfo sys;
         sys.language = language;

@@ -16,7 +16,8 @@ TEST(DoubleIncome, TheTimerTextDoesNotWrapTheHours) {
     const struct {
         int32_t seconds;
         const char* text;
-    } rows[] = {{0, "00:00:00"}, {70, "00:01:10"}, {300, "00:05:00"}, {3599, "00:59:59"}, {90061, "25:01:01"}, {360000, "100:00:00"}};
+    } rows[] = {{0, "00:00:00"},    {70, "00:01:10"},    {300, "00:05:00"},
+                {3599, "00:59:59"}, {90061, "25:01:01"}, {360000, "100:00:00"}};
     TestGame t({}, test::kRewardsContent);
     t.startPastTutorial();
     for (const auto& r : rows) {

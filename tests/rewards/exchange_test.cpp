@@ -12,8 +12,8 @@
 namespace th {
 namespace {
 
-using test::TestGame;
 using test::phone;
+using test::TestGame;
 
 const std::string kContent = test::contentDir("small");
 
@@ -28,17 +28,16 @@ TEST(Exchange, OpeningRaisesTheFirstRateToItsFloorInMemoryOnly) {
         const char* text;
     };
     const Row rows[] = {
-        {100, 1, 1, 1, 0, 205000, "205.0K"},          // the floor 12,060 is far below
-        {1000, 1, 5000, 1, 0, 420000, "420.0K"},      // 120,000 + 300,000
-        {1000, 3, 5000, 1, 0, 660000, "660.0K"},      // during the tripled tap
-        {1000, 1, 5000, 2, 0, 720000, "720.0K"},      // during double income
-        {100, 1, 1, 1, 999999, 999999, "1000.0K"},
-        {100, 1, 1, 1, 1000000, 1000000, "1.0M"},
-        {0, 1, 2e9f, 1, 0, 2147483647, "2147.5M"},    // a floor past the int's range is held at its top
+        {100, 1, 1, 1, 0, 205000, "205.0K"},      // the floor 12,060 is far below
+        {1000, 1, 5000, 1, 0, 420000, "420.0K"},  // 120,000 + 300,000
+        {1000, 3, 5000, 1, 0, 660000, "660.0K"},  // during the tripled tap
+        {1000, 1, 5000, 2, 0, 720000, "720.0K"},  // during double income
+        {100, 1, 1, 1, 999999, 999999, "1000.0K"}, {100, 1, 1, 1, 1000000, 1000000, "1.0M"},
+        {0, 1, 2e9f, 1, 0, 2147483647, "2147.5M"},  // a floor past the int's range is held at its top
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "tap " << row.tapCost << " x" << row.tapInd << ", income "
-                                        << row.fixedMoney << " x" << row.fixedKoef);
+        SCOPED_TRACE(testing::Message() << "tap " << row.tapCost << " x" << row.tapInd << ", income " << row.fixedMoney
+                                        << " x" << row.fixedKoef);
         TestGame t(phone(), kContent);
         t.finishTutorial();
         if (row.stored) t.store.setInt("MoneyObmenKoef_1", row.stored);

@@ -93,7 +93,7 @@ TEST(PrizeWindows, APrizeOpenWhenTheGameWasKilledIsCreditedOnceAtTheNextStart) {
             ASSERT_TRUE(t->g().MoneyPrizeMenuAnimator.getBool("Active"));
             paid = t->g().MoneyKoef;
             before = t->g().Money;  // no income tick has come yet
-            t->advance(3);  // income ticks that no flush keeps
+            t->advance(3);          // income ticks that no flush keeps
             store.kill();
         }
         {
@@ -177,8 +177,10 @@ TEST(PrizeWindows, EachWindowPaysWhatItShowsWhileOffersComeAndGo) {
              t.g().LvlTap();
          },
          "LvlUpCost_Text", "LvlUpCloseButton", false, true},
-        {"wheel win, coins", [](TestGame& t) { spinTo(t, 1); }, "RWM_MoneyPrizeText", "RWM_MoneyTakeButton", false, true},
-        {"wheel win, gems", [](TestGame& t) { spinTo(t, 2); }, "RWM_PremMoneyPrize_Text", "RWM_PremMoneyTakeButton", true, false},
+        {"wheel win, coins", [](TestGame& t) { spinTo(t, 1); }, "RWM_MoneyPrizeText", "RWM_MoneyTakeButton", false,
+         true},
+        {"wheel win, gems", [](TestGame& t) { spinTo(t, 2); }, "RWM_PremMoneyPrize_Text", "RWM_PremMoneyTakeButton",
+         true, false},
     };
     for (const Way& w : ways) {
         for (bool kill : {false, true}) {
@@ -257,7 +259,9 @@ TEST(PrizeWindows, TheDropPaysWhatItsPanelShows) {
 TEST(PrizeWindows, TwoWindowsShowingAmountsArePaidEachOnce) {
     enum class End { TakeBoth, KillAtOnce, PauseThenKill };
     for (End end : {End::TakeBoth, End::KillAtOnce, End::PauseThenKill}) {
-        SCOPED_TRACE(end == End::TakeBoth ? "both taken" : end == End::KillAtOnce ? "killed at once" : "paused, then killed");
+        SCOPED_TRACE(end == End::TakeBoth     ? "both taken"
+                     : end == End::KillAtOnce ? "killed at once"
+                                              : "paused, then killed");
         KillableStore store;
         float money = 0;
         {

@@ -15,8 +15,8 @@
 namespace th {
 namespace {
 
-using test::TestGame;
 using test::phone;
+using test::TestGame;
 
 const std::string kContent = test::contentDir("small");
 
@@ -224,7 +224,8 @@ TEST(Roulette, EachSectorShowsItsPrizeOnItsFace) {
         const uint64_t flushes = t.store.flushes();
         spinTo(t, row.sector);
         for (const char* f : faces) EXPECT_EQ(t.active(f), std::string(f) == row.face) << f;
-        const std::string labelNode = std::string(row.face) == "RWM_Money" ? "RWM_MoneyPrizeText" : std::string(row.face) + "Prize_Text";
+        const std::string labelNode =
+            std::string(row.face) == "RWM_Money" ? "RWM_MoneyPrizeText" : std::string(row.face) + "Prize_Text";
         EXPECT_EQ(t.text(labelNode), row.label);
         EXPECT_EQ(g.MoneyKoef, row.coins);
         EXPECT_EQ(g.PremPrizeInt, row.gems);
@@ -306,9 +307,11 @@ TEST(Roulette, AdTakesDoubleThePrizeThroughThePrizeWindows) {
     };
     const Row rows[] = {
         {"en", 10, "RWM_MoneyAdsTakeButton", &MainScript::MoneyPrizeMenuAnimator, nullptr, 500000, 0, 0},
-        {"ru", 2, "RWM_PremMoneyAdsTakeButton", &MainScript::PremMoneyPrizeMenuAnimator, "Награда 16 алмазов!", 0, 16, 0},
+        {"ru", 2, "RWM_PremMoneyAdsTakeButton", &MainScript::PremMoneyPrizeMenuAnimator, "Награда 16 алмазов!", 0, 16,
+         0},
         {"ru", 5, "RWM_PremMoneyAdsTakeButton", &MainScript::PremMoneyPrizeMenuAnimator, "Награда 4 алмаза!", 0, 4, 0},
-        {"ru", 11, "RWM_PremMoneyAdsTakeButton", &MainScript::PremMoneyPrizeMenuAnimator, "Награда 12 алмазов!", 0, 12, 0},
+        {"ru", 11, "RWM_PremMoneyAdsTakeButton", &MainScript::PremMoneyPrizeMenuAnimator, "Награда 12 алмазов!", 0, 12,
+         0},
         {"en", 8, "RWM_PremMoneyAdsTakeButton", &MainScript::PremMoneyPrizeMenuAnimator, "8 Gems Rewarded", 0, 8, 0},
         {"en", 9, "RWM_DoubleMoneyAdsTakeButton", &MainScript::DoubleMoneyPrizeMenuAnimator, nullptr, 0, 0, 180},
     };

@@ -3,12 +3,12 @@
 // machine never share one), removed with everything in it when the object goes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace th::test {
 

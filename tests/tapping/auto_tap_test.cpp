@@ -41,12 +41,9 @@ TEST(AutoTap, AStockOfOneSecondGivesEightTapsThenTheControlComesBack) {
         int32_t stock;
     };
     const Sample samples[] = {
-        {0.1, true, true, false, false, "", 0, 1},
-        {0.3, false, false, true, false, "", 0, 1},
-        {0.53, false, false, true, true, "00:00:01", 1, 1},
-        {1.45, false, false, true, true, "00:00:01", 8, 1},
-        {1.55, true, false, true, true, "00:00:00", 8, 0},
-        {1.8, false, true, false, false, "00:00:00", 8, 0},
+        {0.1, true, true, false, false, "", 0, 1},          {0.3, false, false, true, false, "", 0, 1},
+        {0.53, false, false, true, true, "00:00:01", 1, 1}, {1.45, false, false, true, true, "00:00:01", 8, 1},
+        {1.55, true, false, true, true, "00:00:00", 8, 0},  {1.8, false, true, false, false, "00:00:00", 8, 0},
     };
     for (const Sample& s : samples) {
         SCOPED_TRACE(testing::Message() << s.at << " s after the start");
@@ -144,16 +141,11 @@ TEST(TapBoost, TriplesTheTapFromHalfASecondToSixtyPointSevenFive) {
         const char* timer;
     };
     const Sample samples[] = {
-        {0.1, 1, true, true, false, false, ""},
-        {0.45, 1, false, false, true, false, ""},
-        {0.55, 3, false, false, true, true, "00:01:00"},
-        {1.55, 3, false, false, true, true, "00:00:59"},
-        {2.55, 3, false, false, true, true, "00:00:58"},
-        {50.55, 3, false, false, true, true, "00:00:10"},
-        {59.55, 3, false, false, true, true, "00:00:01"},
-        {60.55, 3, true, false, true, true, "00:00:00"},
-        {60.7, 3, true, false, true, true, "00:00:00"},
-        {60.8, 1, false, true, false, false, "00:00:00"},
+        {0.1, 1, true, true, false, false, ""},           {0.45, 1, false, false, true, false, ""},
+        {0.55, 3, false, false, true, true, "00:01:00"},  {1.55, 3, false, false, true, true, "00:00:59"},
+        {2.55, 3, false, false, true, true, "00:00:58"},  {50.55, 3, false, false, true, true, "00:00:10"},
+        {59.55, 3, false, false, true, true, "00:00:01"}, {60.55, 3, true, false, true, true, "00:00:00"},
+        {60.7, 3, true, false, true, true, "00:00:00"},   {60.8, 1, false, true, false, false, "00:00:00"},
     };
     for (const Sample& s : samples) {
         SCOPED_TRACE(testing::Message() << s.at << " s after the start");
@@ -169,10 +161,8 @@ TEST(TapBoost, TriplesTheTapFromHalfASecondToSixtyPointSevenFive) {
         // A tap pays the value of the moment, and its label shows it; the line keeps the base.
         // While the boost runs the player taps the control that stands in for the tap button.
         const float money = g.Money;
-        if (s.gemShown)
-            tap(t, "AlmazButton");
-        else
-            g.TapVoid();
+        if (s.gemShown) tap(t, "AlmazButton");
+        else g.TapVoid();
         EXPECT_EQ(g.Money, money + 100.0f * static_cast<float>(s.factor));
         EXPECT_EQ(g.TapText->text(), s.factor == 3 ? "300" : "100");
         EXPECT_EQ(g.FixTapCost_Text.text(), "Current income is 100");

@@ -12,8 +12,8 @@
 namespace th {
 namespace {
 
-using test::TestGame;
 using test::device;
+using test::TestGame;
 
 const std::string kContent = test::contentDir("small");
 

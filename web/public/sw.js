@@ -55,7 +55,11 @@ self.addEventListener('install', (event) => event.waitUntil(fill()));
 self.addEventListener('activate', (event) => {
   // No page of an older build is open any more: its files can go.
   event.waitUntil(
-    caches.keys().then((keys) => Promise.all(keys.filter((k) => k.startsWith(PREFIX) && k !== CACHE).map((k) => caches.delete(k)))),
+    caches
+      .keys()
+      .then((keys) =>
+        Promise.all(keys.filter((k) => k.startsWith(PREFIX) && k !== CACHE).map((k) => caches.delete(k))),
+      ),
   );
 });
 
@@ -80,7 +84,8 @@ self.addEventListener('message', (event) => {
 // other address is answered as itself, from the cache when it is one of the build's files.
 function keyOf(request, url) {
   const root = scope();
-  if (request.mode === 'navigate' && (url.pathname === root.pathname || url.pathname === root.pathname + 'index.html')) return new URL('index.html', root).href;
+  if (request.mode === 'navigate' && (url.pathname === root.pathname || url.pathname === root.pathname + 'index.html'))
+    return new URL('index.html', root).href;
   return url.origin + url.pathname;
 }
 
@@ -100,7 +105,11 @@ self.addEventListener('fetch', (event) => {
       // by one: a start must never mix a kept file with a page of another build.)
       const file = byAddress.get(key);
       if (file?.onUse && key === url.href && response.ok)
-        event.waitUntil(matching(file, response.clone()).then((got) => got && cache.put(key, got)).catch(() => {}));
+        event.waitUntil(
+          matching(file, response.clone())
+            .then((got) => got && cache.put(key, got))
+            .catch(() => {}),
+        );
       return response;
     }),
   );

@@ -7,7 +7,7 @@
 import { KeyRules, shown } from './keys.js';
 
 const language = () => (document.documentElement.lang === 'ru' ? 'ru' : 'en');
-const pick = (texts) => (texts && typeof texts === 'object' ? texts[language()] ?? texts.en ?? '' : '');
+const pick = (texts) => (texts && typeof texts === 'object' ? (texts[language()] ?? texts.en ?? '') : '');
 const hasClass = (render, name) => new RegExp(`(^|\\s)${name}(\\s|$)`).test(render.class ?? '');
 
 export class Access {

@@ -9,7 +9,16 @@
 // Events: {kind, id, status}, kind as the game counts them (EVENTS below). The network may answer
 // inside a call; its answers reach the game after the call that caused them has returned.
 export const AD_NETWORK_SCRIPT = 'https://pagead2.googlesyndication.com/pagead/js/adsbygoogle.js';
-const EVENTS = ['ready', 'unavailable', 'beforeReward', 'beforeAd', 'afterAd', 'adViewed', 'adDismissed', 'adBreakDone'];
+const EVENTS = [
+  'ready',
+  'unavailable',
+  'beforeReward',
+  'beforeAd',
+  'afterAd',
+  'adViewed',
+  'adDismissed',
+  'adBreakDone',
+];
 const CLIENT = /^ca-pub-\d{10,20}$/;
 
 // The publisher the build was given (meta tags written by the build), or null: no network.

@@ -24,7 +24,7 @@ export const yieldTurn = () =>
 export async function inSlices(step) {
   for (;;) {
     const t0 = performance.now();
-    for (let t = t0; ; ) {
+    for (let t = t0; ;) {
       if (step()) return;
       const now = performance.now();
       if (2 * now - t - t0 > SLICE_MS) break;

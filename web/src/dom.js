@@ -17,8 +17,19 @@ const lessMotion = globalThis.matchMedia?.('(prefers-reduced-motion: reduce)');
 const REF_H = 1920;
 
 const NAMED_COLORS = {
-  green: '#3f9a45', red: '#c8463c', blue: '#3b7bd4', yellow: '#f0c23a', orange: '#ee8a2e', purple: '#8a52c8',
-  pink: '#e07ab0', gold: '#e0b43a', grey: '#8a8f96', gray: '#8a8f96', white: '#f4f4f4', black: '#202020', brown: '#8a5a34',
+  green: '#3f9a45',
+  red: '#c8463c',
+  blue: '#3b7bd4',
+  yellow: '#f0c23a',
+  orange: '#ee8a2e',
+  purple: '#8a52c8',
+  pink: '#e07ab0',
+  gold: '#e0b43a',
+  grey: '#8a8f96',
+  gray: '#8a8f96',
+  white: '#f4f4f4',
+  black: '#202020',
+  brown: '#8a5a34',
 };
 
 function hash(text) {
@@ -43,7 +54,8 @@ export function cssDeclarations(text) {
     const probe = document.createElement('div').style;
     probe.cssText = text;
     decls = [];
-    for (let i = 0; i < probe.length; ++i) decls.push([probe[i], probe.getPropertyValue(probe[i]), probe.getPropertyPriority(probe[i])]);
+    for (let i = 0; i < probe.length; ++i)
+      decls.push([probe[i], probe.getPropertyValue(probe[i]), probe.getPropertyPriority(probe[i])]);
     cssCache.set(text, decls);
   }
   return decls;
@@ -74,7 +86,10 @@ function spin(entry, deg) {
   if (lessMotion?.matches) return;
   const rate = entry.render.spin;
   entry.spinFrom = deg;
-  entry.spinning = entry.el.animate({ rotate: [`${deg}deg`, `${deg + 360 * Math.sign(rate)}deg`] }, { duration: 360000 / Math.abs(rate), iterations: Infinity });
+  entry.spinning = entry.el.animate(
+    { rotate: [`${deg}deg`, `${deg + 360 * Math.sign(rate)}deg`] },
+    { duration: 360000 / Math.abs(rate), iterations: Infinity },
+  );
   entry.spinning.playbackRate = timescale();
 }
 
@@ -195,7 +210,11 @@ export class DomMirror {
 
   createElement(entry, r) {
     const render = entry.render;
-    const blank = blankElement(!!r.button, typeof render.style === 'string' ? render.style : null, render.class ? String(render.class) : '');
+    const blank = blankElement(
+      !!r.button,
+      typeof render.style === 'string' ? render.style : null,
+      render.class ? String(render.class) : '',
+    );
     const el = blank.el;
     entry.baseTransform = blank.transform;
     // Attributes rather than `dataset`: thousands of nodes at start-up.
@@ -287,14 +306,17 @@ export class DomMirror {
       // Seven digits: the values are 32-bit floats.
       el.setAttribute('aria-valuenow', String(+value.toPrecision(7)));
       el.setAttribute('aria-valuemax', String(+max.toPrecision(7)));
-      const words = entry.render?.valueText && this.access.valueText(entry.render.valueText, +value.toPrecision(7), +max.toPrecision(7));
+      const words =
+        entry.render?.valueText &&
+        this.access.valueText(entry.render.valueText, +value.toPrecision(7), +max.toPrecision(7));
       if (words) el.setAttribute('aria-valuetext', words);
     }
     if (r.image && el) this.applySprite(entry, r.image.sprite ?? '');
     if (r.animator) {
       Object.assign(entry.flags, r.animator);
       if (el) {
-        for (const [flag, on] of Object.entries(r.animator)) el.setAttribute(`data-anim-${flag.toLowerCase()}`, String(!!on));
+        for (const [flag, on] of Object.entries(r.animator))
+          el.setAttribute(`data-anim-${flag.toLowerCase()}`, String(!!on));
         const win = flagList(entry.render.window);
         if (win.length) el.dataset.windowOpen = String(win.some((f) => entry.flags[f] === true));
         if (entry.render.progress) this.refreshProgress(entry);
@@ -329,7 +351,8 @@ export class DomMirror {
     const looks = entry.render.sprites ?? {};
     for (const [prop] of entry.spriteDecls ?? []) el.style.removeProperty(prop);
     if (entry.spriteDecls && typeof entry.render.style === 'string') {
-      for (const [prop, value, prio] of cssDeclarations(entry.render.style)) if (entry.spriteDecls.some(([p]) => p === prop)) el.style.setProperty(prop, value, prio);
+      for (const [prop, value, prio] of cssDeclarations(entry.render.style))
+        if (entry.spriteDecls.some(([p]) => p === prop)) el.style.setProperty(prop, value, prio);
     }
     entry.spriteDecls = null;
     if (typeof looks[sprite] === 'string') {

@@ -53,12 +53,19 @@ class Spins {
   // Whether the transform `t` of `entry` at game time `time` is the page's turn already.
   inStep(entry, t, time) {
     const was = this.sent.get(entry);
-    if (!was || !t.quaternion || was.position.some((v, i) => v !== t.position[i]) || was.scale.some((v, i) => v !== t.scale[i])) return false;
+    if (
+      !was ||
+      !t.quaternion ||
+      was.position.some((v, i) => v !== t.position[i]) ||
+      was.scale.some((v, i) => v !== t.scale[i])
+    )
+      return false;
     const off = screenAngle(t.quaternion) - was.deg - entry.render.spin * (time - was.time);
     return Math.abs(off - 360 * Math.round(off / 360)) <= SPIN_SLACK;
   }
   note(entry, t, time) {
-    if (entry.render.spin && t?.quaternion) this.sent.set(entry, { deg: screenAngle(t.quaternion), time, position: t.position, scale: t.scale });
+    if (entry.render.spin && t?.quaternion)
+      this.sent.set(entry, { deg: screenAngle(t.quaternion), time, position: t.position, scale: t.scale });
   }
 }
 
@@ -122,7 +129,7 @@ export function gameSide(port) {
       const r = records[i];
       const entry = renderer.nodes.get(r.id);
       if (!entry || !r.transform) return true;
-      if (!transformOnly(u32, starts[i])) return spins.note(entry, r.transform, gameTime), true;
+      if (!transformOnly(u32, starts[i])) return (spins.note(entry, r.transform, gameTime), true);
       if (entry.spatial) return false;
       if (!entry.render.spin) return true;
       if (spins.inStep(entry, r.transform, gameTime)) return false;
@@ -178,12 +185,25 @@ export function gameSide(port) {
     const packPtr = mod._malloc(Math.max(1, pack.length));
     mod.HEAPU8.set(pack, packPtr);
     const { screenW, screenH, seed } = m;
-    let rc = api.initBegin(savePtr, m.save === null ? -1 : saveBytes.length, packPtr, pack.length, m.lang.slice(0, 2), m.platform, screenW, screenH, seed);
+    let rc = api.initBegin(
+      savePtr,
+      m.save === null ? -1 : saveBytes.length,
+      packPtr,
+      pack.length,
+      m.lang.slice(0, 2),
+      m.platform,
+      screenW,
+      screenH,
+      seed,
+    );
     mod._free(savePtr);
     mod._free(packPtr);
-    if (rc === 0) do rc = api.initStep(); while (rc === 3);
+    if (rc === 0)
+      do rc = api.initStep();
+      while (rc === 3);
     if (rc !== 0) return fatal('start', `The game could not start: ${api.error()}`);
-    if (m.clock && api.useManualClock(String(m.clock)) !== 0) return fatal('start', `The game could not start: ${api.error()}`);
+    if (m.clock && api.useManualClock(String(m.clock)) !== 0)
+      return fatal('start', `The game could not start: ${api.error()}`);
     renderer = new Renderer({
       ui: null,
       game: {},
@@ -199,8 +219,13 @@ export function gameSide(port) {
     reader.read(Infinity);
     const scene = copyMessage(reader);
     renderer.applyFull(reader.records);
-    for (const r of reader.records) if (r.transform && renderer.nodes.get(r.id)?.render.spin) spins.note(renderer.nodes.get(r.id), r.transform, gameTime);
-    port.postMessage({ type: 'started', scene, effects, language: JSON.parse(api.field('Language')), webgl: !!renderer.gl }, scene ? [scene] : []);
+    for (const r of reader.records)
+      if (r.transform && renderer.nodes.get(r.id)?.render.spin)
+        spins.note(renderer.nodes.get(r.id), r.transform, gameTime);
+    port.postMessage(
+      { type: 'started', scene, effects, language: JSON.parse(api.field('Language')), webgl: !!renderer.gl },
+      scene ? [scene] : [],
+    );
     effects = [];
     if (!m.manual) requestAnimationFrame(tick);
   }
@@ -224,7 +249,12 @@ export function gameSide(port) {
       case 'texts':
         // The texts the page shows around the game (no start needed), in the device's language.
         return loaded.then(
-          () => port.postMessage({ type: 'reply', id: m.id, value: Object.fromEntries(m.keys.map((k) => [k, api.text(k, m.lang)])) }),
+          () =>
+            port.postMessage({
+              type: 'reply',
+              id: m.id,
+              value: Object.fromEntries(m.keys.map((k) => [k, api.text(k, m.lang)])),
+            }),
           () => {},
         );
       case 'view':

@@ -6,7 +6,9 @@
 export function registerWorker() {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
   const register = () =>
-    navigator.serviceWorker.register('./sw.js', { scope: './' }).catch((e) => console.warn(`Offline play is not available: ${e?.message ?? e}`));
+    navigator.serviceWorker
+      .register('./sw.js', { scope: './' })
+      .catch((e) => console.warn(`Offline play is not available: ${e?.message ?? e}`));
   if (document.readyState === 'complete') register();
   else window.addEventListener('load', register, { once: true });
 }
@@ -42,7 +44,9 @@ export async function refetchFiles() {
     setTimeout(() => resolve(null), REFETCH_WAIT_MS);
   });
   const got = await answer;
-  console.warn(`The game's files were fetched again (${got?.kept ? 'kept for offline play' : 'not kept: they are not this build\'s'})`);
+  console.warn(
+    `The game's files were fetched again (${got?.kept ? 'kept for offline play' : "not kept: they are not this build's"})`,
+  );
   location.reload();
   return true;
 }

@@ -20,7 +20,13 @@ const activates = (key) => key === ' ' || key === 'Enter';
 export function shown(el) {
   if (!el?.isConnected) return false;
   for (let e = el; e; e = e.parentElement)
-    if (e.hidden || e.dataset?.windowOpen === 'false' || e.hasAttribute('data-off-scroll') || e.hasAttribute('data-deferred')) return false;
+    if (
+      e.hidden ||
+      e.dataset?.windowOpen === 'false' ||
+      e.hasAttribute('data-off-scroll') ||
+      e.hasAttribute('data-deferred')
+    )
+      return false;
   return true;
 }
 
@@ -45,7 +51,11 @@ export class KeyRules {
     // The UI is put together out of the document and attached whole; dialogs over the page come and go.
     new MutationObserver(refresh).observe(root, { childList: true });
     new MutationObserver(refresh).observe(document.body, { childList: true });
-    new MutationObserver(refresh).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
+    new MutationObserver(refresh).observe(document.body, {
+      subtree: true,
+      attributes: true,
+      attributeFilter: ['hidden'],
+    });
     document.addEventListener('keydown', (ev) => this.keydown(ev), true);
     document.addEventListener('keyup', (ev) => this.keyup(ev), true);
     document.addEventListener('focusin', (ev) => this.focusin(ev));
@@ -68,7 +78,8 @@ export class KeyRules {
 
   // The dialog over the whole page that shows (an ad), or null.
   overPage() {
-    for (const el of document.body.children) if (el.getAttribute('aria-modal') === 'true' && !el.hidden && el !== this.root) return el;
+    for (const el of document.body.children)
+      if (el.getAttribute('aria-modal') === 'true' && !el.hidden && el !== this.root) return el;
     return null;
   }
 
@@ -99,7 +110,8 @@ export class KeyRules {
       const o = this.open[i];
       if (now.includes(o.el)) continue;
       this.open.splice(i, 1);
-      const focusInside = o.el.contains(document.activeElement) || document.activeElement === document.body || !document.activeElement;
+      const focusInside =
+        o.el.contains(document.activeElement) || document.activeElement === document.body || !document.activeElement;
       const top = now.at(-1) ?? null;
       if (!focusInside) continue;
       if (o.back && usable(o.back) && (!top || top.contains(o.back))) o.back.focus({ preventScroll: true });
@@ -172,7 +184,10 @@ export class KeyRules {
     // The touch rule: what a finger at the button's centre would press.
     if (!el.contains(document.elementFromPoint(at.clientX, at.clientY))) return;
     this.held = el;
-    const send = (type) => el.dispatchEvent(new PointerEvent(type, { pointerId: KEY_POINTER, isPrimary: true, bubbles: true, button: 0, ...at }));
+    const send = (type) =>
+      el.dispatchEvent(
+        new PointerEvent(type, { pointerId: KEY_POINTER, isPrimary: true, bubbles: true, button: 0, ...at }),
+      );
     send('pointerdown');
     const release = (type) => {
       if (this.held !== el) return;
@@ -209,7 +224,8 @@ export class KeyRules {
     ev.preventDefault();
     if (!list.length) return;
     const at = list.indexOf(document.activeElement);
-    const next = at < 0 ? (ev.shiftKey ? list.length - 1 : 0) : (at + (ev.shiftKey ? -1 : 1) + list.length) % list.length;
+    const next =
+      at < 0 ? (ev.shiftKey ? list.length - 1 : 0) : (at + (ev.shiftKey ? -1 : 1) + list.length) % list.length;
     list[next].focus();
   }
 }

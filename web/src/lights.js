@@ -8,7 +8,12 @@ export class Lights {
     const d = [8, 20, 12];
     const len = Math.hypot(...d);
     this.defaults = [
-      { type: 'hemisphere', color: [1, 1, 1], ground: toLinear(parseColor('#667755')), intensity: (1.6 / Math.PI) * 0.925 },
+      {
+        type: 'hemisphere',
+        color: [1, 1, 1],
+        ground: toLinear(parseColor('#667755')),
+        intensity: (1.6 / Math.PI) * 0.925,
+      },
       { type: 'sun', direction: d.map((v) => v / len), color: [1, 1, 1], intensity: 1.8 / Math.PI },
     ];
     this.entries = new Set(); // entries with a light
@@ -22,7 +27,13 @@ export class Lights {
     // ambient light and suns at 0.8; a rough surface takes a little less of the light from
     // all around (0.925) than of a sun's.
     const k = type === 'sun' ? 0.8 : (type === 'hemisphere' ? 1 / Math.PI : 0.8) * 0.925;
-    entry.light = { type, node: obj, color, ground: toLinear(parseColor(light.ground ?? '#667755')), intensity: (light.intensity ?? (type === 'ambient' ? 0.6 : 1)) * k };
+    entry.light = {
+      type,
+      node: obj,
+      color,
+      ground: toLinear(parseColor(light.ground ?? '#667755')),
+      intensity: (light.intensity ?? (type === 'ambient' ? 0.6 : 1)) * k,
+    };
     this.entries.add(entry);
   }
 

@@ -29,7 +29,8 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
   // t0: when the frame just run started. Timer frames keep a steady cadence from their starts, so
   // a frame that waited for the display to draw does not push the next one back by that wait.
   const next = (t0) => {
-    if (renderer.quiet && t0 - renderer.lastInput > INPUT_MS) setTimeout(onTimer, Math.max(0, QUIET_MS - (performance.now() - t0)));
+    if (renderer.quiet && t0 - renderer.lastInput > INPUT_MS)
+      setTimeout(onTimer, Math.max(0, QUIET_MS - (performance.now() - t0)));
     else requestAnimationFrame(tick);
   };
   const guarded = (step) => {

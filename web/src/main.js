@@ -14,7 +14,16 @@ import { publishTestHandle } from './testHandle.js';
 import { bindAbi } from './abi.js';
 import { Transfer } from './transfer.js';
 import { refetchFiles, registerWorker, startedOnFiles, useManifestLanguage } from './install.js';
-import { TAKE_OVER_KEY, endBootScreen, inSlices, nextTask, revealBehindCover, showElsewhere, takeOverRequested, yieldTurn } from './boot.js';
+import {
+  TAKE_OVER_KEY,
+  endBootScreen,
+  inSlices,
+  nextTask,
+  revealBehindCover,
+  showElsewhere,
+  takeOverRequested,
+  yieldTurn,
+} from './boot.js';
 
 // A start that failed on the game's own files: the worker's copies are fetched again once and
 // the page starts over (install.js); otherwise the failure is shown.
@@ -247,7 +256,9 @@ async function main() {
   // The player has watched the loading screen since the first paint: the game's loading wait
   // counts that as passed (not under a scripted clock, whose runs must match the native host's).
   const painted = performance.getEntriesByName('first-contentful-paint')[0]?.startTime;
-  api.start(knobs.manual || knobs.clock || painted === undefined ? 0 : ((performance.now() - painted) / 1000) * timescale());
+  api.start(
+    knobs.manual || knobs.clock || painted === undefined ? 0 : ((performance.now() - painted) / 1000) * timescale(),
+  );
   mark('start');
   startedOnFiles();
   // The page speaks the language the game chose at start-up (screen readers, hyphenation, fonts).
@@ -304,10 +315,12 @@ async function main() {
     showElsewhere(text);
     // Once the other tab lets go, this one starts over on what it saved (asked once this tab has
     // let go itself, just after this call).
-    queueMicrotask(() => tabs.waitForGame({ afterLoss: true }).then(() => {
-      tabs.release();
-      location.reload();
-    }));
+    queueMicrotask(() =>
+      tabs.waitForGame({ afterLoss: true }).then(() => {
+        tabs.release();
+        location.reload();
+      }),
+    );
   };
   // Past pagehide this page writes nothing more (the game saved at its quit): the next page
   // need not wait for the browser to free the lock of a page that is going.
@@ -340,5 +353,7 @@ async function main() {
 
 // The game and its 3D view run in a worker where the browser can draw from one and the page
 // asks for it (pageSide.js, loaded only then); here otherwise.
-(workerWanted() ? import('./pageSide.js').then((side) => side.mainInWorker()) : main()).catch((e) => fatal('stopped', `The game stopped: ${e?.stack ?? e}`));
+(workerWanted() ? import('./pageSide.js').then((side) => side.mainInWorker()) : main()).catch((e) =>
+  fatal('stopped', `The game stopped: ${e?.stack ?? e}`),
+);
 registerWorker();

@@ -16,7 +16,15 @@ import { phoneGestures } from './loop.js';
 import { Transfer } from './transfer.js';
 import { useManifestLanguage } from './install.js';
 import { measureBox, placeCanvas } from './viewFit.js';
-import { TAKE_OVER_KEY, endBootScreen, inSlices, nextTask, revealBehindCover, showElsewhere, takeOverRequested } from './boot.js';
+import {
+  TAKE_OVER_KEY,
+  endBootScreen,
+  inSlices,
+  nextTask,
+  revealBehindCover,
+  showElsewhere,
+  takeOverRequested,
+} from './boot.js';
 
 // The 3D half of the page's mirror where the worker draws: the tree's 3D nodes have a stand-in
 // object each (their moves never reach the page); the view's box is measured here, after the

@@ -19,10 +19,12 @@ export class Renderer {
     this.ui = ui;
     // Inputs are timed: the frame loop keeps to the display's frames for a while after one.
     this.lastInput = -Infinity;
-    const touched = (call) => (...args) => {
-      this.lastInput = performance.now();
-      return call(...args);
-    };
+    const touched =
+      (call) =>
+      (...args) => {
+        this.lastInput = performance.now();
+        return call(...args);
+      };
     this.game = game = { tap: touched(game.tap), pointer: touched(game.pointer) };
     // The last frame's changes moved nothing but the camera, and nothing else is in motion.
     this.quiet = false;
@@ -32,12 +34,19 @@ export class Renderer {
     this.root = { id: null, children: [], el: ui, obj: this.scene.root, active: true, root: true };
     this.dom = dom
       ? dom({ root: this.root, nodes: this.nodes, view: this.scene })
-      : new DomMirror({ ui, root: this.root, nodes: this.nodes, input: { game, unlock: () => this.unlockAudio() }, view: this.scene });
+      : new DomMirror({
+          ui,
+          root: this.root,
+          nodes: this.nodes,
+          input: { game, unlock: () => this.unlockAudio() },
+          view: this.scene,
+        });
     this.refreshPass = 0;
     // What the last structure refresh visited (tests check that a small change stays small).
     this.stats = { refreshed: 0, maxRefreshed: 0 };
     // What a screen-covering layer hides at start-up, revealed behind it (see cover.js).
-    this.cover = cover ?? new Cover({ root: this.root, declarations: cssDeclarations, shown: (entry) => this.dom.shown(entry) });
+    this.cover =
+      cover ?? new Cover({ root: this.root, declarations: cssDeclarations, shown: (entry) => this.dom.shown(entry) });
     if (!dom) window.addEventListener('resize', () => this.resize());
   }
 
@@ -334,7 +343,8 @@ export class Renderer {
   }
 
   loopedSound(entry) {
-    for (let p = entry.parent; p && !p.root; p = p.parent) if (flagList(p.render.loop).includes(entry.name)) return true;
+    for (let p = entry.parent; p && !p.root; p = p.parent)
+      if (flagList(p.render.loop).includes(entry.name)) return true;
     return false;
   }
 

@@ -82,7 +82,13 @@ export class SceneMirror {
       m.scale = [s[0] ?? 1, s[1] ?? 1, s[2] ?? 1];
     }
     if (camera) {
-      entry.camera = { node: obj, fov: camera.fov ?? 40, aspect: 9 / 16, near: camera.near ?? 0.1, far: camera.far ?? 2000 };
+      entry.camera = {
+        node: obj,
+        fov: camera.fov ?? 40,
+        aspect: 9 / 16,
+        near: camera.near ?? 0.1,
+        far: camera.far ?? 2000,
+      };
       this.cameras.add(entry);
     }
     if (light) this.lights.add(entry, obj, light);

@@ -13,14 +13,23 @@ export const RECIPES = {
   window: [noise(1800, 0, 0.16, 0.5, 0.8), n('sine', 520, 880, 0, 0.12, 0.35)],
   build: [noise(260, 0, 0.12, 1.2, 1.5), n('triangle', 150, 70, 0, 0.14, 0.9)],
   open: arp('triangle', [523, 659, 784, 1047], 0.07, 0.16, 0.7),
-  reward: [...arp('triangle', [523, 659, 784], 0.09, 0.14, 0.6), n('triangle', 1047, 1047, 0.27, 0.35, 0.7), n('sine', 1568, 1568, 0.27, 0.35, 0.25)],
+  reward: [
+    ...arp('triangle', [523, 659, 784], 0.09, 0.14, 0.6),
+    n('triangle', 1047, 1047, 0.27, 0.35, 0.7),
+    n('sine', 1568, 1568, 0.27, 0.35, 0.25),
+  ],
   coins: arp('square', [1319, 1568, 1976, 2637], 0.05, 0.07, 0.25),
   coin: [n('square', 1568, 1568, 0, 0.05, 0.22), n('square', 2093, 2093, 0.05, 0.1, 0.22)],
   gem: [n('sine', 1760, 2637, 0, 0.12, 0.6), n('sine', 2637, 3520, 0.08, 0.18, 0.35)],
   pick: [noise(3200, 0, 0.04, 0.7, 3), n('triangle', 880, 440, 0, 0.06, 0.6)],
   pick2: [noise(2600, 0, 0.04, 0.7, 3), n('triangle', 784, 392, 0, 0.06, 0.6)],
   // A finished house: a rising fanfare with a held chord.
-  fanfare: [...arp('triangle', [392, 523, 659, 784], 0.12, 0.18, 0.6), n('triangle', 1047, 1047, 0.5, 0.7, 0.6), n('sine', 784, 784, 0.5, 0.7, 0.3), n('sine', 1319, 1319, 0.5, 0.7, 0.2)],
+  fanfare: [
+    ...arp('triangle', [392, 523, 659, 784], 0.12, 0.18, 0.6),
+    n('triangle', 1047, 1047, 0.5, 0.7, 0.6),
+    n('sine', 784, 784, 0.5, 0.7, 0.3),
+    n('sine', 1319, 1319, 0.5, 0.7, 0.2),
+  ],
   spin: Array.from({ length: 14 }, (_, i) => n('square', 900, 700, i * 0.03 * (1 + i * 0.12), 0.025, 0.18)),
 };
 
@@ -54,12 +63,21 @@ export function recipeFor(clip) {
 // and a chord pad under the lead. Semitones above middle C; null rests.
 const EIGHTH = 60 / 132 / 2;
 const LEAD = [
-  [0, 4, 7, 9, 7, 4, 7, null], [9, 7, 4, 0, 2, 4, 2, null],
-  [5, 9, 12, 9, 7, 5, 4, 2], [2, 7, 11, 7, 5, 4, 2, null],
-  [0, 4, 7, 12, 11, 7, 9, 7], [9, 12, 9, 7, 4, 2, 4, null],
-  [5, 4, 5, 9, 7, 5, 4, 5], [7, 5, 4, 2, 0, null, null, null],
+  [0, 4, 7, 9, 7, 4, 7, null],
+  [9, 7, 4, 0, 2, 4, 2, null],
+  [5, 9, 12, 9, 7, 5, 4, 2],
+  [2, 7, 11, 7, 5, 4, 2, null],
+  [0, 4, 7, 12, 11, 7, 9, 7],
+  [9, 12, 9, 7, 4, 2, 4, null],
+  [5, 4, 5, 9, 7, 5, 4, 5],
+  [7, 5, 4, 2, 0, null, null, null],
 ];
-const CHORDS = [[0, 4, 7], [-3, 0, 4], [-7, -3, 0], [-5, -1, 2]]; // C, Am, F, G
+const CHORDS = [
+  [0, 4, 7],
+  [-3, 0, 4],
+  [-7, -3, 0],
+  [-5, -1, 2],
+]; // C, Am, F, G
 const BAR = 8 * EIGHTH;
 const midC = (semi) => 261.63 * 2 ** (semi / 12);
 
@@ -85,7 +103,10 @@ export class Sounds {
     }
     // Suspended, or interrupted by the system (a call, another app's audio): a touch resumes it.
     if (this.ctx.state !== 'running' && !this.paused) {
-      this.ctx.resume().then(() => this.startWaitingLoops(), () => {});
+      this.ctx.resume().then(
+        () => this.startWaitingLoops(),
+        () => {},
+      );
     } else {
       this.startWaitingLoops();
     }
@@ -99,7 +120,11 @@ export class Sounds {
     this.paused = paused;
     if (!this.ctx) return;
     if (paused) this.ctx.suspend().catch(() => {});
-    else this.ctx.resume().then(() => this.startWaitingLoops(), () => {});
+    else
+      this.ctx.resume().then(
+        () => this.startWaitingLoops(),
+        () => {},
+      );
   }
 
   update(id, { clip, volume, loop, started }) {
@@ -222,7 +247,8 @@ export class Sounds {
         const t = s.next;
         const bar = s.bar % LEAD.length;
         LEAD[bar].forEach((semi, i) => {
-          if (semi !== null) this.voice(n('triangle', midC(semi + 12), midC(semi + 12), 0, EIGHTH * 0.95, 0.9), t + i * EIGHTH, s.gain);
+          if (semi !== null)
+            this.voice(n('triangle', midC(semi + 12), midC(semi + 12), 0, EIGHTH * 0.95, 0.9), t + i * EIGHTH, s.gain);
         });
         const chord = CHORDS[bar % CHORDS.length];
         this.voice(n('sine', midC(chord[0] - 12), midC(chord[0] - 12), 0, BAR * 0.5, 0.9), t, s.gain);

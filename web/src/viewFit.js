@@ -22,10 +22,22 @@ export function placeCanvas(canvas, box, first) {
 // picture in it (--view-shift-x / -y, fractions of the box).
 export function measureBox(el) {
   const r = el && !el.hidden ? el.getBoundingClientRect() : null;
-  const box = r && r.width > 0 && r.height > 0 ? r : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
+  const box =
+    r && r.width > 0 && r.height > 0 ? r : { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
   const style = el ? getComputedStyle(el) : null;
-  const shift = style ? [parseFloat(style.getPropertyValue('--view-shift-x')) || 0, parseFloat(style.getPropertyValue('--view-shift-y')) || 0] : [0, 0];
-  return { left: box.left, top: box.top, width: box.width, height: box.height, shift: shift[0] || shift[1] ? shift : null };
+  const shift = style
+    ? [
+        parseFloat(style.getPropertyValue('--view-shift-x')) || 0,
+        parseFloat(style.getPropertyValue('--view-shift-y')) || 0,
+      ]
+    : [0, 0];
+  return {
+    left: box.left,
+    top: box.top,
+    width: box.width,
+    height: box.height,
+    shift: shift[0] || shift[1] ? shift : null,
+  };
 }
 
 export class ViewFit {

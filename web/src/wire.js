@@ -115,7 +115,12 @@ export function changeReader(mod, ptr) {
       const flags = u32[at];
       const arg = u32[at + 1] | 0;
       at += 2;
-      r.button = { interactable: (flags & 1) !== 0, enabled: (flags & 2) !== 0, arg: flags & 4 ? arg : null, click: str() };
+      r.button = {
+        interactable: (flags & 1) !== 0,
+        enabled: (flags & 2) !== 0,
+        arg: flags & 4 ? arg : null,
+        click: str(),
+      };
     }
     if (bits & SLIDER) {
       r.slider = { value: f32[at], max: f32[at + 1] };
@@ -188,5 +193,8 @@ export const copyMessage = (reader) => pickRecords(reader, () => true);
 
 // A message that pickRecords copied, as the (module, address) pair the readers take.
 export function messageIn(buffer) {
-  return { mod: { HEAPU32: new Uint32Array(buffer), HEAPF32: new Float32Array(buffer), HEAPU8: new Uint8Array(buffer) }, ptr: 4 };
+  return {
+    mod: { HEAPU32: new Uint32Array(buffer), HEAPF32: new Float32Array(buffer), HEAPU8: new Uint8Array(buffer) },
+    ptr: 4,
+  };
 }

@@ -12,7 +12,10 @@ const STAND_IN = readFileSync(new URL('./adnet_standin.js', import.meta.url), 'u
 
 // A consenting Android player, one build point short of a level-up unless `save` says otherwise,
 // on the page a build given a publisher writes, with the stand-in (or no script at all: offline).
-async function openNetworkGame({ openGame, newPhonePage }, { standIn = {}, save = {}, offline = false, timescale = 4 } = {}) {
+async function openNetworkGame(
+  { openGame, newPhonePage },
+  { standIn = {}, save = {}, offline = false, timescale = 4 } = {},
+) {
   const page = await newPhonePage({ serviceWorkers: 'block' });
   await page.route(
     (url) => url.pathname === '/' || url.pathname === '/index.html',
@@ -33,9 +36,14 @@ async function openNetworkGame({ openGame, newPhonePage }, { standIn = {}, save 
     window.__twoHousesPlatform = 'android';
     window.__adStandIn = standIn;
     window.__violations = [];
-    document.addEventListener('securitypolicyviolation', (e) => window.__violations.push(`${e.effectiveDirective} ${e.blockedURI}`));
+    document.addEventListener('securitypolicyviolation', (e) =>
+      window.__violations.push(`${e.effectiveDirective} ${e.blockedURI}`),
+    );
     if (!localStorage.getItem('twohouses.save'))
-      localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 }, LvlUpInt: { int: 49 }, ...save }));
+      localStorage.setItem(
+        'twohouses.save',
+        JSON.stringify({ AgreementInt: { int: 1 }, LvlUpInt: { int: 49 }, ...save }),
+      );
   };
   await openGame({ page, knobs: { timescale }, init: [init, [standIn, save]] });
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
@@ -44,7 +52,8 @@ async function openNetworkGame({ openGame, newPhonePage }, { standIn = {}, save 
 
 const log = (page) => page.evaluate(() => window.__adStandIn?.log ?? []);
 const levelUpOpen = (page) => page.evaluate(() => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active);
-const offered = (page, n) => until(page, (k) => (window.__adStandIn.log ?? []).filter((l) => l === 'beforeReward').length >= k, n);
+const offered = (page, n) =>
+  until(page, (k) => (window.__adStandIn.log ?? []).filter((l) => l === 'beforeReward').length >= k, n);
 
 async function levelUp(page) {
   await page.locator('[data-node="Buy_Button_1_0"]').tap();
@@ -59,11 +68,14 @@ test('adnet: the network loads with the publisher and test mode; a watched video
   const script = await page.evaluate(() => window.__adStandIn.script);
   assert.equal(script.src, `${SCRIPT}?client=${SETTINGS.client}`);
   assert.deepEqual([script.client, script.test], [SETTINGS.client, 'on']);
-  assert.deepEqual((await log(page)).slice(0, 2), ['adConfig {"preloadAdBreaks":"on","sound":"on"}', 'adBreak reward reward npa=0']);
+  assert.deepEqual((await log(page)).slice(0, 2), [
+    'adConfig {"preloadAdBreaks":"on","sound":"on"}',
+    'adBreak reward reward npa=0',
+  ]);
 
   await page.locator('[data-node="LvlUpX2Button"]').tap();
   await until(page, () => window.__adStandIn.state.onScreen);
-  assert.ok((await log(page)).includes('showAdFn activation=true'), 'shown from the player\'s tap');
+  assert.ok((await log(page)).includes('showAdFn activation=true'), "shown from the player's tap");
   const before = { money: await field(page, 'Money'), time: await page.evaluate(() => window.__twoHouses.gameTime) };
   await page.waitForTimeout(1500);
   assert.equal(await field(page, 'Money'), before.money, 'no income while the ad plays');
@@ -119,7 +131,10 @@ test('adnet: a video closed early, failing or never offered pays nothing; a late
   await x2.tap();
   assert.equal(await nodeText(page, 'Nehvatka_Text'), 'Wait for the ad to load');
   assert.ok(!(await log(page)).some((l) => l.startsWith('showAdFn')));
-  for (const [n, ending] of [[1, 'dismissed'], [2, 'error']]) {
+  for (const [n, ending] of [
+    [1, 'dismissed'],
+    [2, 'error'],
+  ]) {
     await offered(page, n);
     await x2.tap();
     await until(page, (k) => window.__adStandIn.log.filter((l) => l.startsWith('done reward')).length >= k, n);
@@ -135,43 +150,47 @@ test('adnet: a video closed early, failing or never offered pays nothing; a late
   assert.deepEqual(await page.evaluate(() => window.__twoHouses.errors), []);
 });
 
-test('adnet: interstitials at the game\'s closes: a decline keeps one due, a shown one restarts the 90-second wait; withdrawn consent stops personalised ads at once', async (t) => {
-  const page = await openNetworkGame(t, {
-    save: { ObuchClick: { int: 50 }, LvlUpInt: { int: 0 } },
-    standIn: { interstitials: ['frequencyCapped', 'hold'] },
-    timescale: 10,
-  });
-  await until(page, () => window.__twoHouses.field('AdsReady') === 1); // 30 game seconds after the start
-  const closeSettings = async () => {
-    await page.evaluate(() => window.__twoHouses.invoke('SettingsOpen'));
-    await page.evaluate(() => window.__twoHouses.invoke('SettingsClose'));
-  };
-  await closeSettings();
-  await until(page, () => window.__adStandIn.log.includes('done browse frequencyCapped'));
-  await page.waitForTimeout(200);
-  assert.equal(await field(page, 'AdsReady'), 1, 'declined: still due');
-  assert.equal(await field(page, 'Zvuk'), 1);
+test(
+  "adnet: interstitials at the game's closes: a decline keeps one due, a shown one restarts the 90-second wait; withdrawn consent stops personalised ads at once",
+  async (t) => {
+    const page = await openNetworkGame(t, {
+      save: { ObuchClick: { int: 50 }, LvlUpInt: { int: 0 } },
+      standIn: { interstitials: ['frequencyCapped', 'hold'] },
+      timescale: 10,
+    });
+    await until(page, () => window.__twoHouses.field('AdsReady') === 1); // 30 game seconds after the start
+    const closeSettings = async () => {
+      await page.evaluate(() => window.__twoHouses.invoke('SettingsOpen'));
+      await page.evaluate(() => window.__twoHouses.invoke('SettingsClose'));
+    };
+    await closeSettings();
+    await until(page, () => window.__adStandIn.log.includes('done browse frequencyCapped'));
+    await page.waitForTimeout(200);
+    assert.equal(await field(page, 'AdsReady'), 1, 'declined: still due');
+    assert.equal(await field(page, 'Zvuk'), 1);
 
-  await closeSettings();
-  await until(page, () => window.__adStandIn.state.onScreen);
-  assert.ok((await log(page)).includes('adBreak browse SettingsClose npa=0'));
-  const money = await field(page, 'Money');
-  await page.waitForTimeout(1000);
-  assert.equal(await field(page, 'Money'), money, 'the game stands still under the ad');
-  await page.evaluate(() => window.__adStandIn.end('viewed'));
-  await until(page, () => !window.__adStandIn.state.onScreen);
-  await page.waitForTimeout(200);
-  assert.equal(await field(page, 'AdsReady'), 0);
-  // The offer is asked for again once the interstitial is over.
-  await offered(page, 2);
+    await closeSettings();
+    await until(page, () => window.__adStandIn.state.onScreen);
+    assert.ok((await log(page)).includes('adBreak browse SettingsClose npa=0'));
+    const money = await field(page, 'Money');
+    await page.waitForTimeout(1000);
+    assert.equal(await field(page, 'Money'), money, 'the game stands still under the ad');
+    await page.evaluate(() => window.__adStandIn.end('viewed'));
+    await until(page, () => !window.__adStandIn.state.onScreen);
+    await page.waitForTimeout(200);
+    assert.equal(await field(page, 'AdsReady'), 0);
+    // The offer is asked for again once the interstitial is over.
+    await offered(page, 2);
 
-  await page.evaluate(() => window.__twoHouses.invoke('AgreementNo'));
-  assert.equal(await page.evaluate(() => window.adsbygoogle.requestNonPersonalizedAds), 1);
-  await until(page, () => window.__twoHouses.field('AdsReady') === 1, undefined, 30_000); // 90 game seconds on
-  assert.deepEqual(await page.evaluate(() => [window.__twoHouses.errors, window.__violations]), [[], []]);
-}, { timeout: 90_000 });
+    await page.evaluate(() => window.__twoHouses.invoke('AgreementNo'));
+    assert.equal(await page.evaluate(() => window.adsbygoogle.requestNonPersonalizedAds), 1);
+    await until(page, () => window.__twoHouses.field('AdsReady') === 1, undefined, 30_000); // 90 game seconds on
+    assert.deepEqual(await page.evaluate(() => [window.__twoHouses.errors, window.__violations]), [[], []]);
+  },
+  { timeout: 90_000 },
+);
 
-test('adnet: with the network\'s script blocked the game plays as with no network', async (t) => {
+test("adnet: with the network's script blocked the game plays as with no network", async (t) => {
   const page = await openNetworkGame(t, { offline: true });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
@@ -185,7 +204,7 @@ test('adnet: with the network\'s script blocked the game plays as with no networ
   assert.deepEqual(await page.evaluate(() => window.__twoHouses.errors), []);
 });
 
-test('adnet: the policy gains the network\'s origins only when the page plays it', async () => {
+test("adnet: the policy gains the network's origins only when the page plays it", async () => {
   const html = '<html><head><meta charset="utf-8" />\n<script>boot()</script>\n  </head></html>';
   const plain = contentSecurityPolicy(html);
   assert.equal(contentSecurityPolicy(withAdNetwork(html, null)), plain, 'unchanged without a publisher');

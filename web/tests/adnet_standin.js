@@ -14,14 +14,22 @@
 // one ends 'ignored' (or the new one 'other' while an ad is on screen). beforeAd is called inside
 // showAdFn, as a network may; the rest after a task.
 (() => {
-  const cfg = Object.assign({ ready: true, offerMs: 0, offer: 'yes', endings: [], interstitials: [] }, window.__adStandIn);
+  const cfg = Object.assign(
+    { ready: true, offerMs: 0, offer: 'yes', endings: [], interstitials: [] },
+    window.__adStandIn,
+  );
   const me = document.currentScript;
   const log = (cfg.log = []);
   const state = (cfg.state = { open: null, onScreen: null, breaks: 0 });
   window.__adStandIn = cfg;
   cfg.script = { src: me?.src ?? '', client: me?.dataset.adClient ?? null, test: me?.dataset.adbreakTest ?? null };
   const later = (fn, ms = 0) => setTimeout(fn, ms);
-  const info = (o, status) => ({ breakType: o.type, breakName: o.name ?? '', breakFormat: o.type === 'reward' ? 'reward' : 'interstitial', breakStatus: status });
+  const info = (o, status) => ({
+    breakType: o.type,
+    breakName: o.name ?? '',
+    breakFormat: o.type === 'reward' ? 'reward' : 'interstitial',
+    breakStatus: status,
+  });
   const done = (p, status) => {
     if (p.done) return;
     p.done = true;

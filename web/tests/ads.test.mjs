@@ -9,7 +9,8 @@ const seeded = (platform) =>
      localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 }, LvlUpInt: { int: 49 } }));`;
 
 const overlayShown = (page) => page.evaluate(() => !document.getElementById('ad-overlay').hidden);
-const adText = (page, part) => page.evaluate((p) => document.querySelector(`#ad-overlay [data-ad="${p}"]`).textContent, part);
+const adText = (page, part) =>
+  page.evaluate((p) => document.querySelector(`#ad-overlay [data-ad="${p}"]`).textContent, part);
 const field = (page, name) => page.evaluate((n) => window.__twoHouses.field(n), name);
 const levelUpOpen = (page) => page.evaluate(() => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active);
 
@@ -45,7 +46,9 @@ test('ads: closing the demonstration video early grants nothing (Russian phone)'
   const { page, reward } = await openLevelUp(openGame, { context: { locale: 'ru-RU' }, timescale: 1 });
   await page.locator('[data-node="LvlUpX2Button"]').tap();
   await until(page, () => !document.getElementById('ad-overlay').hidden);
-  const texts = await page.evaluate(() => ['label', 'title', 'close'].map((p) => document.querySelector(`#ad-overlay [data-ad="${p}"]`).textContent));
+  const texts = await page.evaluate(() =>
+    ['label', 'title', 'close'].map((p) => document.querySelector(`#ad-overlay [data-ad="${p}"]`).textContent),
+  );
   await page.locator('#ad-overlay [data-ad="close"]').tap();
   assert.deepEqual(texts, ['Реклама', 'Демо-видео', 'Закрыть']);
   assert.equal(await overlayShown(page), false);
@@ -57,7 +60,10 @@ test('ads: closing the demonstration video early grants nothing (Russian phone)'
 test('ads: a device that is neither Android nor iOS gets no ads', async ({ openGame }) => {
   const { page, reward } = await openLevelUp(openGame, { platform: 'other' });
   await page.locator('[data-node="LvlUpX2Button"]').tap();
-  await until(page, () => document.querySelector('[data-node="Nehvatka_Text"]').textContent === 'Wait for the ad to load');
+  await until(
+    page,
+    () => document.querySelector('[data-node="Nehvatka_Text"]').textContent === 'Wait for the ad to load',
+  );
   assert.equal(await overlayShown(page), false);
   assert.equal(await field(page, 'MoneyKoef'), reward);
 });

@@ -47,23 +47,37 @@ test('backdrop: a tap through an open window reaches nothing under it', async ({
     // A window that is still sliding in would move its own buttons under the spots after they
     // were looked at: the test looks once it stands still.
     await page.evaluate(() =>
-      Promise.all(document.getAnimations().filter((a) => a.effect?.getTiming().iterations !== Infinity).map((a) => a.finished.catch(() => {}))),
+      Promise.all(
+        document
+          .getAnimations()
+          .filter((a) => a.effect?.getTiming().iterations !== Infinity)
+          .map((a) => a.finished.catch(() => {})),
+      ),
     );
     const inputs = await page.evaluate(() => window.__twoHouses.inputs.length);
     let tapped = 0;
     for (const name of under) {
       // What the touch lands on: the window, and only a button of its own where one stands there
       // or close by (the browser moves a touch onto a button a few pixels off).
-      const hit = await page.evaluate(([n, { x, y }]) => {
-        const win = document.querySelector(`[data-node="${n}"]`);
-        const ownAt = (px, py) => {
-          const b = document.elementFromPoint(px, py)?.closest('button, [data-pointer]');
-          return !!b && win.contains(b);
-        };
-        const el = document.elementFromPoint(x, y);
-        const near = [[0, 0], [-16, 0], [16, 0], [0, -16], [0, 16]].some(([dx, dy]) => ownAt(x + dx, y + dy));
-        return { inside: !!el && win.contains(el), own: near };
-      }, [w.name, spots[name]]);
+      const hit = await page.evaluate(
+        ([n, { x, y }]) => {
+          const win = document.querySelector(`[data-node="${n}"]`);
+          const ownAt = (px, py) => {
+            const b = document.elementFromPoint(px, py)?.closest('button, [data-pointer]');
+            return !!b && win.contains(b);
+          };
+          const el = document.elementFromPoint(x, y);
+          const near = [
+            [0, 0],
+            [-16, 0],
+            [16, 0],
+            [0, -16],
+            [0, 16],
+          ].some(([dx, dy]) => ownAt(x + dx, y + dy));
+          return { inside: !!el && win.contains(el), own: near };
+        },
+        [w.name, spots[name]],
+      );
       assert.ok(hit.inside, `${w.name}: a touch at ${name} lands outside the window`);
       if (hit.own) continue;
       await page.touchscreen.tap(spots[name].x, spots[name].y);

@@ -40,7 +40,15 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const repoDir = path.resolve(here, '..', '..');
 
 const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
-const FLAGS = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+const FLAGS = [
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  '--disable-quic',
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+];
 // The phone of the measurements: 390 x 844 at a device pixel ratio of 2.
 const DEVICE = { ...PHONE, deviceScaleFactor: 2 };
 
@@ -56,20 +64,38 @@ const beforeDist = args.includes('--before') ? path.resolve(opt('--before')) : n
 const CPU = 4;
 const LOADING_SECONDS = 6; // the game's designed loading screen
 // Slow 4G as Lighthouse's mobile preset throttles it: 150 ms round trip, 1.6 Mbit/s down, 750 kbit/s up.
-const SLOW_4G = { offline: false, latency: 150, downloadThroughput: (1.6e6 / 8) * 0.9, uploadThroughput: (750e3 / 8) * 0.9 };
+const SLOW_4G = {
+  offline: false,
+  latency: 150,
+  downloadThroughput: (1.6e6 / 8) * 0.9,
+  uploadThroughput: (750e3 / 8) * 0.9,
+};
 const START_CASES = [
   ['4x', null],
   ['4x slow 4G', SLOW_4G],
 ];
 
-const groups = (h) => JSON.parse(readFileSync(path.join(repoDir, 'content', 'game', `house${h}.json`), 'utf8')).groups[`Build_${h}_Class_Box`];
+const groups = (h) =>
+  JSON.parse(readFileSync(path.join(repoDir, 'content', 'game', `house${h}.json`), 'utf8')).groups[
+    `Build_${h}_Class_Box`
+  ];
 
 // A consented player past the tutorial, rich, with the first `built1` / `built2` groups of the
 // houses complete and no level-up to interrupt a hold.
 function saveWith(built1, built2) {
-  const v = { AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 1e12 }, BdfAdR: { int: 1 }, IntToLvlUp: { int: 1e9 } };
-  groups(1).slice(0, built1).forEach((g, i) => (v[`BuildIndex${i}`] = { int: g.BuildObjectBox.length }));
-  groups(2).slice(0, built2).forEach((g, i) => (v[`BuildIndex_2${i}`] = { int: g.BuildObjectBox.length }));
+  const v = {
+    AgreementInt: { int: 1 },
+    ObuchClick: { int: 50 },
+    Money: { float: 1e12 },
+    BdfAdR: { int: 1 },
+    IntToLvlUp: { int: 1e9 },
+  };
+  groups(1)
+    .slice(0, built1)
+    .forEach((g, i) => (v[`BuildIndex${i}`] = { int: g.BuildObjectBox.length }));
+  groups(2)
+    .slice(0, built2)
+    .forEach((g, i) => (v[`BuildIndex_2${i}`] = { int: g.BuildObjectBox.length }));
   if (built1) v.Visota_Y_New = { float: 13 };
   if (built2) v.Visota_Y_New2 = { float: 13 };
   return JSON.stringify(v);
@@ -167,7 +193,9 @@ class Trace {
   // tasks count once.
   busy({ pid, tid }, from, to) {
     const spans = this.events
-      .filter((e) => e.ph === 'X' && TASKS.has(e.name) && e.pid === pid && e.tid === tid && e.ts + e.dur > from && e.ts < to)
+      .filter(
+        (e) => e.ph === 'X' && TASKS.has(e.name) && e.pid === pid && e.tid === tid && e.ts + e.dur > from && e.ts < to,
+      )
       .map((e) => [Math.max(from, e.ts), Math.min(to, e.ts + e.dur)])
       .sort((a, b) => a[0] - b[0]);
     let sum = 0;
@@ -183,7 +211,15 @@ class Trace {
   // time past 50 ms, summed), as Lighthouse counts them.
   tasks({ pid, tid }, from, to) {
     const ms = this.events
-      .filter((e) => e.ph === 'X' && (e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask') && e.pid === pid && e.tid === tid && e.ts >= from && e.ts <= to)
+      .filter(
+        (e) =>
+          e.ph === 'X' &&
+          (e.name === 'RunTask' || e.name === 'ThreadControllerImpl::RunTask') &&
+          e.pid === pid &&
+          e.tid === tid &&
+          e.ts >= from &&
+          e.ts <= to,
+      )
       .map((e) => e.dur / 1000);
     return { longest: Math.max(0, ...ms), blocking: ms.reduce((s, d) => s + Math.max(0, d - 50), 0) };
   }
@@ -199,7 +235,9 @@ class Trace {
   // The user-timing marks of the page (any of its threads) named `prefix…`, in the trace's time.
   marks(prefix) {
     const out = {};
-    for (const e of this.events) if (e.pid === this.pid && e.name.startsWith(prefix) && out[e.name] === undefined) out[e.name.slice(prefix.length)] = e.ts;
+    for (const e of this.events)
+      if (e.pid === this.pid && e.name.startsWith(prefix) && out[e.name] === undefined)
+        out[e.name.slice(prefix.length)] = e.ts;
     return out;
   }
   // Each thread group's work (ms) within [from, to], and the display frames of the thread that
@@ -208,7 +246,9 @@ class Trace {
     const t = this.threads();
     const sum = (list) => list.reduce((s, th) => s + this.busy(th, from, to), 0);
     const work = { main: sum(t.main), workers: sum(t.workers), rest: sum(t.rest), gpu: sum(t.gpu) };
-    const drawing = [...t.workers, ...t.main].map((th) => ({ th, starts: this.frames(th, from, to) })).sort((a, b) => b.starts.length - a.starts.length)[0];
+    const drawing = [...t.workers, ...t.main]
+      .map((th) => ({ th, starts: this.frames(th, from, to) }))
+      .sort((a, b) => b.starts.length - a.starts.length)[0];
     return { work, workerCount: t.workers.length, starts: drawing?.starts ?? [], frameThread: drawing?.th.name ?? '' };
   }
 }
@@ -286,15 +326,21 @@ function glLoop(gl, raf, every) {
   };
   raf(frame);
 }`;
-const page = (body) => `<!doctype html><html lang="en"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width,initial-scale=1"><title>reference</title>
+const page = (
+  body,
+) => `<!doctype html><html lang="en"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width,initial-scale=1"><title>reference</title>
 <style>html,body{margin:0;height:100%}canvas{display:block;width:100vw;height:100vh}</style></head><body>${body}</body></html>`;
 const canvasSized = `const c=document.querySelector('canvas');c.width=innerWidth*devicePixelRatio;c.height=innerHeight*devicePixelRatio;`;
 const REFERENCES = {
   '/empty/': page('<p>Loading…</p>'),
   '/still/': page('<h1>Two Houses</h1><p>A page on which nothing moves.</p><button>Play</button>'),
   '/raf/': page('<p>A bare rAF loop</p><script>const f=()=>requestAnimationFrame(f);f();</script>'),
-  '/gl60/': page(`<canvas></canvas><script>${GL_LOOP}${canvasSized}glLoop(c.getContext('webgl2'),requestAnimationFrame,1);</script>`),
-  '/gl30/': page(`<canvas></canvas><script>${GL_LOOP}${canvasSized}glLoop(c.getContext('webgl2'),requestAnimationFrame,2);</script>`),
+  '/gl60/': page(
+    `<canvas></canvas><script>${GL_LOOP}${canvasSized}glLoop(c.getContext('webgl2'),requestAnimationFrame,1);</script>`,
+  ),
+  '/gl30/': page(
+    `<canvas></canvas><script>${GL_LOOP}${canvasSized}glLoop(c.getContext('webgl2'),requestAnimationFrame,2);</script>`,
+  ),
   '/glworker/': page(
     `<canvas></canvas><script>${canvasSized}const o=c.transferControlToOffscreen();` +
       `const w=new Worker('worker.js');w.postMessage(o,[o]);</script>`,
@@ -308,7 +354,10 @@ function referenceServer() {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'content-type': req.url.endsWith('.js') ? 'text/javascript' : 'text/html; charset=utf-8', 'cache-control': 'no-store' });
+    res.writeHead(200, {
+      'content-type': req.url.endsWith('.js') ? 'text/javascript' : 'text/html; charset=utf-8',
+      'cache-control': 'no-store',
+    });
     res.end(body);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -318,7 +367,11 @@ function referenceServer() {
 
 // One cold start of a consented player (a fresh context: empty cache, no service worker).
 async function oneStart(browser, url, network, { game = true } = {}) {
-  const { context, page: p, cdp } = await open(browser, url, {
+  const {
+    context,
+    page: p,
+    cdp,
+  } = await open(browser, url, {
     save: game ? NEW_GAME : null,
     cdpSetup: async (cdp) => {
       await cdp.send('Network.enable');
@@ -331,7 +384,9 @@ async function oneStart(browser, url, network, { game = true } = {}) {
   try {
     const fcpOf = () => p.evaluate(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN);
     if (!game) {
-      await p.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, { timeout: 60_000 });
+      await p.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0, null, {
+        timeout: 60_000,
+      });
       await cdp.endTrace();
       return { fcp: await fcpOf() };
     }
@@ -410,9 +465,18 @@ async function lighthouseScores(pages) {
     for (let i = 0; i < lighthouseRuns; ++i) {
       for (const [name, url] of pages) {
         // A port of our own choosing: the launcher's wait for a port Chromium picks does not work with Debian's build.
-        const chrome = await launch({ chromePath: CHROMIUM, port: await freePort(), chromeFlags: ['--headless=new', ...FLAGS, ...ROOT_FLAGS] });
+        const chrome = await launch({
+          chromePath: CHROMIUM,
+          port: await freePort(),
+          chromeFlags: ['--headless=new', ...FLAGS, ...ROOT_FLAGS],
+        });
         try {
-          const { lhr } = await lighthouse(url, { port: chrome.port, onlyCategories: ['performance'], output: 'json', logLevel: 'error' });
+          const { lhr } = await lighthouse(url, {
+            port: chrome.port,
+            onlyCategories: ['performance'],
+            output: 'json',
+            logLevel: 'error',
+          });
           const a = (id) => lhr.audits[id]?.numericValue ?? NaN;
           const long = lhr.audits['long-tasks']?.details?.items ?? [];
           (samples[name] ??= []).push({
@@ -443,7 +507,8 @@ async function idleOnce(p, cdp, every = 1) {
   await cdp.send('Performance.enable');
   await p.waitForTimeout(500);
   const drawn = () => p.evaluate(() => window.__twoHouses?.renderer?.gl?.info.render.frame ?? null);
-  const taskDuration = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const taskDuration = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const endTrace = await startTrace(cdp);
   const [d0, task0] = [await drawn(), await taskDuration()];
   const t0 = await p.evaluate(() => performance.mark('bench:a').startTime);
@@ -516,7 +581,11 @@ async function idle(browser, builds, refUrl) {
 // real press on the button, scrolled into view, as a finger would): the intervals between the
 // display frames while a button is held, and each thread's work per second and per frame.
 async function buildOnce(browser, url) {
-  const { context, page: p, cdp } = await open(browser, url, { save: saveWith(0, groups(2).length), knobs: { seed: 1 } });
+  const {
+    context,
+    page: p,
+    cdp,
+  } = await open(browser, url, { save: saveWith(0, groups(2).length), knobs: { seed: 1 } });
   try {
     await playing(p);
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU });
@@ -535,8 +604,14 @@ async function buildOnce(browser, url) {
       // Held until the group is complete (its build panel gives way to the complete one); on a
       // machine too slow for that the figures cover the groups held so far.
       const complete = await p
-        .waitForFunction((k) => !document.querySelector(`[data-node="Buy_Button_1_${k}"]`)?.checkVisibility(), i, { timeout: 90_000, polling: 100 })
-        .then(() => true, () => false);
+        .waitForFunction((k) => !document.querySelector(`[data-node="Buy_Button_1_${k}"]`)?.checkVisibility(), i, {
+          timeout: 90_000,
+          polling: 100,
+        })
+        .then(
+          () => true,
+          () => false,
+        );
       await p.evaluate((k) => performance.mark(`bench:release${k}`), i);
       await p.mouse.up();
       ++held;
@@ -574,7 +649,8 @@ async function buildOnce(browser, url) {
 async function building(browser, builds) {
   return loaded(async () => {
     const samples = {};
-    for (let i = 0; i < Math.min(runs, 3); ++i) for (const [build, url] of builds) (samples[build] ??= []).push(await buildOnce(browser, url));
+    for (let i = 0; i < Math.min(runs, 3); ++i)
+      for (const [build, url] of builds) (samples[build] ??= []).push(await buildOnce(browser, url));
     return Object.fromEntries(Object.entries(samples).map(([k, rs]) => [k, medians(rs)]));
   });
 }
@@ -594,7 +670,10 @@ async function memory(browser, url) {
     await cdp.send('Performance.enable');
     const { metrics } = await cdp.send('Performance.getMetrics');
     const metric = (name) => metrics.find((m) => m.name === name)?.value ?? NaN;
-    const [wasm, gameSeconds] = await p.evaluate(() => [window.__twoHouses?.module?.HEAPU8?.length ?? NaN, window.__twoHouses?.gameTime ?? NaN]);
+    const [wasm, gameSeconds] = await p.evaluate(() => [
+      window.__twoHouses?.module?.HEAPU8?.length ?? NaN,
+      window.__twoHouses?.gameTime ?? NaN,
+    ]);
     return { gameSeconds, jsHeap: metric('JSHeapUsedSize'), wasm, domNodes: metric('Nodes') };
   } finally {
     await context.close();
@@ -610,7 +689,11 @@ async function wire(root, baseUrl) {
   const rows = [];
   for (const f of [...new Set(files)]) {
     const url = new URL(f, baseUrl).href;
-    const [plain, br, gz] = [await fetchRaw(url, null), await fetchRaw(url, 'gzip, deflate, br'), await fetchRaw(url, 'gzip')];
+    const [plain, br, gz] = [
+      await fetchRaw(url, null),
+      await fetchRaw(url, 'gzip, deflate, br'),
+      await fetchRaw(url, 'gzip'),
+    ];
     rows.push({ file: f || 'index.html', raw: plain.body.length, gzip: gz.body.length, br: br.body.length });
   }
   return rows;
@@ -630,7 +713,7 @@ async function firstVisit(browser, root) {
   try {
     await p.evaluate(() => navigator.serviceWorker?.ready.then(() => true)).catch(() => false);
     let last = -1;
-    for (let quiet = 0; quiet < 4; ) {
+    for (let quiet = 0; quiet < 4;) {
       await p.waitForTimeout(500);
       const now = sent();
       quiet = now === last ? quiet + 1 : 0;
@@ -645,11 +728,18 @@ async function firstVisit(browser, root) {
 }
 
 async function main() {
-  if (!existsSync(path.join(dist, 'index.html'))) throw new Error('web/dist is not built (source scripts/env.sh && build_web)');
-  if (beforeDist && !existsSync(path.join(beforeDist, 'index.html'))) throw new Error(`${beforeDist} is not a built page`);
+  if (!existsSync(path.join(dist, 'index.html')))
+    throw new Error('web/dist is not built (source scripts/env.sh && build_web)');
+  if (beforeDist && !existsSync(path.join(beforeDist, 'index.html')))
+    throw new Error(`${beforeDist} is not a built page`);
   const servers = [];
   const builds = [];
-  const roots = Object.fromEntries([['after', dist], ['before', beforeDist]].filter(([, r]) => r));
+  const roots = Object.fromEntries(
+    [
+      ['after', dist],
+      ['before', beforeDist],
+    ].filter(([, r]) => r),
+  );
   for (const [name, root] of Object.entries(roots)) {
     const server = await serve({ root });
     servers.push(server);
@@ -667,7 +757,11 @@ async function main() {
         const out = {};
         for (const [name, url] of builds) {
           const files = await wire(roots[name], url);
-          out[name] = { files, page: files.reduce((s, r) => s + r.br, 0), firstVisit: await loaded(() => firstVisit(browser, roots[name])) };
+          out[name] = {
+            files,
+            page: files.reduce((s, r) => s + r.br, 0),
+            firstVisit: await loaded(() => firstVisit(browser, roots[name])),
+          };
         }
         return out;
       }),

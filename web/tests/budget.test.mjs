@@ -12,7 +12,10 @@ import { fetchRaw, pageFiles, wireSizes } from './wire.mjs';
 // record (1.5 KiB), and the loader of the game's worker path (0.4 KiB).
 export const PAGE_BUDGET_BYTES = 200 * 1024;
 
-test('wire: pre-compressed copies with their headers, and the page within its budget', async ({ openGame, baseUrl }) => {
+test('wire: pre-compressed copies with their headers, and the page within its budget', async ({
+  openGame,
+  baseUrl,
+}) => {
   const wasm = new URL('wasm/twohouses.wasm', baseUrl).href;
   const plain = await fetchRaw(wasm, null);
   assert.equal(plain.headers['content-encoding'], undefined);
@@ -33,11 +36,17 @@ test('wire: pre-compressed copies with their headers, and the page within its bu
   }
 
   const rows = await wireSizes(await pageFiles(openGame));
-  assert.ok(rows.some((r) => r.path.endsWith('.wasm')) && rows.some((r) => r.path.endsWith('.js')), JSON.stringify(rows));
+  assert.ok(
+    rows.some((r) => r.path.endsWith('.wasm')) && rows.some((r) => r.path.endsWith('.js')),
+    JSON.stringify(rows),
+  );
   const total = rows.reduce((sum, r) => sum + r.br, 0);
   console.log(
     `  wire: page ${(total / 1024).toFixed(1)} KiB brotli (budget ${PAGE_BUDGET_BYTES / 1024} KiB): ` +
       rows.map((r) => `${r.path} ${(r.br / 1024).toFixed(1)}`).join(', '),
   );
-  assert.ok(total <= PAGE_BUDGET_BYTES, `the page is ${total} bytes on the wire, past its budget of ${PAGE_BUDGET_BYTES}`);
+  assert.ok(
+    total <= PAGE_BUDGET_BYTES,
+    `the page is ${total} bytes on the wire, past its budget of ${PAGE_BUDGET_BYTES}`,
+  );
 });

@@ -10,13 +10,24 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const repoDir = path.resolve(here, '..', '..');
 const screens = path.join(repoDir, 'build', 'browser-tests', 'screens');
 const groupsOf = (h) =>
-  JSON.parse(readFileSync(path.join(repoDir, 'content', 'game', `house${h}.json`), 'utf8')).groups[`Build_${h}_Class_Box`];
+  JSON.parse(readFileSync(path.join(repoDir, 'content', 'game', `house${h}.json`), 'utf8')).groups[
+    `Build_${h}_Class_Box`
+  ];
 
 // A save (the store's snapshot) with the first `built[h]` groups of each house complete.
 function saveWith({ built1 = 0, built2 = 0, house = 0, money = 1000 } = {}) {
-  const v = { AgreementInt: { int: 1 }, Money: { float: money }, VibranDomInt: { int: house }, BdfAdR: { int: built2 > 0 || house === 1 ? 1 : 0 } };
-  groupsOf(1).slice(0, built1).forEach((g, i) => (v[`BuildIndex${i}`] = { int: g.BuildObjectBox.length }));
-  groupsOf(2).slice(0, built2).forEach((g, i) => (v[`BuildIndex_2${i}`] = { int: g.BuildObjectBox.length }));
+  const v = {
+    AgreementInt: { int: 1 },
+    Money: { float: money },
+    VibranDomInt: { int: house },
+    BdfAdR: { int: built2 > 0 || house === 1 ? 1 : 0 },
+  };
+  groupsOf(1)
+    .slice(0, built1)
+    .forEach((g, i) => (v[`BuildIndex${i}`] = { int: g.BuildObjectBox.length }));
+  groupsOf(2)
+    .slice(0, built2)
+    .forEach((g, i) => (v[`BuildIndex_2${i}`] = { int: g.BuildObjectBox.length }));
   // The saved house on screen counts only past the tutorial, which an owner of the second house has finished.
   if (house === 1) v.ObuchClick = { int: 50 };
   if (built1 > 0) v.Visota_Y_New = { float: 13 };
@@ -38,14 +49,20 @@ async function openWithSave(openGame, save, locale = 'en-US') {
   return page;
 }
 
-test('phone layout: touch targets of at least 44 px, captions and the page language follow the game', async ({ openGame }) => {
-  for (const [locale, lang] of [['en-US', 'en'], ['ru-RU', 'ru']]) {
+test('phone layout: touch targets of at least 44 px, captions and the page language follow the game', async ({
+  openGame,
+}) => {
+  for (const [locale, lang] of [
+    ['en-US', 'en'],
+    ['ru-RU', 'ru'],
+  ]) {
     const page = await openWithSave(openGame, saveWith({ built1: 2 }), locale);
     assert.equal(await page.evaluate(() => document.documentElement.lang), lang);
     const shown = await page.evaluate(() => {
       const el = (n) => document.querySelector(`[data-node="${n}"]`);
       // A node never shown has no element yet.
-      const on = (n) => (el(n) ? el(n).getClientRects().length > 0 : window.__twoHouses.renderer.find(n) ? false : null);
+      const on = (n) =>
+        el(n) ? el(n).getClientRects().length > 0 : window.__twoHouses.renderer.find(n) ? false : null;
       return { ru: on('House1ButtonCaptionRU'), en: on('House1ButtonCaptionENG') };
     });
     assert.deepEqual(shown, { ru: lang === 'ru', en: lang === 'en' }, `house tab caption in ${lang}`);
@@ -64,13 +81,18 @@ test('phone layout: touch targets of at least 44 px, captions and the page langu
       for (const el of document.querySelectorAll('[data-off-scroll]')) el.removeAttribute('data-off-scroll');
     });
     // On a busy machine the pop can take longer than its quarter second.
-    await until(page, () => document.getAnimations().every((a) => a.effect?.getTiming().iterations === Infinity || a.playState === 'finished'));
+    await until(page, () =>
+      document
+        .getAnimations()
+        .every((a) => a.effect?.getTiming().iterations === Infinity || a.playState === 'finished'),
+    );
     const small = await page.evaluate(() => {
       const out = [];
       for (const el of document.querySelectorAll('#ui button, #ui [data-pointer]')) {
         const r = el.getBoundingClientRect();
         if (el.getClientRects().length === 0) continue;
-        if (r.width < 43.5 || r.height < 43.5) out.push(`${el.dataset.node} ${r.width.toFixed(1)}x${r.height.toFixed(1)}`);
+        if (r.width < 43.5 || r.height < 43.5)
+          out.push(`${el.dataset.node} ${r.width.toFixed(1)}x${r.height.toFixed(1)}`);
       }
       return out;
     });
@@ -90,7 +112,8 @@ async function colours(page, png) {
     const data = ctx.getImageData(0, 0, bitmap.width, bitmap.height).data;
     const seen = new Set();
     // Colours to 5 bits a channel, so that dithering and smooth gradients count for little.
-    for (let i = 0; i < data.length; i += 4) seen.add(((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3));
+    for (let i = 0; i < data.length; i += 4)
+      seen.add(((data[i] >> 3) << 10) | ((data[i + 1] >> 3) << 5) | (data[i + 2] >> 3));
     return seen.size;
   }, png.toString('base64'));
 }
@@ -110,24 +133,30 @@ test('both houses partly and fully built: the scene is drawn on a phone', async 
   for (const [name, save, locale] of cases) {
     const page = await openWithSave(openGame, save, locale);
     const house = name.startsWith('house2') ? 1 : 0;
-    const shown = await page.evaluate(() => [window.__twoHouses.get('House1').active, window.__twoHouses.get('House2').active]);
+    const shown = await page.evaluate(() => [
+      window.__twoHouses.get('House1').active,
+      window.__twoHouses.get('House2').active,
+    ]);
     assert.deepEqual(shown, [house === 0, house === 1], `${name}: the house on screen`);
     // The house's own triangles: the frame's, less those of the same frame with the house hidden.
-    drawn[name] = await page.evaluate((h) => {
-      const r = window.__twoHouses.renderer;
-      const triangles = () => {
-        r.needsRender = true;
-        r.render();
-        return r.gl?.info.render.triangles ?? 0;
-      };
-      const all = triangles();
-      const obj = r.find(h).obj;
-      obj.visible = false;
-      const without = triangles();
-      obj.visible = true;
-      triangles();
-      return all - without;
-    }, `House${house + 1}`);
+    drawn[name] = await page.evaluate(
+      (h) => {
+        const r = window.__twoHouses.renderer;
+        const triangles = () => {
+          r.needsRender = true;
+          r.render();
+          return r.gl?.info.render.triangles ?? 0;
+        };
+        const all = triangles();
+        const obj = r.find(h).obj;
+        obj.visible = false;
+        const without = triangles();
+        obj.visible = true;
+        triangles();
+        return all - without;
+      },
+      `House${house + 1}`,
+    );
     await page.screenshot({ path: path.join(screens, `${name}.png`) });
     // The scene alone: the middle of the screen, between the top bar and the build list, is where
     // the house stands, partly under the tap button.
@@ -143,7 +172,8 @@ test('both houses partly and fully built: the scene is drawn on a phone', async 
   assert.ok(drawn['house1-full-ru'] > drawn['house1-part-en'], seen);
   assert.ok(drawn['house2-part-ru'] > 0, seen);
   assert.ok(drawn['house2-full-en'] > drawn['house2-part-ru'], seen);
-  for (const [name, n] of Object.entries(shades)) assert.ok(n > 100, `${name}: the house's area is nearly flat, ${seen}`);
+  for (const [name, n] of Object.entries(shades))
+    assert.ok(n > 100, `${name}: the house's area is nearly flat, ${seen}`);
 });
 
 test('every sound node of the content has a synthesised sound of its own, and the melody loops', async () => {

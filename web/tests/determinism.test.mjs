@@ -18,7 +18,10 @@ function headless(args, input) {
   const cmd = process.env.TH_HEADLESS ? path.resolve(repoDir, process.env.TH_HEADLESS) : path.join(repoDir, 'headless');
   const r = spawnSync(cmd, args, { cwd: repoDir, input, encoding: 'utf8', timeout: 600_000 });
   if (r.status !== 0) throw new Error(`headless failed (${r.status}): ${r.stderr || r.error}`);
-  return r.stdout.trim().split('\n').map((l) => JSON.parse(l));
+  return r.stdout
+    .trim()
+    .split('\n')
+    .map((l) => JSON.parse(l));
 }
 
 // The script's commands as the headless host reads them: words, comments dropped.
@@ -29,55 +32,73 @@ function parse(script) {
     .filter((w) => w.length > 0);
 }
 
-test('determinism: the long run leaves the same store in the browser as natively', async ({ openGame }) => {
-  const lines = parse(readFileSync(SCRIPT, 'utf8'));
-  const start = lines.findIndex((w) => w[0] === 'start');
-  const save = {};
-  for (const [cmd, key, type, value] of lines.slice(0, start)) {
-    assert.equal(cmd, 'set', 'only set lines may come before start');
-    save[key] = { [type]: type === 'string' ? value : Number(value) };
-  }
-  const init = ([k, text]) => localStorage.setItem(k, text);
-  const page = await openGame({
-    init: [init, ['twohouses.save', JSON.stringify(save)]],
-    knobs: { manual: true, clock: NOW, seed: SEED },
-  });
-  const system = await page.evaluate(() => ({
-    lang: navigator.language.slice(0, 2),
-    width: Math.round(innerWidth * devicePixelRatio),
-    height: Math.round(innerHeight * devicePixelRatio),
-  }));
-  const web = await page.evaluate(
-    ({ steps, fps }) => {
-      const th = window.__twoHouses;
-      const slot = (name) => {
-        const entry = th.entry(name);
-        if (!entry) throw new Error(`no node ${name}`);
-        return entry;
-      };
-      const hashes = [];
-      for (const [cmd, a, b] of steps) {
-        if (cmd === 'advance') th.step(Math.round(Number(a) * fps), 1 / fps);
-        else if (cmd === 'frames') th.step(Number(a), 1 / fps);
-        else if (cmd === 'press' || cmd === 'release') {
-          const node = slot(a);
-          if (th.api.pointer(node.id, node.gen, cmd === 'press' ? 0 : 1, 0, 0) !== 0) throw new Error(`${cmd} ${a}: ${th.api.error()}`);
-        } else if (cmd === 'click') {
-          if (th.api.invoke(a, b === undefined ? 0 : 1, Number(b ?? 0)) !== 0) throw new Error(`click ${a}: ${th.api.error()}`);
-        } else if (cmd === 'hash') hashes.push(th.storeHash());
-        else throw new Error(`the page cannot play '${cmd}'`);
-      }
-      return { hashes, level: th.field('Lvl') };
-    },
-    { steps: lines.slice(start + 1), fps: FPS },
-  );
-  const native = headless(
-    ['--fps', String(FPS), '--seed', String(SEED), '--now', NOW, '--lang', system.lang, '--platform', 'android',
-      '--screen', `${system.width}x${system.height}`],
-    readFileSync(SCRIPT, 'utf8'),
-  ).map((o) => o.hash);
-  console.log(`  determinism: native ${native.join(' ')}, browser ${web.hashes.join(' ')}`);
-  assert.ok(web.level >= 2, 'the run should reach a level-up');
-  assert.equal(web.hashes.length, 1);
-  assert.deepEqual(web.hashes, native);
-}, { timeout: 600_000 });
+test(
+  'determinism: the long run leaves the same store in the browser as natively',
+  async ({ openGame }) => {
+    const lines = parse(readFileSync(SCRIPT, 'utf8'));
+    const start = lines.findIndex((w) => w[0] === 'start');
+    const save = {};
+    for (const [cmd, key, type, value] of lines.slice(0, start)) {
+      assert.equal(cmd, 'set', 'only set lines may come before start');
+      save[key] = { [type]: type === 'string' ? value : Number(value) };
+    }
+    const init = ([k, text]) => localStorage.setItem(k, text);
+    const page = await openGame({
+      init: [init, ['twohouses.save', JSON.stringify(save)]],
+      knobs: { manual: true, clock: NOW, seed: SEED },
+    });
+    const system = await page.evaluate(() => ({
+      lang: navigator.language.slice(0, 2),
+      width: Math.round(innerWidth * devicePixelRatio),
+      height: Math.round(innerHeight * devicePixelRatio),
+    }));
+    const web = await page.evaluate(
+      ({ steps, fps }) => {
+        const th = window.__twoHouses;
+        const slot = (name) => {
+          const entry = th.entry(name);
+          if (!entry) throw new Error(`no node ${name}`);
+          return entry;
+        };
+        const hashes = [];
+        for (const [cmd, a, b] of steps) {
+          if (cmd === 'advance') th.step(Math.round(Number(a) * fps), 1 / fps);
+          else if (cmd === 'frames') th.step(Number(a), 1 / fps);
+          else if (cmd === 'press' || cmd === 'release') {
+            const node = slot(a);
+            if (th.api.pointer(node.id, node.gen, cmd === 'press' ? 0 : 1, 0, 0) !== 0)
+              throw new Error(`${cmd} ${a}: ${th.api.error()}`);
+          } else if (cmd === 'click') {
+            if (th.api.invoke(a, b === undefined ? 0 : 1, Number(b ?? 0)) !== 0)
+              throw new Error(`click ${a}: ${th.api.error()}`);
+          } else if (cmd === 'hash') hashes.push(th.storeHash());
+          else throw new Error(`the page cannot play '${cmd}'`);
+        }
+        return { hashes, level: th.field('Lvl') };
+      },
+      { steps: lines.slice(start + 1), fps: FPS },
+    );
+    const native = headless(
+      [
+        '--fps',
+        String(FPS),
+        '--seed',
+        String(SEED),
+        '--now',
+        NOW,
+        '--lang',
+        system.lang,
+        '--platform',
+        'android',
+        '--screen',
+        `${system.width}x${system.height}`,
+      ],
+      readFileSync(SCRIPT, 'utf8'),
+    ).map((o) => o.hash);
+    console.log(`  determinism: native ${native.join(' ')}, browser ${web.hashes.join(' ')}`);
+    assert.ok(web.level >= 2, 'the run should reach a level-up');
+    assert.equal(web.hashes.length, 1);
+    assert.deepEqual(web.hashes, native);
+  },
+  { timeout: 600_000 },
+);

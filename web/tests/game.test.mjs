@@ -42,7 +42,8 @@ test('holding a build button builds pieces at the rhythm and raises the income',
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
   // A drag that starts on a build button belongs to the button; the list scrolls only vertically
   // (a pinch there may zoom the page).
-  const touch = (n) => page.evaluate((m) => getComputedStyle(document.querySelector(`[data-node="${m}"]`)).touchAction, n);
+  const touch = (n) =>
+    page.evaluate((m) => getComputedStyle(document.querySelector(`[data-node="${m}"]`)).touchAction, n);
   assert.equal(await touch('Buy_Button_1_0'), 'none');
   assert.equal(await touch('MainScroll'), 'pan-y pinch-zoom');
   const priceBefore = await nodeText(page, 'Cost_Text_1_0');
@@ -51,9 +52,23 @@ test('holding a build button builds pieces at the rhythm and raises the income',
   const x = box.x + box.width / 2;
   const y = box.y + box.height / 2;
   const start = await gameTime(page);
-  await page.dispatchEvent('[data-node="Buy_Button_1_0"]', 'pointerdown', { clientX: x, clientY: y, pointerId: 7, pointerType: 'touch', isPrimary: true, bubbles: true });
+  await page.dispatchEvent('[data-node="Buy_Button_1_0"]', 'pointerdown', {
+    clientX: x,
+    clientY: y,
+    pointerId: 7,
+    pointerType: 'touch',
+    isPrimary: true,
+    bubbles: true,
+  });
   await until(page, (t0) => window.__twoHouses.gameTime >= t0 + 2.0, start);
-  await page.dispatchEvent('[data-node="Buy_Button_1_0"]', 'pointerup', { clientX: x, clientY: y, pointerId: 7, pointerType: 'touch', isPrimary: true, bubbles: true });
+  await page.dispatchEvent('[data-node="Buy_Button_1_0"]', 'pointerup', {
+    clientX: x,
+    clientY: y,
+    pointerId: 7,
+    pointerType: 'touch',
+    isPrimary: true,
+    bubbles: true,
+  });
   const progress = await nodeText(page, 'Slider_Text_1_0');
   const built = Number(progress.split('/')[0]);
   assert.ok(built >= 3, `only ${progress} built in two seconds of holding`);
@@ -69,7 +84,14 @@ test('dragging the scene turns the camera', async ({ openGame }) => {
   const area = await page.locator('[data-node="CamTouchArea"]').boundingBox();
   const x = area.x + area.width / 2;
   const y = area.y + area.height / 3;
-  const opts = (cx) => ({ clientX: cx, clientY: y, pointerId: 3, pointerType: 'touch', isPrimary: true, bubbles: true });
+  const opts = (cx) => ({
+    clientX: cx,
+    clientY: y,
+    pointerId: 3,
+    pointerType: 'touch',
+    isPrimary: true,
+    bubbles: true,
+  });
   await page.dispatchEvent('[data-node="CamTouchArea"]', 'pointerdown', opts(x));
   const before = await yaw();
   for (let i = 1; i <= 10; ++i) await page.dispatchEvent('[data-node="CamTouchArea"]', 'pointermove', opts(x + i * 10));

@@ -1,7 +1,22 @@
 // The 3D side of the page: the scene's matrices, shapes and merging in plain JavaScript, and in
 // the browser what a phone does to WebGL (a context taken away and given back, none at all).
 import { test, assert, until } from './harness.mjs';
-import { LOOK, Node, bake, compose, invertAffine, join, mat4, multiply, nextStamp, perspective, ranges, structureStamp, unitShape, updateWorld } from '../src/gl/scene.js';
+import {
+  LOOK,
+  Node,
+  bake,
+  compose,
+  invertAffine,
+  join,
+  mat4,
+  multiply,
+  nextStamp,
+  perspective,
+  ranges,
+  structureStamp,
+  unitShape,
+  updateWorld,
+} from '../src/gl/scene.js';
 import { compileProgram, outsideFrustum } from '../src/gl/draw.js';
 
 const apply = (m, [x, y, z], w = 1) => [0, 1, 2].map((i) => m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i] * w);
@@ -116,7 +131,10 @@ test('3D scene: a baked group has each shown piece where it stood in its materia
       const want = apply(mesh.world, [src.positions[i], src.positions[i + 1], src.positions[i + 2]]);
       const got = apply(root.world, [g.positions[at], g.positions[at + 1], g.positions[at + 2]]);
       assert.ok(near(want, got), `${want} vs ${got}`);
-      assert.deepEqual([...g.looks.subarray((at / 3) * LOOK, (at / 3 + 1) * LOOK)], [...color, ...specular, ...emissive].map(Math.fround));
+      assert.deepEqual(
+        [...g.looks.subarray((at / 3) * LOOK, (at / 3 + 1) * LOOK)],
+        [...color, ...specular, ...emissive].map(Math.fround),
+      );
     }
   }
   // Each piece is convex, so a front facing outside has its triangle's normals agreeing with it.
@@ -125,7 +143,10 @@ test('3D scene: a baked group has each shown piece where it stood in its materia
   for (let t = 0; t < g.indices.length; t += 3) {
     const [i, j, k] = [g.indices[t], g.indices[t + 1], g.indices[t + 2]];
     const face = cross(sub(v(j), v(i)), sub(v(k), v(i)));
-    assert.ok([i, j, k].every((x) => dot(n(x), face) > 0 && Math.abs(Math.hypot(...n(x)) - 1) < 1e-5), `triangle ${t / 3}`);
+    assert.ok(
+      [i, j, k].every((x) => dot(n(x), face) > 0 && Math.abs(Math.hypot(...n(x)) - 1) < 1e-5),
+      `triangle ${t / 3}`,
+    );
   }
 
   // Baked into its parent's space it lands in the same place in the world.
@@ -135,7 +156,12 @@ test('3D scene: a baked group has each shown piece where it stood in its materia
   const inParent = bake(root, parent).geometry;
   updateWorld(root, nextStamp());
   const first = [g.positions[0], g.positions[1], g.positions[2]];
-  assert.ok(near(apply(parent.world, [inParent.positions[0], inParent.positions[1], inParent.positions[2]]), apply(root.world, first)));
+  assert.ok(
+    near(
+      apply(parent.world, [inParent.positions[0], inParent.positions[1], inParent.positions[2]]),
+      apply(root.world, first),
+    ),
+  );
   assert.equal(bake(new Node('empty')), null);
 });
 
@@ -144,7 +170,10 @@ test('3D scene: joined geometries keep their triangles; only the wanted parts ar
     const owner = new Node();
     const m = owner.add(new Node());
     m.position = [k * 3, 0, 0];
-    m.mesh = { geometry: unitShape(shape), material: { id: 1, color: [k, 0, 0], specular: [0, 0, 0], emissive: [0, 0, 0] } };
+    m.mesh = {
+      geometry: unitShape(shape),
+      material: { id: 1, color: [k, 0, 0], specular: [0, 0, 0], emissive: [0, 0, 0] },
+    };
     return bake(owner).geometry;
   });
   const { geometry: g, spans } = join(parts);
@@ -156,11 +185,22 @@ test('3D scene: joined geometries keep their triangles; only the wanted parts ar
   const [a, b, c] = spans.map((s) => s.count);
   const cases = [
     [[true, true, true], [[0, a + b + c]]],
-    [[true, false, true], [[0, a], [a + b, c]]],
+    [
+      [true, false, true],
+      [
+        [0, a],
+        [a + b, c],
+      ],
+    ],
     [[false, true, true], [[a, b + c]]],
     [[false, false, false], []],
   ];
-  for (const [wanted, want] of cases) assert.deepEqual(ranges(spans, (i) => wanted[i]), want, String(wanted));
+  for (const [wanted, want] of cases)
+    assert.deepEqual(
+      ranges(spans, (i) => wanted[i]),
+      want,
+      String(wanted),
+    );
 });
 
 test('3D scene: spheres outside the camera frustum are culled, those touching it are not', () => {
@@ -179,7 +219,7 @@ test('3D scene: spheres outside the camera frustum are culled, those touching it
   for (const [[x, y, z], r, out, what] of cases) assert.equal(outsideFrustum(vp, x, y, z, r), out, what);
 });
 
-test('3D scene: a change to what is drawn bumps its own scene\'s stamp only, from anywhere in the tree', () => {
+test("3D scene: a change to what is drawn bumps its own scene's stamp only, from anywhere in the tree", () => {
   const one = new Node('one');
   const two = new Node('two');
   const deep = one.add(new Node('a')).add(new Node('b'));
@@ -194,13 +234,17 @@ test('3D scene: a change to what is drawn bumps its own scene\'s stamp only, fro
   for (const [what, change, bumped] of steps) {
     const before = stamps();
     change();
-    assert.deepEqual(stamps().map((v, i) => v - before[i]), bumped, what);
+    assert.deepEqual(
+      stamps().map((v, i) => v - before[i]),
+      bumped,
+      what,
+    );
   }
 });
 
 // A stand-in context whose compiler fails the fragment shader: the error names the shader and
 // shows the line the log points at.
-test('3D view: a shader that does not compile is reported with the compiler\'s log and the line', () => {
+test("3D view: a shader that does not compile is reported with the compiler's log and the line", () => {
   const gl = {
     VERTEX_SHADER: 1,
     FRAGMENT_SHADER: 2,
@@ -220,11 +264,14 @@ test('3D view: a shader that does not compile is reported with the compiler\'s l
     isContextLost: () => false,
   };
   const fragment = '#version 300 es\nout vec4 c;\nvoid main() { c = colour; }';
-  assert.throws(() => compileProgram(gl, 'void main() {}', fragment), (e) => {
-    assert.match(e.message, /^fragment shader does not compile:/);
-    assert.match(e.message, /'colour' : undeclared identifier\n {2}3 \| void main\(\) \{ c = colour; \}/);
-    return true;
-  });
+  assert.throws(
+    () => compileProgram(gl, 'void main() {}', fragment),
+    (e) => {
+      assert.match(e.message, /^fragment shader does not compile:/);
+      assert.match(e.message, /'colour' : undeclared identifier\n {2}3 \| void main\(\) \{ c = colour; \}/);
+      return true;
+    },
+  );
   // Both compile, the link fails: the linker's log.
   gl.getShaderParameter = () => true;
   assert.throws(() => compileProgram(gl, '', ''), /does not link: link failed/);
@@ -272,30 +319,53 @@ test('3D view: a lost WebGL context comes back and the scene is drawn again', as
       r.render();
       const gl = r.gl.context;
       const px = new Uint8Array(4);
-      gl.readPixels(Math.floor(gl.drawingBufferWidth / 2), Math.floor(gl.drawingBufferHeight / 3), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, px);
+      gl.readPixels(
+        Math.floor(gl.drawingBufferWidth / 2),
+        Math.floor(gl.drawingBufferHeight / 3),
+        1,
+        1,
+        gl.RGBA,
+        gl.UNSIGNED_BYTE,
+        px,
+      );
       return { ...r.gl.info.render, pixel: [...px] };
     });
   const before = await drawn();
   assert.ok(before.calls > 0 && before.triangles > 1000, JSON.stringify(before));
-  const ext = await page.evaluateHandle(() => window.__twoHouses.renderer.gl.context.getExtension('WEBGL_lose_context'));
+  const ext = await page.evaluateHandle(() =>
+    window.__twoHouses.renderer.gl.context.getExtension('WEBGL_lose_context'),
+  );
   await page.evaluate((e) => e.loseContext(), ext);
   await page.waitForFunction(() => window.__twoHouses.renderer.gl.context.isContextLost());
   // While it is gone the game goes on and nothing throws.
   assert.equal((await drawn()).calls, 0);
   await page.evaluate((e) => e.restoreContext(), ext);
-  await page.waitForFunction(() => !window.__twoHouses.renderer.gl.context.isContextLost() && !window.__twoHouses.renderer.gl.lost);
+  await page.waitForFunction(
+    () => !window.__twoHouses.renderer.gl.context.isContextLost() && !window.__twoHouses.renderer.gl.lost,
+  );
   const after = await drawn();
   assert.deepEqual([after.calls, after.triangles, after.pixel], [before.calls, before.triangles, before.pixel]);
 });
 
 // No WebGL2, or a driver whose compiler refuses the shaders (found at the first draw, after the
 // first frame): the page plays on without the 3D view.
-test('3D view: without WebGL2 or with shaders that fail, the page still plays: the UI works and nothing fails', async ({ openGame, newPhonePage }) => {
+test('3D view: without WebGL2 or with shaders that fail, the page still plays: the UI works and nothing fails', async ({
+  openGame,
+  newPhonePage,
+}) => {
   for (const [what, breakGl, warned] of [
-    ['no WebGL2', `{ const get = HTMLCanvasElement.prototype.getContext;
-      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); }; }`, /WebGL/],
-    ['shaders that fail', `{ const status = WebGL2RenderingContext.prototype.getShaderParameter;
-      WebGL2RenderingContext.prototype.getShaderParameter = function (s, p) { return p === this.COMPILE_STATUS ? false : status.call(this, s, p); }; }`, /shader does not compile/],
+    [
+      'no WebGL2',
+      `{ const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); }; }`,
+      /WebGL/,
+    ],
+    [
+      'shaders that fail',
+      `{ const status = WebGL2RenderingContext.prototype.getShaderParameter;
+      WebGL2RenderingContext.prototype.getShaderParameter = function (s, p) { return p === this.COMPILE_STATUS ? false : status.call(this, s, p); }; }`,
+      /shader does not compile/,
+    ],
   ]) {
     const page = await newPhonePage();
     const errors = [];
@@ -316,7 +386,10 @@ test('3D view: without WebGL2 or with shaders that fail, the page still plays: t
     await page.locator('[data-node="TapButton"]').tap();
     assert.ok((await money()) >= before + 100, `${what}: a tap pays without a 3D view`);
     assert.deepEqual(errors, [], what);
-    assert.ok(warnings.some((w) => warned.test(w)), `${what}: the console says why there is no 3D view (${warnings.join(' | ')})`);
+    assert.ok(
+      warnings.some((w) => warned.test(w)),
+      `${what}: the console says why there is no 3D view (${warnings.join(' | ')})`,
+    );
     await page.context().close();
   }
 });

@@ -85,7 +85,11 @@ class Session {
         { timeout: 30_000 },
       );
       // The details the page kept for the console, not the player's text.
-      const fatalText = await page.evaluate(() => (document.getElementById('fatal').hidden ? '' : (window.__twoHouses?.fatal ?? document.getElementById('fatal').textContent)));
+      const fatalText = await page.evaluate(() =>
+        document.getElementById('fatal').hidden
+          ? ''
+          : (window.__twoHouses?.fatal ?? document.getElementById('fatal').textContent),
+      );
       if (fatalText) throw new Error(`the game failed to start: ${fatalText}`);
       return page;
     };
@@ -97,7 +101,11 @@ class Session {
     const failed = this.testInfo.status !== this.testInfo.expectedStatus;
     if (failed) {
       for (const [i, { log }] of this.pages.entries()) {
-        if (log.length) await this.testInfo.attach(`page ${i} log`, { body: log.slice(-LOG_LINES).join('\n'), contentType: 'text/plain' });
+        if (log.length)
+          await this.testInfo.attach(`page ${i} log`, {
+            body: log.slice(-LOG_LINES).join('\n'),
+            contentType: 'text/plain',
+          });
       }
     }
     for (const c of this.contexts) await c.close().catch(() => {});
@@ -124,7 +132,10 @@ export function test(name, fn, options = {}) {
 // The text of the element of a scene node, or null when it has none.
 export async function nodeText(page, name) {
   // A node never shown has its element made for the question.
-  return page.evaluate((n) => (document.querySelector(`[data-node="${n}"]`) ?? window.__twoHouses.element(n))?.textContent ?? null, name);
+  return page.evaluate(
+    (n) => (document.querySelector(`[data-node="${n}"]`) ?? window.__twoHouses.element(n))?.textContent ?? null,
+    name,
+  );
 }
 
 // Waits until fn(arg) is truthy in the page; returns its value.
@@ -161,23 +172,26 @@ export async function playing(page) {
 // Share of pixels that differ by more than a rounding step between two PNG screenshots, counted
 // in the page (the browser decodes them; the tests carry no image library).
 export function differingShare(page, a, b) {
-  return page.evaluate(async ([a, b]) => {
-    const pixels = async (b64) => {
-      // From bytes, not a data: address: the page's policy lets it fetch only its own origin.
-      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-      const g = canvas.getContext('2d');
-      g.drawImage(bitmap, 0, 0);
-      return g.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    };
-    const [pa, pb] = [await pixels(a), await pixels(b)];
-    if (pa.length !== pb.length) return 1;
-    let differ = 0;
-    for (let i = 0; i < pa.length; i += 4) {
-      const d = Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2]));
-      if (d > 8) differ++;
-    }
-    return differ / (pa.length / 4);
-  }, [a.toString('base64'), b.toString('base64')]);
+  return page.evaluate(
+    async ([a, b]) => {
+      const pixels = async (b64) => {
+        // From bytes, not a data: address: the page's policy lets it fetch only its own origin.
+        const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const g = canvas.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return g.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      };
+      const [pa, pb] = [await pixels(a), await pixels(b)];
+      if (pa.length !== pb.length) return 1;
+      let differ = 0;
+      for (let i = 0; i < pa.length; i += 4) {
+        const d = Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2]));
+        if (d > 8) differ++;
+      }
+      return differ / (pa.length / 4);
+    },
+    [a.toString('base64'), b.toString('base64')],
+  );
 }

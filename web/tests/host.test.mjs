@@ -10,8 +10,11 @@ test('host: leaving the page writes the save and the next visit reads it', async
   await page.waitForFunction(() => window.__twoHouses?.ready);
   const save = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE));
   assert.deepEqual(save.AgreementInt, { int: 1 });
-  assert.equal(await page.evaluate(() => document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent ?? null), null,
-    'the consent panel came back after it was accepted');
+  assert.equal(
+    await page.evaluate(() => document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent ?? null),
+    null,
+    'the consent panel came back after it was accepted',
+  );
 });
 
 test('host: a damaged save is kept aside, noticed, and the game starts fresh', async ({ newPhonePage, openGame }) => {
@@ -25,7 +28,10 @@ test('host: a damaged save is kept aside, noticed, and the game starts fresh', a
     }
   }, SAVE);
   await openGame({ page });
-  const kept = await page.evaluate((k) => [localStorage.getItem(`${k}.damaged`), localStorage.getItem(`${k}.damaged.2`)], SAVE);
+  const kept = await page.evaluate(
+    (k) => [localStorage.getItem(`${k}.damaged`), localStorage.getItem(`${k}.damaged.2`)],
+    SAVE,
+  );
   assert.deepEqual(kept, ['an older damaged save', '{"Money": {"float": 12']);
   const notice = await page.evaluate(() => {
     const el = document.getElementById('notice');
@@ -99,7 +105,9 @@ test('host: saves with NUL bytes are unreadable saves, kept aside exactly as the
   }
 });
 
-test('host: a damaged save that cannot be kept aside is not written over until the player acts', async ({ openGame }) => {
+test('host: a damaged save that cannot be kept aside is not written over until the player acts', async ({
+  openGame,
+}) => {
   const damaged = '{"Money": {"float": 12';
   const init = ([key, text]) => {
     if (!sessionStorage.getItem('seeded')) {
@@ -124,7 +132,9 @@ test('host: a damaged save that cannot be kept aside is not written over until t
   assert.deepEqual(JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE)).AgreementInt, { int: 1 });
 });
 
-test('host: a refused save is reported as failed, retried at each save moment and written once storage allows', async ({ openGame }) => {
+test('host: a refused save is reported as failed, retried at each save moment and written once storage allows', async ({
+  openGame,
+}) => {
   const init = () => {
     window.__storageFull = true;
     const setItem = Storage.prototype.setItem;
@@ -181,8 +191,15 @@ test('host: game dates follow game time to the second at any frame rate', async 
   }
 });
 
-test('host: a save that cannot be read at first is the save once it can: the game goes back to it, or asks', async ({ openGame }) => {
-  const old = JSON.stringify({ Money: { float: 12345 }, PremMoney: { int: 7 }, Lvl: { int: 2 }, AgreementInt: { int: 1 } });
+test('host: a save that cannot be read at first is the save once it can: the game goes back to it, or asks', async ({
+  openGame,
+}) => {
+  const old = JSON.stringify({
+    Money: { float: 12345 },
+    PremMoney: { int: 7 },
+    Lvl: { int: 2 },
+    AgreementInt: { int: 1 },
+  });
   const init = ([key, text]) => {
     if (!sessionStorage.getItem('seeded')) {
       sessionStorage.setItem('seeded', '1');
@@ -192,14 +209,16 @@ test('host: a save that cannot be read at first is the save once it can: the gam
     window.__readsFail = !sessionStorage.getItem('readable');
     const getItem = Storage.prototype.getItem;
     Storage.prototype.getItem = function (k) {
-      if (window.__readsFail && this === window.localStorage) throw new DOMException('The operation is insecure.', 'SecurityError');
+      if (window.__readsFail && this === window.localStorage)
+        throw new DOMException('The operation is insecure.', 'SecurityError');
       return getItem.call(this, k);
     };
   };
-  const readable = (page) => page.evaluate(() => {
-    sessionStorage.setItem('readable', '1');
-    window.__readsFail = false;
-  });
+  const readable = (page) =>
+    page.evaluate(() => {
+      sessionStorage.setItem('readable', '1');
+      window.__readsFail = false;
+    });
   const stored = (page, suffix = '') =>
     page.evaluate((k) => {
       const was = window.__readsFail;
@@ -214,10 +233,12 @@ test('host: a save that cannot be read at first is the save once it can: the gam
     if (await page.evaluate(() => !!document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent))
       await page.tap('[data-node="AgreementYesButton"]');
     assert.equal(await nodeText(page, 'Money_Text'), '600', 'a new game from the defaults');
-    assert.equal(await nodeText(page, 'SaveFailed_Text'),
+    assert.equal(
+      await nodeText(page, 'SaveFailed_Text'),
       lang === 'en-US'
         ? 'Your saved game could not be read. A new game started; it will not be saved over the old one.'
-        : 'Сохранение не удалось прочитать. Начата новая игра; она не будет записана поверх старой.');
+        : 'Сохранение не удалось прочитать. Начата новая игра; она не будет записана поверх старой.',
+    );
     await hideAndShow(page);
     assert.equal(await page.evaluate(() => window.__twoHouses.flush()), false);
     assert.equal(await page.evaluate(() => window.__twoHouses.save.attempts), 0, 'the page was asked to write');
@@ -236,7 +257,11 @@ test('host: a save that cannot be read at first is the save once it can: the gam
       await playing(page);
       await page.tap('[data-node="Buy_Button_1_0"]');
       await readable(page);
-      await until(page, () => document.querySelector('[data-node="SaveImport_Text"]')?.textContent.startsWith('Сохранённая игра снова доступна'));
+      await until(page, () =>
+        document
+          .querySelector('[data-node="SaveImport_Text"]')
+          ?.textContent.startsWith('Сохранённая игра снова доступна'),
+      );
       assert.match(await nodeText(page, 'SaveImport_Text'), /Уровень 2 · монет: 12\.3K/);
       assert.equal(await stored(page), old, 'asking wrote over it');
       await page.tap('[data-node="SaveImportCloseButton"]');
@@ -257,7 +282,10 @@ test('host: building reaches storage within a second, by one write a second', as
   const seed = ([k]) => {
     if (!sessionStorage.getItem('seeded')) {
       sessionStorage.setItem('seeded', '1');
-      localStorage.setItem(k, JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 1e7 } }));
+      localStorage.setItem(
+        k,
+        JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 1e7 } }),
+      );
     }
   };
   const page = await openGame({ init: [seed, [SAVE]], knobs: { manual: true, clock: '2026-01-01T12:00:00', seed: 1 } });
@@ -275,9 +303,13 @@ test('host: building reaches storage within a second, by one write a second', as
     return seen;
   });
   assert.ok(writes.length >= 2 && writes.length <= 4, `writes at ${writes}`);
-  for (let i = 1; i < writes.length; i++) assert.ok(writes[i] - writes[i - 1] >= 1 - 1 / 60 - 1e-9, `writes at ${writes}`);
+  for (let i = 1; i < writes.length; i++)
+    assert.ok(writes[i] - writes[i - 1] >= 1 - 1 / 60 - 1e-9, `writes at ${writes}`);
   const save = JSON.parse(await page.evaluate((k) => localStorage.getItem(k), SAVE));
-  assert.equal(save.BuildIndex0.int, await page.evaluate(() => window.__twoHouses.field('Build_1_Class_Box')[0].BuildIndex));
+  assert.equal(
+    save.BuildIndex0.int,
+    await page.evaluate(() => window.__twoHouses.field('Build_1_Class_Box')[0].BuildIndex),
+  );
   assert.ok(save.BuildIndex0.int >= 5, JSON.stringify(save.BuildIndex0));
   assert.match(save.LastSession.string, /^1\/1\/2026 12:00:(08|09|10|11) PM$/, 'the moment of play goes with them');
 });
@@ -305,25 +337,46 @@ function nodeCountAt(pack) {
   return at;
 }
 
-test('host: a damaged content pack stops the start at the step that finds it, with its message', async ({ newPhonePage, openGame }) => {
+test('host: a damaged content pack stops the start at the step that finds it, with its message', async ({
+  newPhonePage,
+  openGame,
+}) => {
   const cases = [
     // Cut short: the framing check, the first step, finds it.
-    ['cut', (pack) => pack.subarray(0, pack.length - 100), 'content pack: damaged (truncated or with bytes past its end)', 'sections'],
+    [
+      'cut',
+      (pack) => pack.subarray(0, pack.length - 100),
+      'content pack: damaged (truncated or with bytes past its end)',
+      'sections',
+    ],
     // One node more than the streams hold: found while building the last batch of nodes.
-    ['a node too many', (pack) => {
-      const at = nodeCountAt(pack);
-      const out = Buffer.from(pack);
-      out[at] += 1;
-      return out;
-    }, 'content pack: damaged (truncated)', 'nodes'],
+    [
+      'a node too many',
+      (pack) => {
+        const at = nodeCountAt(pack);
+        const out = Buffer.from(pack);
+        out[at] += 1;
+        return out;
+      },
+      'content pack: damaged (truncated)',
+      'nodes',
+    ],
   ];
   for (const [what, damage, message, failedIn] of cases) {
     const page = await newPhonePage({ serviceWorkers: 'block' });
     await page.route('**/wasm/content.pack', async (route) => {
       const response = await route.fetch();
-      await route.fulfill({ status: 200, contentType: 'application/octet-stream', body: damage(await response.body()) });
+      await route.fulfill({
+        status: 200,
+        contentType: 'application/octet-stream',
+        body: damage(await response.body()),
+      });
     });
-    await assert.rejects(openGame({ page }), new RegExp(`the game failed to start: The game could not start: ${message.replace(/[()]/g, '\\$&')}$`), what);
+    await assert.rejects(
+      openGame({ page }),
+      new RegExp(`the game failed to start: The game could not start: ${message.replace(/[()]/g, '\\$&')}$`),
+      what,
+    );
     const steps = await page.evaluate(() => window.__twoHouses.initSteps.map((s) => s.step));
     assert.equal(steps.at(-1), failedIn, `${what}: ${steps.join(' ')}`);
     if (failedIn === 'nodes') assert.ok(steps.filter((s) => s === 'nodes').length > 1, steps.join(' '));
@@ -337,9 +390,19 @@ test('host: th_init starts the game in one call as the steps do', async ({ openG
     const pack = new Uint8Array(await (await fetch('wasm/content.pack')).arrayBuffer());
     const at = mod._malloc(pack.length);
     mod.HEAPU8.set(pack, at);
-    const rc = mod.ccall('th_init', 'number', ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number'], [0, 0, at, pack.length, 'en', 'web', 780, 1688, 1]);
+    const rc = mod.ccall(
+      'th_init',
+      'number',
+      ['number', 'number', 'number', 'number', 'string', 'string', 'number', 'number', 'number'],
+      [0, 0, at, pack.length, 'en', 'web', 780, 1688, 1],
+    );
     mod._free(at);
-    return { rc, error: mod.ccall('th_error', 'string', [], []), stage: mod.ccall('th_init_stage', 'string', [], []), money: mod.ccall('th_field', 'string', ['string'], ['Money']) };
+    return {
+      rc,
+      error: mod.ccall('th_error', 'string', [], []),
+      stage: mod.ccall('th_init_stage', 'string', [], []),
+      money: mod.ccall('th_field', 'string', ['string'], ['Money']),
+    };
   });
   assert.deepEqual(started, { rc: 0, error: '', stage: '', money: started.money });
   assert.ok(started.money !== 'null' && started.money !== '', `a started game reads its fields: ${started.money}`);

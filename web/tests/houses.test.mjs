@@ -16,7 +16,9 @@ const boostLevel = (page) => page.evaluate(() => window.__twoHouses.field('Build
 const cameraDepth = (page) => page.evaluate(() => window.__twoHouses.get('MainCamera').localPosition[2]);
 const tap = (page, name) => page.locator(`[data-node="${name}"]`).tap();
 
-test('houses: boosts for coins and by video, the second house bought and switched to and back', async ({ openGame }) => {
+test('houses: boosts for coins and by video, the second house bought and switched to and back', async ({
+  openGame,
+}) => {
   const page = await openGame({ knobs: { timescale: 4 }, init: richSave });
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
 
@@ -24,7 +26,9 @@ test('houses: boosts for coins and by video, the second house bought and switche
   await tap(page, 'BoostMenuButon');
   assert.equal(await visible(page, 'BoostList1'), true);
   assert.equal(await visible(page, 'BuildList1'), false);
-  const head = await page.evaluate(() => [...document.querySelector('[data-node="BoostList1"]').children].slice(0, 3).map((e) => e.dataset.node));
+  const head = await page.evaluate(() =>
+    [...document.querySelector('[data-node="BoostList1"]').children].slice(0, 3).map((e) => e.dataset.node),
+  );
   assert.deepEqual(head, ['TapBoostPanel', 'OfflineDohodBoostPanel', 'OfflineTimeBoostPanel']);
   for (const name of ['House1Button', 'BoostMenuButon', 'BoostUpgradeButton_1_0']) {
     const box = await page.locator(`[data-node="${name}"]`).boundingBox();

@@ -15,7 +15,10 @@ const SAVE = 'twohouses.save';
 // Past the tutorial, with some progress of the player's own.
 const seedSave = () => {
   if (!localStorage.getItem('twohouses.save'))
-    localStorage.setItem('twohouses.save', JSON.stringify({ ObuchClick: { int: 50 }, AgreementInt: { int: 1 }, Lvl: { int: 4 }, Money: { float: 777 } }));
+    localStorage.setItem(
+      'twohouses.save',
+      JSON.stringify({ ObuchClick: { int: 50 }, AgreementInt: { int: 1 }, Lvl: { int: 4 }, Money: { float: 777 } }),
+    );
 };
 
 // The build the worker of this page was made for, once it is the active one.
@@ -26,7 +29,9 @@ const activeWorker = (page) =>
   });
 
 async function waitReady(page) {
-  await page.waitForFunction(() => window.__twoHouses?.ready || !document.getElementById('fatal')?.hidden, null, { timeout: 30_000 });
+  await page.waitForFunction(() => window.__twoHouses?.ready || !document.getElementById('fatal')?.hidden, null, {
+    timeout: 30_000,
+  });
   assert.equal(await page.evaluate(() => document.getElementById('fatal').textContent), '');
 }
 
@@ -34,7 +39,11 @@ test('install: the manifest in both languages, its icons, and an offline start t
   const page = await openGame({ init: seedSave, knobs: { timescale: 20 } });
   const m = await page.evaluate(async () => {
     const get = async (u) => (await fetch(u)).json();
-    return { link: document.querySelector('link[rel=manifest]').getAttribute('href'), en: await get('manifest.json'), ru: await get('manifest.ru.json') };
+    return {
+      link: document.querySelector('link[rel=manifest]').getAttribute('href'),
+      en: await get('manifest.json'),
+      ru: await get('manifest.ru.json'),
+    };
   });
   assert.equal(m.link, 'manifest.json');
   assert.equal(m.en.name, 'Two Houses');
@@ -47,16 +56,26 @@ test('install: the manifest in both languages, its icons, and an offline start t
     assert.match(doc.theme_color, /^#[0-9a-f]{6}$/);
     // Installability: a 192 and a 512 PNG, and a maskable one, each as large as it says.
     const pngs = doc.icons.filter((i) => i.type === 'image/png');
-    for (const want of ['192x192', '512x512']) assert.ok(pngs.some((i) => i.sizes === want && i.purpose === 'any'), want);
+    for (const want of ['192x192', '512x512'])
+      assert.ok(
+        pngs.some((i) => i.sizes === want && i.purpose === 'any'),
+        want,
+      );
     assert.ok(pngs.some((i) => i.purpose === 'maskable'));
     const sizes = await page.evaluate(
-      (icons) => Promise.all(icons.map(async (i) => {
-        const bmp = await createImageBitmap(await (await fetch(i.src)).blob());
-        return `${bmp.width}x${bmp.height}`;
-      })),
+      (icons) =>
+        Promise.all(
+          icons.map(async (i) => {
+            const bmp = await createImageBitmap(await (await fetch(i.src)).blob());
+            return `${bmp.width}x${bmp.height}`;
+          }),
+        ),
       pngs,
     );
-    assert.deepEqual(sizes, pngs.map((i) => i.sizes));
+    assert.deepEqual(
+      sizes,
+      pngs.map((i) => i.sizes),
+    );
   }
 
   await activeWorker(page);
@@ -67,7 +86,10 @@ test('install: the manifest in both languages, its icons, and an offline start t
   await page.context().setOffline(true);
   await page.reload();
   await waitReady(page);
-  assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), 'the offline start is served by the worker');
+  assert.ok(
+    await page.evaluate(() => !!navigator.serviceWorker.controller),
+    'the offline start is served by the worker',
+  );
   await playing(page);
   // It plays: the progress is the save's, and the income tick pays.
   assert.equal(await field(page, 'Lvl'), 4);
@@ -131,7 +153,13 @@ async function builtCopy({ compressed = false } = {}) {
 
 const shownBuild = (p) => p.evaluate(() => document.querySelector('meta[name=th-build]')?.content);
 const activeVersion = (context) =>
-  Promise.all(context.serviceWorkers().map((w) => w.evaluate(() => (self.serviceWorker?.state === 'activated' ? BUILD.version : null)).catch(() => null)));
+  Promise.all(
+    context
+      .serviceWorkers()
+      .map((w) =>
+        w.evaluate(() => (self.serviceWorker?.state === 'activated' ? BUILD.version : null)).catch(() => null),
+      ),
+  );
 
 // Asks for the worker on the server now and says how its install ended: 'installed' (waiting for
 // the old build's pages to close) or 'redundant' (refused).
@@ -153,7 +181,9 @@ async function settled(page, timeout = 45_000) {
   const end = Date.now() + timeout;
   for (;;) {
     try {
-      await page.waitForFunction(() => window.__twoHouses?.ready || !document.getElementById('fatal')?.hidden, null, { timeout: Math.max(1, end - Date.now()) });
+      await page.waitForFunction(() => window.__twoHouses?.ready || !document.getElementById('fatal')?.hidden, null, {
+        timeout: Math.max(1, end - Date.now()),
+      });
       return page.evaluate(() => document.getElementById('fatal').textContent);
     } catch (e) {
       if (Date.now() >= end || !/context was destroyed|navigation/i.test(String(e?.message))) throw e;
@@ -161,7 +191,9 @@ async function settled(page, timeout = 45_000) {
   }
 }
 
-test('install: a new build is fetched in the background and its files are used from the next start', async ({ newPhonePage }) => {
+test('install: a new build is fetched in the background and its files are used from the next start', async ({
+  newPhonePage,
+}) => {
   const copy = await builtCopy();
   const { url } = copy;
   const first = copy.build.version;
@@ -196,7 +228,8 @@ test('install: a new build is fetched in the background and its files are used f
     await next.close();
 
     // No page of the old build is left: the new worker takes over, and the next start is the new build.
-    for (let i = 0; i < 100 && !(await workerVersion()).includes(second); ++i) await new Promise((r) => setTimeout(r, 100));
+    for (let i = 0; i < 100 && !(await workerVersion()).includes(second); ++i)
+      await new Promise((r) => setTimeout(r, 100));
     const last = await context.newPage();
     await last.goto(url);
     await waitReady(last);
@@ -211,7 +244,9 @@ test('install: a new build is fetched in the background and its files are used f
   }
 });
 
-test('install: a first visit fetches each file once; the worker opens the game only at the page\'s own addresses', async ({ newPhonePage }) => {
+test("install: a first visit fetches each file once; the worker opens the game only at the page's own addresses", async ({
+  newPhonePage,
+}) => {
   const copy = await builtCopy({ compressed: true });
   try {
     const page = await newPhonePage();
@@ -226,13 +261,27 @@ test('install: a first visit fetches each file once; the worker opens the game o
     const twice = [...bodies].filter(([, n]) => n > 1).map(([p]) => p);
     assert.deepEqual(twice, []);
     for (const f of copy.build.files) assert.equal(bodies.has(`/${f.path}`), !f.onUse, f.path);
-    const keys = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).map((r) => new URL(r.url).pathname).sort());
-    assert.deepEqual(keys, copy.build.files.filter((f) => !f.onUse).map((f) => `/${f.path}`).sort());
+    const keys = await page.evaluate(async () =>
+      (await (await caches.open((await caches.keys())[0])).keys()).map((r) => new URL(r.url).pathname).sort(),
+    );
+    assert.deepEqual(
+      keys,
+      copy.build.files
+        .filter((f) => !f.onUse)
+        .map((f) => `/${f.path}`)
+        .sort(),
+    );
     const wire = copy.log.reduce((sum, r) => sum + r.bytes, 0);
     console.log(`  a first visit: ${copy.log.length} answers, ${(wire / 1024).toFixed(1)} KiB of bodies`);
     // An installer's image is kept once asked for.
     await page.evaluate(() => fetch('icons/icon-192.png').then((r) => r.arrayBuffer()));
-    await until(page, async () => !!(await (await caches.open((await caches.keys())[0])).match(new URL('icons/icon-192.png', location.href).href)));
+    await until(
+      page,
+      async () =>
+        !!(await (
+          await caches.open((await caches.keys())[0])
+        ).match(new URL('icons/icon-192.png', location.href).href)),
+    );
 
     // Offline, so the worker alone answers: the page's own addresses are the game, any other
     // address is that file, or nothing.
@@ -252,107 +301,119 @@ test('install: a first visit fetches each file once; the worker opens the game o
   }
 });
 
-test('install: a half-uploaded module while a new build installs keeps the old build, and the new one installs once whole', async ({ newPhonePage }) => {
-  const copy = await builtCopy();
-  try {
-    const page = await newPhonePage();
-    const context = page.context();
-    await page.addInitScript(seedSave);
-    await page.goto(copy.url);
-    await waitReady(page);
-    await activeWorker(page);
-    await playing(page);
+test(
+  'install: a half-uploaded module while a new build installs keeps the old build, and the new one installs once whole',
+  async ({ newPhonePage }) => {
+    const copy = await builtCopy();
+    try {
+      const page = await newPhonePage();
+      const context = page.context();
+      await page.addInitScript(seedSave);
+      await page.goto(copy.url);
+      await waitReady(page);
+      await activeWorker(page);
+      await playing(page);
 
-    // The new build's module is on the server only in part, sent with 200 as if whole.
-    const second = copy.rebuild('2', { wasmMark: 1 }).version;
-    const whole = readFileSync(copy.wasmFile);
-    writeFileSync(copy.wasmFile, whole.subarray(0, whole.length >> 1));
-    assert.equal(await updateOutcome(page), 'redundant');
-    assert.deepEqual(await page.evaluate(() => caches.keys()), [`twohouses-files-${copy.build.version}`]);
-    await page.close();
-    // Every start meanwhile is the old build, whole, and plays.
-    for (let i = 0; i < 2; ++i) {
+      // The new build's module is on the server only in part, sent with 200 as if whole.
+      const second = copy.rebuild('2', { wasmMark: 1 }).version;
+      const whole = readFileSync(copy.wasmFile);
+      writeFileSync(copy.wasmFile, whole.subarray(0, whole.length >> 1));
+      assert.equal(await updateOutcome(page), 'redundant');
+      assert.deepEqual(await page.evaluate(() => caches.keys()), [`twohouses-files-${copy.build.version}`]);
+      await page.close();
+      // Every start meanwhile is the old build, whole, and plays.
+      for (let i = 0; i < 2; ++i) {
+        const next = await context.newPage();
+        await next.goto(copy.url);
+        assert.equal(await settled(next), '');
+        assert.equal(await shownBuild(next), '1');
+        await playing(next);
+        await next.close();
+      }
+
+      // Whole again: the new build installs, and the start after the old pages are gone is it.
+      writeFileSync(copy.wasmFile, whole);
+      const probe = await context.newPage();
+      await probe.goto(copy.url);
+      await settled(probe);
+      assert.equal(await updateOutcome(probe), 'installed');
+      await probe.close();
+      for (let i = 0; i < 100 && !(await activeVersion(context)).includes(second); ++i)
+        await new Promise((r) => setTimeout(r, 100));
+      const last = await context.newPage();
+      await last.goto(copy.url);
+      assert.equal(await settled(last), '');
+      assert.equal(await shownBuild(last), '2');
+      await playing(last);
+      assert.equal(await field(last, 'Lvl'), 4);
+    } finally {
+      copy.close();
+    }
+  },
+  { timeout: 120_000 },
+);
+
+test(
+  'install: a start that fails on a damaged kept module fetches the files again by itself, once',
+  async ({ newPhonePage }) => {
+    const copy = await builtCopy();
+    // The kept module, cut short where it lies in the worker's cache.
+    const damageKept = (p) =>
+      p.evaluate(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        const url = new URL('wasm/twohouses.wasm', location.href).href;
+        const bytes = await (await cache.match(url)).arrayBuffer();
+        await cache.put(
+          url,
+          new Response(bytes.slice(0, bytes.byteLength >> 1), { headers: { 'Content-Type': 'application/wasm' } }),
+        );
+      });
+    const keptSize = (p) =>
+      p.evaluate(async () => {
+        const cache = await caches.open((await caches.keys())[0]);
+        const kept = await cache.match(new URL('wasm/twohouses.wasm', location.href).href);
+        return kept ? (await kept.arrayBuffer()).byteLength : null;
+      });
+    try {
+      const page = await newPhonePage();
+      const context = page.context();
+      await page.addInitScript(seedSave);
+      await page.goto(copy.url);
+      await waitReady(page);
+      await activeWorker(page);
+      await playing(page);
+      const whole = readFileSync(copy.wasmFile);
+      await damageKept(page);
+      await page.close();
+
+      // The next start fails to compile, asks for the files again, and plays on whole ones.
       const next = await context.newPage();
       await next.goto(copy.url);
       assert.equal(await settled(next), '');
-      assert.equal(await shownBuild(next), '1');
       await playing(next);
+      assert.equal(await field(next, 'Lvl'), 4);
+      assert.equal(await keptSize(next), whole.length);
+
+      // With the server's copy damaged too, the files are fetched once more and the failure shown:
+      // no start over without end.
+      // (The browser's HTTP cache, where a good copy would be found, is emptied.)
+      await damageKept(next);
+      await (await context.newCDPSession(next)).send('Network.clearBrowserCache');
       await next.close();
+      writeFileSync(copy.wasmFile, whole.subarray(0, whole.length >> 1));
+      const broken = await context.newPage();
+      let loads = 0;
+      broken.on('load', () => ++loads);
+      await broken.goto(copy.url);
+      assert.match(await settled(broken), /^The game module could not start: /);
+      assert.equal(loads, 2);
+      // Once the server's file is whole, a start plays again (from the network, the cache being dropped).
+      writeFileSync(copy.wasmFile, whole);
+      await broken.reload();
+      assert.equal(await settled(broken), '');
+    } finally {
+      copy.close();
     }
-
-    // Whole again: the new build installs, and the start after the old pages are gone is it.
-    writeFileSync(copy.wasmFile, whole);
-    const probe = await context.newPage();
-    await probe.goto(copy.url);
-    await settled(probe);
-    assert.equal(await updateOutcome(probe), 'installed');
-    await probe.close();
-    for (let i = 0; i < 100 && !(await activeVersion(context)).includes(second); ++i) await new Promise((r) => setTimeout(r, 100));
-    const last = await context.newPage();
-    await last.goto(copy.url);
-    assert.equal(await settled(last), '');
-    assert.equal(await shownBuild(last), '2');
-    await playing(last);
-    assert.equal(await field(last, 'Lvl'), 4);
-  } finally {
-    copy.close();
-  }
-}, { timeout: 120_000 });
-
-test('install: a start that fails on a damaged kept module fetches the files again by itself, once', async ({ newPhonePage }) => {
-  const copy = await builtCopy();
-  // The kept module, cut short where it lies in the worker's cache.
-  const damageKept = (p) =>
-    p.evaluate(async () => {
-      const cache = await caches.open((await caches.keys())[0]);
-      const url = new URL('wasm/twohouses.wasm', location.href).href;
-      const bytes = await (await cache.match(url)).arrayBuffer();
-      await cache.put(url, new Response(bytes.slice(0, bytes.byteLength >> 1), { headers: { 'Content-Type': 'application/wasm' } }));
-    });
-  const keptSize = (p) =>
-    p.evaluate(async () => {
-      const cache = await caches.open((await caches.keys())[0]);
-      const kept = await cache.match(new URL('wasm/twohouses.wasm', location.href).href);
-      return kept ? (await kept.arrayBuffer()).byteLength : null;
-    });
-  try {
-    const page = await newPhonePage();
-    const context = page.context();
-    await page.addInitScript(seedSave);
-    await page.goto(copy.url);
-    await waitReady(page);
-    await activeWorker(page);
-    await playing(page);
-    const whole = readFileSync(copy.wasmFile);
-    await damageKept(page);
-    await page.close();
-
-    // The next start fails to compile, asks for the files again, and plays on whole ones.
-    const next = await context.newPage();
-    await next.goto(copy.url);
-    assert.equal(await settled(next), '');
-    await playing(next);
-    assert.equal(await field(next, 'Lvl'), 4);
-    assert.equal(await keptSize(next), whole.length);
-
-    // With the server's copy damaged too, the files are fetched once more and the failure shown:
-    // no start over without end.
-    // (The browser's HTTP cache, where a good copy would be found, is emptied.)
-    await damageKept(next);
-    await (await context.newCDPSession(next)).send('Network.clearBrowserCache');
-    await next.close();
-    writeFileSync(copy.wasmFile, whole.subarray(0, whole.length >> 1));
-    const broken = await context.newPage();
-    let loads = 0;
-    broken.on('load', () => ++loads);
-    await broken.goto(copy.url);
-    assert.match(await settled(broken), /^The game module could not start: /);
-    assert.equal(loads, 2);
-    // Once the server's file is whole, a start plays again (from the network, the cache being dropped).
-    writeFileSync(copy.wasmFile, whole);
-    await broken.reload();
-    assert.equal(await settled(broken), '');
-  } finally {
-    copy.close();
-  }
-}, { timeout: 120_000 });
+  },
+  { timeout: 120_000 },
+);

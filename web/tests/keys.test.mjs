@@ -3,14 +3,22 @@
 // would, and Escape presses only the close of the window on top.
 import { test, assert, until, playing } from './harness.mjs';
 
-const save = (keys) => [(s) => localStorage.setItem('twohouses.save', s), JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, ...keys })];
+const save = (keys) => [
+  (s) => localStorage.setItem('twohouses.save', s),
+  JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, ...keys }),
+];
 const focusIn = (page) =>
   page.evaluate(() => {
     const el = document.activeElement;
-    return { node: el?.dataset?.node ?? null, layer: el?.closest('.modal, #ad-overlay')?.dataset?.node ?? el?.closest('#ad-overlay')?.id ?? null };
+    return {
+      node: el?.dataset?.node ?? null,
+      layer: el?.closest('.modal, #ad-overlay')?.dataset?.node ?? el?.closest('#ad-overlay')?.id ?? null,
+    };
   });
-const pieces = (page) => page.evaluate(() => parseInt(document.querySelector('[data-node="Slider_Text_1_0"]').textContent, 10));
-const presses = (page, node) => page.evaluate((n) => window.__twoHouses.inputs.filter((i) => i.node === n).length, node);
+const pieces = (page) =>
+  page.evaluate(() => parseInt(document.querySelector('[data-node="Slider_Text_1_0"]').textContent, 10));
+const presses = (page, node) =>
+  page.evaluate((n) => window.__twoHouses.inputs.filter((i) => i.node === n).length, node);
 const seemHidden = (page, hidden) =>
   page.evaluate((h) => {
     Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
@@ -21,7 +29,8 @@ const holdSpaceOn = (page, node, ms) =>
   page.evaluate(
     async ([n, ms]) => {
       const el = document.querySelector(`[data-node="${n}"]`);
-      const key = (type, repeat = false) => el.dispatchEvent(new KeyboardEvent(type, { key: ' ', code: 'Space', bubbles: true, cancelable: true, repeat }));
+      const key = (type, repeat = false) =>
+        el.dispatchEvent(new KeyboardEvent(type, { key: ' ', code: 'Space', bubbles: true, cancelable: true, repeat }));
       key('keydown');
       for (let t = 0; t < ms; t += 100) {
         await new Promise((r) => setTimeout(r, 100));
@@ -32,8 +41,13 @@ const holdSpaceOn = (page, node, ms) =>
     [node, ms],
   );
 
-test('keys: the consent panel takes the focus when it shows, Tab stays in it, and no key builds under it', async ({ openGame }) => {
-  const page = await openGame({ knobs: { timescale: 4 }, init: [(s) => localStorage.setItem('twohouses.save', s), JSON.stringify({ Money: { float: 100000 } })] });
+test('keys: the consent panel takes the focus when it shows, Tab stays in it, and no key builds under it', async ({
+  openGame,
+}) => {
+  const page = await openGame({
+    knobs: { timescale: 4 },
+    init: [(s) => localStorage.setItem('twohouses.save', s), JSON.stringify({ Money: { float: 100000 } })],
+  });
   await until(page, () => document.activeElement?.closest('[data-node="AgreementPanel"]') != null);
   assert.equal((await focusIn(page)).layer, 'AgreementPanel');
   const stops = [];
@@ -42,7 +56,10 @@ test('keys: the consent panel takes the focus when it shows, Tab stays in it, an
     stops.push(await focusIn(page));
   }
   assert.deepEqual(new Set(stops.map((s) => s.layer)), new Set(['AgreementPanel']));
-  assert.ok(stops.some((s) => s.node === 'AgreementYesButton'), JSON.stringify(stops));
+  assert.ok(
+    stops.some((s) => s.node === 'AgreementYesButton'),
+    JSON.stringify(stops),
+  );
   // Focus sent under the panel comes back into it; a held key there builds nothing.
   await page.evaluate(() => document.querySelector('[data-node="Buy_Button_1_0"]').focus());
   assert.equal((await focusIn(page)).layer, 'AgreementPanel');
@@ -59,9 +76,14 @@ test('keys: the consent panel takes the focus when it shows, Tab stays in it, an
   assert.equal(await presses(page, 'Buy_Button_1_0'), 0, 'a key built under the loading screen');
 });
 
-test('keys: a window that opens under a held key takes the focus, and neither the key nor a later one builds under it', async ({ openGame }) => {
+test('keys: a window that opens under a held key takes the focus, and neither the key nor a later one builds under it', async ({
+  openGame,
+}) => {
   // One build point short of a level-up: the first piece opens the level-up window.
-  const page = await openGame({ knobs: { timescale: 2 }, init: save({ LvlUpInt: { int: 49 }, Money: { float: 100000 } }) });
+  const page = await openGame({
+    knobs: { timescale: 2 },
+    init: save({ LvlUpInt: { int: 49 }, Money: { float: 100000 } }),
+  });
   await playing(page);
   await page.focus('[data-node="Buy_Button_1_0"]');
   await page.keyboard.down('Enter');
@@ -71,16 +93,26 @@ test('keys: a window that opens under a held key takes the focus, and neither th
   // Still held (the key repeats where the focus went), then let go: nothing is pressed.
   for (let i = 0; i < 5; ++i) await page.keyboard.down('Enter');
   await page.keyboard.up('Enter');
-  assert.equal(await page.evaluate(() => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active), true, 'the held key pressed a button of the window');
+  assert.equal(
+    await page.evaluate(() => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active),
+    true,
+    'the held key pressed a button of the window',
+  );
   await holdSpaceOn(page, 'Buy_Button_1_0', 800);
   assert.equal(await pieces(page), built);
-  assert.deepEqual(await page.evaluate(() => window.__twoHouses.inputs.filter((i) => i.node === 'Buy_Button_1_0').map((i) => i.what)), ['press', 'release']);
+  assert.deepEqual(
+    await page.evaluate(() => window.__twoHouses.inputs.filter((i) => i.node === 'Buy_Button_1_0').map((i) => i.what)),
+    ['press', 'release'],
+  );
 });
 
-test('keys: during an ad no key reaches the window under it, and the ad\'s reward is paid', async ({ openGame }) => {
+test("keys: during an ad no key reaches the window under it, and the ad's reward is paid", async ({ openGame }) => {
   const page = await openGame({
     knobs: { timescale: 2 },
-    init: [(s) => ((window.__twoHousesPlatform = 'android'), localStorage.setItem('twohouses.save', s)), save({ LvlUpInt: { int: 49 }, Money: { float: 100000 } })[1]],
+    init: [
+      (s) => ((window.__twoHousesPlatform = 'android'), localStorage.setItem('twohouses.save', s)),
+      save({ LvlUpInt: { int: 49 }, Money: { float: 100000 } })[1],
+    ],
   });
   await playing(page);
   await page.locator('[data-node="Buy_Button_1_0"]').tap();
@@ -98,8 +130,15 @@ test('keys: during an ad no key reaches the window under it, and the ad\'s rewar
     await page.evaluate(() => document.querySelector('[data-node="LvlUpMenuAnimator"] button').focus());
     await page.keyboard.press(key);
   }
-  assert.ok(await page.evaluate(() => document.getElementById('ad-overlay').contains(document.activeElement)), 'the focus left the ad');
-  assert.equal(await page.evaluate(() => window.__twoHouses.inputs.length), inputs, 'a key reached the game under the ad');
+  assert.ok(
+    await page.evaluate(() => document.getElementById('ad-overlay').contains(document.activeElement)),
+    'the focus left the ad',
+  );
+  assert.equal(
+    await page.evaluate(() => window.__twoHouses.inputs.length),
+    inputs,
+    'a key reached the game under the ad',
+  );
   assert.equal(await page.evaluate(() => document.getElementById('ad-overlay').hidden), false);
   await seemHidden(page, false);
   // Watched to the end: the ad's reward, not the plain one.
@@ -107,10 +146,13 @@ test('keys: during an ad no key reaches the window under it, and the ad\'s rewar
   assert.equal(await page.evaluate(() => window.__twoHouses.field('MoneyKoef')), 2 * reward);
 });
 
-test('keys: Escape with two windows stacked presses only the top one\'s close, and the focus steps back', async ({ openGame }) => {
+test("keys: Escape with two windows stacked presses only the top one's close, and the focus steps back", async ({
+  openGame,
+}) => {
   const page = await openGame({ knobs: { timescale: 4 }, init: save({}) });
   await playing(page);
-  const open = (node) => page.evaluate((n) => document.querySelector(`[data-node="${n}"]`)?.checkVisibility() ?? false, node);
+  const open = (node) =>
+    page.evaluate((n) => document.querySelector(`[data-node="${n}"]`)?.checkVisibility() ?? false, node);
   await page.focus('[data-node="SettingsButton"]');
   await page.keyboard.press('Enter');
   await until(page, () => document.activeElement?.closest('[data-node="SettingsAnimator"]') != null);
@@ -120,7 +162,9 @@ test('keys: Escape with two windows stacked presses only the top one\'s close, a
   await page.keyboard.press('Escape');
   await until(page, () => document.activeElement?.dataset?.node === 'WithdrawConsentButton');
   assert.deepEqual([await open('AgreementNoPanel'), await open('SettingsWindow')], [false, true]);
-  assert.deepEqual(await page.evaluate(() => window.__twoHouses.inputs.slice(-1).map((i) => i.node)), ['AgreementNoCancelButton']);
+  assert.deepEqual(await page.evaluate(() => window.__twoHouses.inputs.slice(-1).map((i) => i.node)), [
+    'AgreementNoCancelButton',
+  ]);
   await page.keyboard.press('Escape');
   await until(page, () => document.activeElement?.dataset?.node === 'SettingsButton');
   assert.equal(await open('SettingsWindow'), false);

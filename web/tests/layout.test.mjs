@@ -6,12 +6,14 @@ import { fileURLToPath } from 'node:url';
 import { test, assert, until } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const groups1 = JSON.parse(readFileSync(path.join(here, '..', '..', 'content', 'game', 'house1.json'), 'utf8')).groups.Build_1_Class_Box;
+const groups1 = JSON.parse(readFileSync(path.join(here, '..', '..', 'content', 'game', 'house1.json'), 'utf8')).groups
+  .Build_1_Class_Box;
 
 const TABLET = {
   viewport: { width: 768, height: 1024 },
   deviceScaleFactor: 2,
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Tab S9) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36',
+  userAgent:
+    'Mozilla/5.0 (Linux; Android 14; Tab S9) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36',
 };
 
 // Past the tutorial, which hides the menu buttons from a new player.
@@ -28,12 +30,22 @@ async function openPlaying(openGame, context, save = { AgreementInt: { int: 1 },
 const field = (page, name) => page.evaluate((n) => JSON.parse(window.__twoHouses.api.field(n)), name);
 
 test('a tablet-sized page gets the tablet layout; a phone keeps the phone layout', async ({ openGame }) => {
-  for (const [context, tablet] of [[TABLET, true], [{}, false]]) {
+  for (const [context, tablet] of [
+    [TABLET, true],
+    [{}, false],
+  ]) {
     const page = await openPlaying(openGame, context);
     assert.equal(await field(page, 'CameraZoom_Float_House_1'), tablet ? -47 : -55);
     // The scaled rects reach the page: the level panel's inside, a window's card, a menu button.
-    const rows = [['LvlPanelRect', 0.8], ['SettingsRect', 0.85], ['ObmenButton', 0.8]];
-    const styles = await page.evaluate((names) => names.map((n) => document.querySelector(`[data-node="${n}"]`).style.transform), rows.map((r) => r[0]));
+    const rows = [
+      ['LvlPanelRect', 0.8],
+      ['SettingsRect', 0.85],
+      ['ObmenButton', 0.8],
+    ];
+    const styles = await page.evaluate(
+      (names) => names.map((n) => document.querySelector(`[data-node="${n}"]`).style.transform),
+      rows.map((r) => r[0]),
+    );
     rows.forEach(([n, k], i) => assert.equal(styles[i].includes(`scale(${k}, ${k})`), tablet, `${n}: "${styles[i]}"`));
     // The top panel stays at the top edge.
     const top = await page.evaluate(() => document.querySelector('[data-node="TopBar"]').getBoundingClientRect().top);
@@ -46,7 +58,16 @@ test('a phone held sideways shows the main controls on screen, and the build lis
   const page = await openPlaying(openGame, { viewport: { width: 844, height: 390 } });
   const report = await page.evaluate(() => {
     const out = {};
-    for (const n of ['Money_Text', 'SettingsButton', 'House1Button', 'BoostMenuButon', 'Buy_Button_1_0', 'TapButton', 'x2Button', 'AlmazPremButton']) {
+    for (const n of [
+      'Money_Text',
+      'SettingsButton',
+      'House1Button',
+      'BoostMenuButon',
+      'Buy_Button_1_0',
+      'TapButton',
+      'x2Button',
+      'AlmazPremButton',
+    ]) {
       const el = document.querySelector(`[data-node="${n}"]`);
       const r = el.getBoundingClientRect();
       const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
@@ -68,10 +89,14 @@ test('a phone held sideways shows the main controls on screen, and the build lis
     assert.ok(r.inside && r.reachable && r.size >= 43.5, `${n}: ${JSON.stringify(r)}`);
   }
   assert.ok(report.scrolls, 'the build list scrolls');
-  await page.screenshot({ path: path.join(here, '..', '..', 'build', 'browser-tests', 'screens', 'landscape-phone.png') });
+  await page.screenshot({
+    path: path.join(here, '..', '..', 'build', 'browser-tests', 'screens', 'landscape-phone.png'),
+  });
 });
 
-test('a finished first house draws its completed groups merged, in one call, every piece once', async ({ openGame }) => {
+test('a finished first house draws its completed groups merged, in one call, every piece once', async ({
+  openGame,
+}) => {
   const save = { AgreementInt: { int: 1 }, Visota_Y_New: { float: 13 } };
   groups1.forEach((g, i) => (save[`BuildIndex${i}`] = { int: g.BuildObjectBox.length }));
   const page = await openPlaying(openGame, {}, save);
@@ -110,19 +135,28 @@ test('a finished first house draws its completed groups merged, in one call, eve
     for (const [o, v] of swapped) o.visible = v;
     return { merged, unmerged, houseCalls, gap, want };
   });
-  console.log(`  finished first house: ${unmerged.calls} draw calls unmerged, ${merged.calls} merged (${merged.triangles} triangles)`);
+  console.log(
+    `  finished first house: ${unmerged.calls} draw calls unmerged, ${merged.calls} merged (${merged.triangles} triangles)`,
+  );
   assert.ok(merged.calls * 10 < unmerged.calls, JSON.stringify({ merged, unmerged }));
   assert.equal(houseCalls, 1);
   assert.deepEqual(gap, want);
   assert.equal(merged.triangles, unmerged.triangles);
 });
 
-test('the top bar keeps its longest amounts on one line and its panels apart, double income running', async ({ openGame }) => {
+test('the top bar keeps its longest amounts on one line and its panels apart, double income running', async ({
+  openGame,
+}) => {
   // Late-game amounts at their widest: prices reach hundreds of millions, and 1000.0K / sec is
   // the rate format's longest text.
   const save = {
-    AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, Money: { float: 999.9e6 }, FixedMoney: { float: 499999 },
-    PremMoney: { int: 999 }, Lvl: { int: 99 }, DoubleTime: { int: 35999 },
+    AgreementInt: { int: 1 },
+    ObuchClick: { int: 50 },
+    Money: { float: 999.9e6 },
+    FixedMoney: { float: 499999 },
+    PremMoney: { int: 999 },
+    Lvl: { int: 99 },
+    DoubleTime: { int: 35999 },
   };
   const screens = [
     ['small phone, Russian', { viewport: { width: 360, height: 640 }, locale: 'ru-RU' }],
@@ -146,7 +180,8 @@ test('the top bar keeps its longest amounts on one line and its panels apart, do
       for (let i = 1; i < panels.length; ++i) {
         if (box(panels[i - 1]).right > box(panels[i]).left + 0.5) out.push(`${panels[i - 1]} runs into ${panels[i]}`);
       }
-      for (const n of ['FixedMoney_Text', 'x2DmPanel']) if (box(n).right > box('LvlPanel').left + 0.5) out.push(`${n} runs into LvlPanel`);
+      for (const n of ['FixedMoney_Text', 'x2DmPanel'])
+        if (box(n).right > box('LvlPanel').left + 0.5) out.push(`${n} runs into LvlPanel`);
       const timer = box('TimeDmPanel');
       const exchange = box('ObmenButton');
       if (timer.left < exchange.right && timer.bottom > exchange.top) out.push('the timer covers the exchange button');

@@ -28,7 +28,9 @@ function freePort() {
 // The score and the audits that failed, as one line each.
 function findings(where, lhr) {
   const score = Math.round((lhr.categories.accessibility.score ?? 0) * 100);
-  const failed = Object.values(lhr.audits).filter((a) => a.score === 0 && a.scoreDisplayMode === 'binary').map((a) => a.id);
+  const failed = Object.values(lhr.audits)
+    .filter((a) => a.score === 0 && a.scoreDisplayMode === 'binary')
+    .map((a) => a.id);
   return score === 100 ? [] : [`${where}: ${score} (${failed.join(', ')})`];
 }
 
@@ -37,7 +39,8 @@ async function phonePage(browser, language, save) {
   const page = await browser.newPage();
   await page.emulate({
     viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36',
+    userAgent:
+      'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36',
   });
   await page.evaluateOnNewDocument(
     (lang, s) => {
@@ -52,61 +55,88 @@ async function phonePage(browser, language, save) {
   return page;
 }
 
-const ready = (page) => page.waitForFunction(() => window.__twoHouses?.ready && window.__twoHouses.element('LoadingMenu')?.closest('[hidden]'), { timeout: 30_000 });
+const ready = (page) =>
+  page.waitForFunction(
+    () => window.__twoHouses?.ready && window.__twoHouses.element('LoadingMenu')?.closest('[hidden]'),
+    { timeout: 30_000 },
+  );
 
-test('Lighthouse accessibility is 100 on the first screen and every window, in both languages', async ({ baseUrl }) => {
-  const { navigation, snapshot } = await import('lighthouse');
-  const { launch } = await import('chrome-launcher');
-  const puppeteer = (await import('puppeteer-core')).default;
-  const faults = [];
-  const chrome = await launch({
-    chromePath: CHROMIUM,
-    port: await freePort(),
-    chromeFlags: ['--headless=new', '--no-first-run', '--disable-background-networking', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...ROOT_FLAGS],
-  });
-  try {
-    const browser = await puppeteer.connect({ browserURL: `http://127.0.0.1:${chrome.port}` });
-    for (const language of ['en-US', 'ru-RU']) {
-      for (let run = 1; run <= RUNS; ++run) {
-        // A first start each time: a fresh context has no save.
+test(
+  'Lighthouse accessibility is 100 on the first screen and every window, in both languages',
+  async ({ baseUrl }) => {
+    const { navigation, snapshot } = await import('lighthouse');
+    const { launch } = await import('chrome-launcher');
+    const puppeteer = (await import('puppeteer-core')).default;
+    const faults = [];
+    const chrome = await launch({
+      chromePath: CHROMIUM,
+      port: await freePort(),
+      chromeFlags: [
+        '--headless=new',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--use-angle=swiftshader',
+        '--enable-unsafe-swiftshader',
+        ...ROOT_FLAGS,
+      ],
+    });
+    try {
+      const browser = await puppeteer.connect({ browserURL: `http://127.0.0.1:${chrome.port}` });
+      for (const language of ['en-US', 'ru-RU']) {
+        for (let run = 1; run <= RUNS; ++run) {
+          // A first start each time: a fresh context has no save.
+          const context = await browser.createBrowserContext();
+          const page = await phonePage(context, language, null);
+          const result = await navigation(page, baseUrl, { config: CONFIG, flags: { logLevel: 'error' } });
+          faults.push(...findings(`${language} first screen, run ${run}`, result.lhr));
+          await context.close();
+        }
         const context = await browser.createBrowserContext();
-        const page = await phonePage(context, language, null);
-        const result = await navigation(page, baseUrl, { config: CONFIG, flags: { logLevel: 'error' } });
-        faults.push(...findings(`${language} first screen, run ${run}`, result.lhr));
+        const page = await phonePage(context, language, PAST_TUTORIAL);
+        await page.goto(baseUrl);
+        await ready(page);
+        const shot = async (where) =>
+          faults.push(
+            ...findings(
+              `${language} ${where}`,
+              (await snapshot(page, { config: CONFIG, flags: { logLevel: 'error' } })).lhr,
+            ),
+          );
+        await shot('main screen');
+        for (const [name, open, close] of BY_OPERATION) {
+          await page.evaluate((op) => window.__twoHouses.invoke(op), open);
+          await new Promise((r) => setTimeout(r, 300));
+          await shot(name);
+          await page.evaluate((op) => window.__twoHouses.invoke(op), close);
+        }
+        for (const [name, flag, inside = []] of BY_RECORD) {
+          const show = (on) =>
+            page.evaluate(
+              (n, f, ins, v) => {
+                const r = window.__twoHouses.renderer;
+                const id = (x) => r.find(x).id;
+                r.apply([
+                  f ? { id: id(n), animator: { [f]: v } } : { id: id(n), active: v },
+                  ...ins.map((x) => ({ id: id(x), active: v })),
+                ]);
+              },
+              name,
+              flag,
+              inside,
+              on,
+            );
+          await show(true);
+          await new Promise((r) => setTimeout(r, 300));
+          await shot(`${name} ${inside.join(' ')}`);
+          await show(false);
+        }
         await context.close();
       }
-      const context = await browser.createBrowserContext();
-      const page = await phonePage(context, language, PAST_TUTORIAL);
-      await page.goto(baseUrl);
-      await ready(page);
-      const shot = async (where) => faults.push(...findings(`${language} ${where}`, (await snapshot(page, { config: CONFIG, flags: { logLevel: 'error' } })).lhr));
-      await shot('main screen');
-      for (const [name, open, close] of BY_OPERATION) {
-        await page.evaluate((op) => window.__twoHouses.invoke(op), open);
-        await new Promise((r) => setTimeout(r, 300));
-        await shot(name);
-        await page.evaluate((op) => window.__twoHouses.invoke(op), close);
-      }
-      for (const [name, flag, inside = []] of BY_RECORD) {
-        const show = (on) =>
-          page.evaluate(
-            (n, f, ins, v) => {
-              const r = window.__twoHouses.renderer;
-              const id = (x) => r.find(x).id;
-              r.apply([f ? { id: id(n), animator: { [f]: v } } : { id: id(n), active: v }, ...ins.map((x) => ({ id: id(x), active: v }))]);
-            },
-            name, flag, inside, on,
-          );
-        await show(true);
-        await new Promise((r) => setTimeout(r, 300));
-        await shot(`${name} ${inside.join(' ')}`);
-        await show(false);
-      }
-      await context.close();
+      await browser.disconnect();
+    } finally {
+      await chrome.kill();
     }
-    await browser.disconnect();
-  } finally {
-    await chrome.kill();
-  }
-  assert.deepEqual(faults, []);
-}, { timeout: 600_000 });
+    assert.deepEqual(faults, []);
+  },
+  { timeout: 600_000 },
+);

@@ -15,11 +15,28 @@ import { serve } from '../../scripts/serve.mjs';
 const repoDir = path.resolve(import.meta.dirname, '..', '..');
 const args = process.argv.slice(2);
 const runs = Number(args[args.indexOf('--runs') + 1]) || 3;
-const dist = args.includes('--dist') ? path.resolve(args[args.indexOf('--dist') + 1]) : path.join(repoDir, 'web', 'dist');
-const FLAGS = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true, locale: 'en-US' };
+const dist = args.includes('--dist')
+  ? path.resolve(args[args.indexOf('--dist') + 1])
+  : path.join(repoDir, 'web', 'dist');
+const FLAGS = [
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  '--disable-quic',
+];
+const PHONE = {
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 2,
+  isMobile: true,
+  hasTouch: true,
+  locale: 'en-US',
+};
 
-const groups = (h) => JSON.parse(readFileSync(path.join(repoDir, 'content', 'game', `house${h}.json`), 'utf8')).groups[`Build_${h}_Class_Box`];
+const groups = (h) =>
+  JSON.parse(readFileSync(path.join(repoDir, 'content', 'game', `house${h}.json`), 'utf8')).groups[
+    `Build_${h}_Class_Box`
+  ];
 function bothHousesComplete() {
   const v = { AgreementInt: { int: 1 }, Money: { float: 1e12 }, BdfAdR: { int: 1 } };
   groups(1).forEach((g, i) => (v[`BuildIndex${i}`] = { int: g.BuildObjectBox.length }));
@@ -47,14 +64,21 @@ async function idle(browser, url, knobs, save) {
   try {
     if (url) {
       await page.goto(url);
-      await page.waitForFunction(() => window.__twoHouses?.ready || window.__twoHouses?.fatal, null, { timeout: 60_000 });
-      await page.waitForFunction(() => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null, null, { timeout: 60_000 });
+      await page.waitForFunction(() => window.__twoHouses?.ready || window.__twoHouses?.fatal, null, {
+        timeout: 60_000,
+      });
+      await page.waitForFunction(
+        () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null,
+        null,
+        { timeout: 60_000 },
+      );
       await page.waitForTimeout(3000); // the camera's glide
     } else await page.setContent('<p>A still page.</p>');
     await cdp.send('Performance.enable');
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await page.waitForTimeout(500);
-    const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+    const task = async () =>
+      (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
     const t0 = Date.now();
     const a = await task();
     await page.waitForTimeout(4000);
@@ -70,7 +94,10 @@ async function start(browser, url, knobs) {
   try {
     const events = [];
     cdp.on('Tracing.dataCollected', ({ value }) => events.push(...value));
-    await cdp.send('Tracing.start', { categories: 'toplevel,v8,blink.user_timing,devtools.timeline,disabled-by-default-devtools.timeline', transferMode: 'ReportEvents' });
+    await cdp.send('Tracing.start', {
+      categories: 'toplevel,v8,blink.user_timing,devtools.timeline,disabled-by-default-devtools.timeline',
+      transferMode: 'ReportEvents',
+    });
     await page.goto(url);
     const pressable = await (
       await page.waitForFunction(
@@ -90,7 +117,15 @@ async function start(browser, url, knobs) {
     await done;
     const at = events.find((e) => e.name === 'probe:sync');
     const zero = at.ts - sync * 1000;
-    const tasks = events.filter((e) => e.name === 'RunTask' && e.dur >= 0 && e.pid === at.pid && e.tid === at.tid && e.ts >= zero && e.ts <= zero + pressable * 1000);
+    const tasks = events.filter(
+      (e) =>
+        e.name === 'RunTask' &&
+        e.dur >= 0 &&
+        e.pid === at.pid &&
+        e.tid === at.tid &&
+        e.ts >= zero &&
+        e.ts <= zero + pressable * 1000,
+    );
     return Math.max(0, ...tasks.map((e) => e.dur / 1000));
   } finally {
     await context.close();
@@ -99,9 +134,18 @@ async function start(browser, url, knobs) {
 
 const server = await serve({ root: dist });
 const url = `http://127.0.0.1:${server.address().port}/`;
-const browser = await chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', headless: true, args: FLAGS });
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: FLAGS,
+});
 try {
-  console.log(`load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}, ${runs} runs, 4x CPU`);
+  console.log(
+    `load ${os
+      .loadavg()
+      .map((l) => l.toFixed(1))
+      .join(' ')}, ${runs} runs, 4x CPU`,
+  );
   const still = [];
   for (let i = 0; i < runs; ++i) still.push(await idle(browser, null, {}, CONSENTED));
   console.log(`reference, a still page: ${median(still).toFixed(1)} ms/s`);
@@ -122,7 +166,12 @@ try {
         `longest task to the first build press ${median(longest).toFixed(0)} ms (runs: ${longest.map((x) => x.toFixed(0)).join(', ')})`,
     );
   }
-  console.log(`load ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+  console.log(
+    `load ${os
+      .loadavg()
+      .map((l) => l.toFixed(1))
+      .join(' ')}`,
+  );
 } finally {
   await browser.close();
   server.close();

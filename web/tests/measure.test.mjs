@@ -41,7 +41,10 @@ test('measure: game frames through the wasm boundary and the download sizes', as
     }
     const mean = (list, key) => list.reduce((sum, x) => sum + x[key], 0) / list.length;
     const size = (suffix) =>
-      performance.getEntriesByType('resource').filter((e) => e.name.endsWith(suffix)).reduce((sum, e) => sum + e.decodedBodySize, 0);
+      performance
+        .getEntriesByType('resource')
+        .filter((e) => e.name.endsWith(suffix))
+        .reduce((sum, e) => sum + e.decodedBodySize, 0);
     return {
       idle: idle.us,
       idleRead: idleRead.us,

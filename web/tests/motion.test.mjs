@@ -7,21 +7,25 @@ const COMPOSITED = new Set(['transform', 'translate', 'rotate', 'scale', 'opacit
 
 test('motion: every CSS animation only moves, turns, scales or fades', async ({ openGame }) => {
   const page = await openGame({ knobs: { timescale: 4 } });
-  const others = await page.evaluate((allowed) => {
-    const out = [];
-    const visit = (rules) => {
-      for (const rule of rules) {
-        if (rule instanceof CSSKeyframesRule) {
-          for (const frame of rule.cssRules) for (let i = 0; i < frame.style.length; ++i) {
-            const prop = frame.style[i];
-            if (prop !== 'animation-timing-function' && !allowed.includes(prop)) out.push(`${rule.name}: ${prop}`);
-          }
-        } else if (rule.cssRules) visit(rule.cssRules);
-      }
-    };
-    for (const sheet of document.styleSheets) visit(sheet.cssRules);
-    return [...new Set(out)];
-  }, [...COMPOSITED]);
+  const others = await page.evaluate(
+    (allowed) => {
+      const out = [];
+      const visit = (rules) => {
+        for (const rule of rules) {
+          if (rule instanceof CSSKeyframesRule) {
+            for (const frame of rule.cssRules)
+              for (let i = 0; i < frame.style.length; ++i) {
+                const prop = frame.style[i];
+                if (prop !== 'animation-timing-function' && !allowed.includes(prop)) out.push(`${rule.name}: ${prop}`);
+              }
+          } else if (rule.cssRules) visit(rule.cssRules);
+        }
+      };
+      for (const sheet of document.styleSheets) visit(sheet.cssRules);
+      return [...new Set(out)];
+    },
+    [...COMPOSITED],
+  );
   assert.deepEqual(others, []);
 });
 
@@ -33,13 +37,20 @@ test('motion: a frame in which only the camera moved changes no element', async 
     const cam = r.find('CameraParent');
     const p = cam.obj.position;
     const changes = [];
-    const watch = new MutationObserver((list) => changes.push(...list.map((m) => `${m.type} ${m.attributeName ?? ''} ${m.target.dataset?.node ?? m.target.nodeName}`)));
+    const watch = new MutationObserver((list) =>
+      changes.push(
+        ...list.map((m) => `${m.type} ${m.attributeName ?? ''} ${m.target.dataset?.node ?? m.target.nodeName}`),
+      ),
+    );
     watch.observe(document.body, { subtree: true, attributes: true, childList: true, characterData: true });
     const drawn = r.gl.info.render.frame;
     r.apply([{ id: cam.id, transform: { position: [p[0] + 0.5, p[1], -p[2]] } }]);
     r.render();
     await Promise.resolve();
-    const out = { changes: [...changes, ...watch.takeRecords().map((m) => `${m.type} ${m.target.nodeName}`)], draws: r.gl.info.render.frame - drawn };
+    const out = {
+      changes: [...changes, ...watch.takeRecords().map((m) => `${m.type} ${m.target.nodeName}`)],
+      draws: r.gl.info.render.frame - drawn,
+    };
     watch.disconnect();
     return out;
   });
@@ -58,9 +69,16 @@ test('motion: turning an element nobody sees changes no element until it is show
     while (win && !win.render.window) win = win.parent;
     const flag = [win.render.window].flat()[0];
     const before = { made: !!rays.el, shown: rays.el?.checkVisibility(), transform: rays.el?.style.transform };
-    const turn = (deg) => ({ id: rays.id, transform: { quaternion: [0, 0, Math.sin((deg * Math.PI) / 360), Math.cos((deg * Math.PI) / 360)] } });
+    const turn = (deg) => ({
+      id: rays.id,
+      transform: { quaternion: [0, 0, Math.sin((deg * Math.PI) / 360), Math.cos((deg * Math.PI) / 360)] },
+    });
     const changes = [];
-    const watch = new MutationObserver((list) => changes.push(...list.map((m) => `${m.type} ${m.attributeName ?? ''} ${m.target.dataset?.node ?? m.target.nodeName}`)));
+    const watch = new MutationObserver((list) =>
+      changes.push(
+        ...list.map((m) => `${m.type} ${m.attributeName ?? ''} ${m.target.dataset?.node ?? m.target.nodeName}`),
+      ),
+    );
     watch.observe(document.body, { subtree: true, attributes: true, childList: true, characterData: true });
     r.apply([turn(30)]);
     const quiet = r.quiet;
@@ -95,7 +113,9 @@ async function playing(openGame) {
 
 // The menu buttons' rays turn steadily: the compositor plays the turn, the game's turns only
 // check that it shows the game's angle.
-test('motion: a shown ray turns at the game\'s rate with no style written while it turns, and stands still while the game is paused', async ({ openGame }) => {
+test("motion: a shown ray turns at the game's rate with no style written while it turns, and stands still while the game is paused", async ({
+  openGame,
+}) => {
   const page = await playing(openGame);
   const seen = await page.evaluate(async () => {
     const s = window.__twoHouses;
@@ -127,10 +147,14 @@ test('motion: a shown ray turns at the game\'s rate with no style written while 
   });
   const wrap = (d) => d - 360 * Math.round(d / 360);
   assert.deepEqual(seen.writes, []);
-  for (const at of [seen.a, seen.b]) assert.ok(Math.abs(wrap(at.game - at.shown)) < 1.5, `shown ${at.shown}° beside the game's ${at.game}°`);
+  for (const at of [seen.a, seen.b])
+    assert.ok(Math.abs(wrap(at.game - at.shown)) < 1.5, `shown ${at.shown}° beside the game's ${at.game}°`);
   // Clockwise on screen, at the game's own rate.
   const turned = seen.b.shown - seen.a.shown;
-  assert.ok(Math.abs(turned - seen.rate * (seen.b.time - seen.a.time)) < 1.5, `turned ${turned}° in ${seen.b.time - seen.a.time} s`);
+  assert.ok(
+    Math.abs(turned - seen.rate * (seen.b.time - seen.a.time)) < 1.5,
+    `turned ${turned}° in ${seen.b.time - seen.a.time} s`,
+  );
   assert.ok(Math.abs(wrap(seen.b.game - seen.a.game) - turned) < 1.5);
   assert.deepEqual(seen.paused, { shown: 0, game: 0 }, 'the ray turned while the game was paused');
   assert.equal(seen.playing, 'running');
@@ -146,7 +170,14 @@ test('motion: decorative motion beneath a screen-covering layer waits until it i
     while (layer.active && layer.parent && !layer.parent.root) layer = layer.parent;
     const frame = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
     const state = () => ({
-      css: [...new Set(document.getAnimations().filter((a) => a.animationName).map((a) => a.playState))],
+      css: [
+        ...new Set(
+          document
+            .getAnimations()
+            .filter((a) => a.animationName)
+            .map((a) => a.playState),
+        ),
+      ],
       turning: rays.el.getAnimations().length,
     });
     const before = state();

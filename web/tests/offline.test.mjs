@@ -25,24 +25,45 @@ const windowOpen = (page) =>
     const el = document.querySelector('[data-node="OfflineDohodWindow"]');
     return !!el && el.getClientRects().length > 0;
   });
-const loaded = (page) => until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
+const loaded = (page) =>
+  until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
 
 // Everything the player reads or presses lies on the screen, and the buttons are big enough.
 async function assertFitsThePhone(page) {
   // Measured once the window has popped up to its full size.
-  await page.evaluate(() => Promise.all(document.getAnimations().filter((a) => a.animationName === 'th-pop').map((a) => a.finished)));
+  await page.evaluate(() =>
+    Promise.all(
+      document
+        .getAnimations()
+        .filter((a) => a.animationName === 'th-pop')
+        .map((a) => a.finished),
+    ),
+  );
   const boxes = await page.evaluate(() =>
-    ['OfflineDohodWindow', 'OfflineRealTimeText', 'OfflineIncomeText', 'OfflineDohodX2Button', 'OfflineDohodOtmenaButton'].map((n) => {
+    [
+      'OfflineDohodWindow',
+      'OfflineRealTimeText',
+      'OfflineIncomeText',
+      'OfflineDohodX2Button',
+      'OfflineDohodOtmenaButton',
+    ].map((n) => {
       const r = document.querySelector(`[data-node="${n}"]`).getBoundingClientRect();
       return { n, left: r.left, top: r.top, right: r.right, bottom: r.bottom, height: r.height, width: r.width };
-    }));
+    }),
+  );
   for (const b of boxes) {
-    assert.ok(b.left >= 0 && b.top >= 0 && b.right <= 390 && b.bottom <= 844, `${b.n} is on the screen: ${JSON.stringify(b)}`);
+    assert.ok(
+      b.left >= 0 && b.top >= 0 && b.right <= 390 && b.bottom <= 844,
+      `${b.n} is on the screen: ${JSON.stringify(b)}`,
+    );
   }
-  for (const b of boxes.filter((x) => x.n.endsWith('Button'))) assert.ok(b.height >= 44 && b.width >= 44, `${b.n} is big enough to touch`);
+  for (const b of boxes.filter((x) => x.n.endsWith('Button')))
+    assert.ok(b.height >= 44 && b.width >= 44, `${b.n} is big enough to touch`);
 }
 
-test('offline: ten minutes away, the window shows the time and the amount, and the take pays it', async ({ openGame }) => {
+test('offline: ten minutes away, the window shows the time and the amount, and the take pays it', async ({
+  openGame,
+}) => {
   const page = await openGame({ knobs: { timescale: 4 }, init: seeded(10) });
   await loaded(page);
   await until(page, () => {
@@ -78,7 +99,10 @@ test('offline: a Russian phone watches the video to double the amount', async ({
   assert.equal(await field(page, 'MoneyKoef'), 12000);
 });
 
-test('offline: leaving the page for three minutes offers those minutes on return', async ({ openGame, newPhonePage }) => {
+test('offline: leaving the page for three minutes offers those minutes on return', async ({
+  openGame,
+  newPhonePage,
+}) => {
   const page = await newPhonePage();
   await page.clock.install();
   await openGame({ page, knobs: { timescale: 4 }, init: seeded(null) });

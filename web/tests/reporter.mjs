@@ -43,7 +43,16 @@ export default class Reporter {
     for (const e of result.errors) console.log(indent(e.stack ?? e.message ?? e.value));
     if (output.trim()) console.log(indent(output));
     for (const a of result.attachments) {
-      if (a.body) console.log(indent(`${a.name}:\n${a.body.toString().split('\n').map((l) => `| ${l}`).join('\n')}`));
+      if (a.body)
+        console.log(
+          indent(
+            `${a.name}:\n${a.body
+              .toString()
+              .split('\n')
+              .map((l) => `| ${l}`)
+              .join('\n')}`,
+          ),
+        );
       else if (a.path) console.log(indent(`${a.name}: ${path.relative(repoDir, a.path)}`));
     }
   }

@@ -17,18 +17,29 @@ const yesterdaysPlayer = `
 
 const saved = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('twohouses.save')));
 
-test('rewards: the first start of a new date offers the day, and its coins are paid by the prize window', async ({ openGame }) => {
+test('rewards: the first start of a new date offers the day, and its coins are paid by the prize window', async ({
+  openGame,
+}) => {
   const page = await openGame({ knobs: { timescale: 4 }, init: yesterdaysPlayer });
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
   assert.equal(await shown(page, 'DailyMenuReward'), true);
-  for (const [day, ringed, ticked] of [[0, false, true], [1, false, true], [2, true, false], [3, false, false], [6, false, false]]) {
+  for (const [day, ringed, ticked] of [
+    [0, false, true],
+    [1, false, true],
+    [2, true, false],
+    [3, false, false],
+    [6, false, false],
+  ]) {
     assert.equal(await shown(page, `DailyPanelBox_Type_2_${day}`), ringed, `day ${day} ringed`);
     assert.equal(await shown(page, `DailyPanelBox_Type_3_${day}`), ticked, `day ${day} ticked`);
   }
 
   // The calendar fits the phone and today's button is a comfortable touch target.
   const card = await page.locator('[data-node="DailyWindow"]').boundingBox();
-  assert.ok(card.y >= 0 && card.y + card.height <= 844 && card.x >= 0 && card.x + card.width <= 390, JSON.stringify(card));
+  assert.ok(
+    card.y >= 0 && card.y + card.height <= 844 && card.x >= 0 && card.x + card.width <= 390,
+    JSON.stringify(card),
+  );
   const today = page.locator('[data-node="DailyPanelBox_Type_2_2"]');
   const box = await today.boundingBox();
   assert.ok(box.width >= 44 && box.height >= 44, JSON.stringify(box));

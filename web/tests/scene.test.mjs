@@ -13,9 +13,19 @@ async function playing(openGame) {
 async function buildTwoPieces(page) {
   const sel = '[data-node="Buy_Button_1_0"]';
   const box = await page.locator(sel).boundingBox();
-  const at = { clientX: box.x + box.width / 2, clientY: box.y + box.height / 2, pointerId: 5, pointerType: 'touch', isPrimary: true, bubbles: true };
+  const at = {
+    clientX: box.x + box.width / 2,
+    clientY: box.y + box.height / 2,
+    pointerId: 5,
+    pointerType: 'touch',
+    isPrimary: true,
+    bubbles: true,
+  };
   await page.dispatchEvent(sel, 'pointerdown', at);
-  await until(page, () => Number(document.querySelector('[data-node="Slider_Text_1_0"]').textContent.split('/')[0]) >= 2);
+  await until(
+    page,
+    () => Number(document.querySelector('[data-node="Slider_Text_1_0"]').textContent.split('/')[0]) >= 2,
+  );
   await page.dispatchEvent(sel, 'pointerup', at);
 }
 
@@ -47,8 +57,13 @@ test('scene: the page mirrors what the game reports, read from binary messages',
       if (!e) out.push(`${r.name}: not in the renderer`);
       else if (e.gen !== r.gen || e.name !== r.name || e.active !== r.active || (e.parent?.id ?? null) !== r.parent) {
         out.push(`${r.name}: renderer has ${e.name} gen ${e.gen} active ${e.active} under ${e.parent?.id}`);
-      } else if (r.label && e.text && e.text.data !== r.label.text) out.push(`${r.name}: text ${e.text.data} vs ${r.label.text}`);
-      else if (r.transform && e.obj && !same([e.obj.position[0], e.obj.position[1], -e.obj.position[2]], r.transform.position)) {
+      } else if (r.label && e.text && e.text.data !== r.label.text)
+        out.push(`${r.name}: text ${e.text.data} vs ${r.label.text}`);
+      else if (
+        r.transform &&
+        e.obj &&
+        !same([e.obj.position[0], e.obj.position[1], -e.obj.position[2]], r.transform.position)
+      ) {
         out.push(`${r.name}: position ${e.obj.position} vs ${r.transform.position}`);
       }
       if (out.length >= 10) break;
@@ -114,7 +129,10 @@ test('scene: building a piece refreshes only what changed, and visibility matche
   assert.deepEqual(report.wrong, []);
   assert.ok(report.nodes > 1000, `only ${report.nodes} nodes`);
   assert.ok(report.maxRefreshed > 0, 'no structure change reached the renderer while building');
-  assert.ok(report.maxRefreshed < report.nodes / 10, `a refresh visited ${report.maxRefreshed} of ${report.nodes} nodes`);
+  assert.ok(
+    report.maxRefreshed < report.nodes / 10,
+    `a refresh visited ${report.maxRefreshed} of ${report.nodes} nodes`,
+  );
 });
 
 // Elements of UI nodes are made when the node is first shown: what a node was given while not
@@ -127,7 +145,17 @@ test('scene: a node never shown gets its element, parts and place when first sho
     const canvas = document.createElement('canvas');
     document.body.append(ui);
     const r = new window.__twoHouses.renderer.constructor({ canvas, ui, game: { tap() {}, pointer() {} } });
-    const node = (id, name, parent, sibling, active, parts = {}) => ({ id, gen: 1, created: true, name, render: null, active, parent, sibling, ...parts });
+    const node = (id, name, parent, sibling, active, parts = {}) => ({
+      id,
+      gen: 1,
+      created: true,
+      name,
+      render: null,
+      active,
+      parent,
+      sibling,
+      ...parts,
+    });
     r.applyFull([
       node(1, 'P', null, 0, false),
       node(2, 'A', 1, 0, false, { label: { text: 'one', fontSize: 40 } }),

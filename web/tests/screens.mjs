@@ -9,7 +9,8 @@ export const SCREENS = {
   tablet: {
     viewport: { width: 820, height: 1180 },
     deviceScaleFactor: 2,
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Tab S9) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36',
+    userAgent:
+      'Mozilla/5.0 (Linux; Android 14; Tab S9) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Safari/537.36',
   },
   landscape: { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
 };
@@ -61,7 +62,10 @@ export function measureScreen(windowName) {
   const parse = (s) => {
     const m = /rgba?\(([^)]+)\)/.exec(s);
     if (!m) return null;
-    const [r, g, b, a = 1] = m[1].split(/[\s,/]+/).filter(Boolean).map(Number);
+    const [r, g, b, a = 1] = m[1]
+      .split(/[\s,/]+/)
+      .filter(Boolean)
+      .map(Number);
     return [r, g, b, a];
   };
   const over = (top, under) => {
@@ -86,7 +90,9 @@ export function measureScreen(windowName) {
     const cs = getComputedStyle(el);
     const bg = parse(cs.backgroundColor) ?? [0, 0, 0, 0];
     const stops = cs.backgroundImage === 'none' ? [] : (cs.backgroundImage.match(/rgba?\([^)]+\)/g) ?? []).map(parse);
-    return stops.length ? stops.map((s) => over(s, bg.slice(0, 3).concat(1)).slice(0, 3).concat(Math.max(s[3], bg[3]))) : [bg];
+    return stops.length
+      ? stops.map((s) => over(s, bg.slice(0, 3).concat(1)).slice(0, 3).concat(Math.max(s[3], bg[3])))
+      : [bg];
   };
   const shownEl = (el) => {
     for (let e = el; e && e !== document.documentElement; e = e.parentElement) {
@@ -97,7 +103,8 @@ export function measureScreen(windowName) {
   };
   const canvas = document.getElementById('scene').getBoundingClientRect();
   const page = parse(getComputedStyle(document.body).backgroundColor);
-  const within = (r, b, slack = 1) => r.left >= b.left - slack && r.top >= b.top - slack && r.right <= b.right + slack && r.bottom <= b.bottom + slack;
+  const within = (r, b, slack = 1) =>
+    r.left >= b.left - slack && r.top >= b.top - slack && r.right <= b.right + slack && r.bottom <= b.bottom + slack;
   const screen = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
   const scope = windowName ? window.__twoHouses.element(windowName) : document.getElementById('ui');
   if (!scope) return { texts: [], cutControls: [`${windowName} (no element)`] };
@@ -147,7 +154,12 @@ export function measureScreen(windowName) {
     const cy = r.top + r.height / 2;
     const overScene = cx >= canvas.left && cx <= canvas.right && cy >= canvas.top && cy <= canvas.bottom;
     // Over the 3D scene the backdrop is anything from black to white.
-    const backdrops = overScene ? [[0, 0, 0, 1], [255, 255, 255, 1]] : [page];
+    const backdrops = overScene
+      ? [
+          [0, 0, 0, 1],
+          [255, 255, 255, 1],
+        ]
+      : [page];
     const layers = chain.map(paints);
     const ink = parse(cs.color);
     let worst = Infinity;
@@ -198,13 +210,19 @@ export function wheelLabelsOverlap() {
   for (const ring of [0, 1]) {
     const items = sectors.map((s) => {
       const el = ring === 0 ? s.firstElementChild : s.lastElementChild;
-      return { node: el.dataset.node, width: el.offsetWidth, radius: -el.offsetTop, turn: parseFloat(s.style.getPropertyValue('--turn')) };
+      return {
+        node: el.dataset.node,
+        width: el.offsetWidth,
+        radius: -el.offsetTop,
+        turn: parseFloat(s.style.getPropertyValue('--turn')),
+      };
     });
     for (let k = 0; k < items.length; ++k) {
       const a = items[k];
       const b = items[(k + 1) % items.length];
       const chord = 2 * Math.min(a.radius, b.radius) * Math.sin(((b.turn - a.turn + 360) % 360) * (Math.PI / 360));
-      if (chord < (a.width + b.width) / 2) out.push(`${a.node} and ${b.node}: ${(a.width + b.width) / 2} px wide on a ${chord.toFixed(1)} px chord`);
+      if (chord < (a.width + b.width) / 2)
+        out.push(`${a.node} and ${b.node}: ${(a.width + b.width) / 2} px wide on a ${chord.toFixed(1)} px chord`);
     }
   }
   return out;
@@ -213,7 +231,10 @@ export function wheelLabelsOverlap() {
 // The smallest text and the lowest contrast of a measurement, and what falls short.
 export function summary(m, smallest = 12) {
   const small = m.texts.reduce((a, t) => (t.px < a.px ? t : a), { px: Infinity });
-  const low = m.texts.reduce((a, t) => (t.contrast / t.need < a.contrast / a.need ? t : a), { contrast: Infinity, need: 1 });
+  const low = m.texts.reduce((a, t) => (t.contrast / t.need < a.contrast / a.need ? t : a), {
+    contrast: Infinity,
+    need: 1,
+  });
   return {
     smallest: small,
     lowest: low,

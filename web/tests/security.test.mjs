@@ -52,9 +52,13 @@ async function probe(page) {
 
 // The hash source of each inline <script> and <style> of the page, as a browser computes it.
 const inlineSources = (html, tag) =>
-  [...html.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, 'g'))].map((m) => `'sha256-${createHash('sha256').update(m[1]).digest('base64')}'`);
+  [...html.matchAll(new RegExp(`<${tag}>([\\s\\S]*?)</${tag}>`, 'g'))].map(
+    (m) => `'sha256-${createHash('sha256').update(m[1]).digest('base64')}'`,
+  );
 
-test('security: every answer carries the policy, the referrer policy and nosniff; the policy lets in the page\'s own inline blocks', async ({ baseUrl }) => {
+test("security: every answer carries the policy, the referrer policy and nosniff; the policy lets in the page's own inline blocks", async ({
+  baseUrl,
+}) => {
   const page = await fetchRaw(baseUrl, null);
   const html = page.body.toString();
   const [scripts, styles] = [inlineSources(html, 'script'), inlineSources(html, 'style')];
@@ -63,7 +67,15 @@ test('security: every answer carries the policy, the referrer policy and nosniff
     const res = await fetchRaw(new URL(p, baseUrl).href, 'br');
     const csp = res.headers['content-security-policy'] ?? '';
     const directives = csp.split('; ');
-    for (const directive of [`script-src 'self' 'wasm-unsafe-eval' ${scripts.join(' ')}`, `style-src 'self' ${styles.join(' ')}`, "object-src 'none'", "base-uri 'none'", "frame-ancestors 'none'", "worker-src 'self'", "manifest-src 'self'"])
+    for (const directive of [
+      `script-src 'self' 'wasm-unsafe-eval' ${scripts.join(' ')}`,
+      `style-src 'self' ${styles.join(' ')}`,
+      "object-src 'none'",
+      "base-uri 'none'",
+      "frame-ancestors 'none'",
+      "worker-src 'self'",
+      "manifest-src 'self'",
+    ])
       assert.ok(directives.includes(directive), `/${p}: ${directive} missing from ${csp}`);
     assert.ok(!csp.includes('unsafe-inline') && !csp.includes("'unsafe-eval'") && !csp.includes('nonce-'), csp);
     assert.equal(res.headers['referrer-policy'], 'no-referrer', p);
@@ -73,8 +85,17 @@ test('security: every answer carries the policy, the referrer policy and nosniff
   const meta = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)"/);
   assert.ok(meta, 'index.html has no policy meta tag');
   const header = page.headers['content-security-policy'];
-  assert.equal(meta[1], header.split('; ').filter((d) => !d.startsWith('frame-ancestors')).join('; '));
-  assert.ok(html.indexOf(meta[0]) < html.search(/<script|<link|<style/), 'the meta tag must come before what it governs');
+  assert.equal(
+    meta[1],
+    header
+      .split('; ')
+      .filter((d) => !d.startsWith('frame-ancestors'))
+      .join('; '),
+  );
+  assert.ok(
+    html.indexOf(meta[0]) < html.search(/<script|<link|<style/),
+    'the meta tag must come before what it governs',
+  );
 });
 
 // Served as ./play serves it, and by a host that sends no headers, where the meta tag alone holds.
@@ -82,40 +103,48 @@ for (const c of [
   { name: 'with the headers', stripHeaders: false },
   { name: 'with the meta tag alone', stripHeaders: true },
 ]) {
-  test(`security (${c.name}): consent, a build, a level-up window and its ad, and nothing refused`, async ({ openGame, newPhonePage }) => {
-    const page = await newPhonePage();
-    let stripped = 0;
-    if (c.stripHeaders) {
-      await page.route('**/*', async (route) => {
-        const res = await route.fetch();
-        const headers = { ...res.headers() };
-        if (headers['content-security-policy']) stripped++;
-        // route.fetch hands over the body decoded.
-        for (const h of ['content-security-policy', 'content-encoding', 'content-length']) delete headers[h];
-        await route.fulfill({ response: res, headers });
+  test(
+    `security (${c.name}): consent, a build, a level-up window and its ad, and nothing refused`,
+    async ({ openGame, newPhonePage }) => {
+      const page = await newPhonePage();
+      let stripped = 0;
+      if (c.stripHeaders) {
+        await page.route('**/*', async (route) => {
+          const res = await route.fetch();
+          const headers = { ...res.headers() };
+          if (headers['content-security-policy']) stripped++;
+          // route.fetch hands over the body decoded.
+          for (const h of ['content-security-policy', 'content-encoding', 'content-length']) delete headers[h];
+          await route.fulfill({ response: res, headers });
+        });
+      }
+      await openGame({ page, knobs: { timescale: 4 }, init: watched });
+      if (c.stripHeaders) assert.ok(stripped > 0, 'the route did not see the policy header');
+
+      await until(page, () => !!document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent);
+      await page.locator('[data-node="AgreementYesButton"]').tap();
+      await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
+      await page.locator('[data-node="Buy_Button_1_0"]').tap();
+      await until(page, () => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active);
+      await page.locator('[data-node="LvlUpX2Button"]').tap();
+      await until(page, () => !document.getElementById('ad-overlay').hidden);
+      await until(page, () => document.getElementById('ad-overlay').hidden);
+      assert.equal(
+        await page.evaluate(() => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active),
+        false,
+        'the ad did not end the window',
+      );
+      assert.deepEqual(await violations(page), []);
+      assert.deepEqual(await page.evaluate(() => window.__twoHouses.errors), []);
+
+      // The policy is really in force.
+      assert.deepEqual(await probe(page), {
+        inlineRan: false,
+        styleAttributeApplied: false,
+        styleElementApplied: false,
+        reported: ['script-src-elem', 'style-src-attr', 'style-src-elem'],
       });
-    }
-    await openGame({ page, knobs: { timescale: 4 }, init: watched });
-    if (c.stripHeaders) assert.ok(stripped > 0, 'the route did not see the policy header');
-
-    await until(page, () => !!document.querySelector('[data-node="AgreementYesButton"]')?.offsetParent);
-    await page.locator('[data-node="AgreementYesButton"]').tap();
-    await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
-    await page.locator('[data-node="Buy_Button_1_0"]').tap();
-    await until(page, () => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active);
-    await page.locator('[data-node="LvlUpX2Button"]').tap();
-    await until(page, () => !document.getElementById('ad-overlay').hidden);
-    await until(page, () => document.getElementById('ad-overlay').hidden);
-    assert.equal(await page.evaluate(() => window.__twoHouses.get('LvlUpMenuAnimator').animator.Active), false, 'the ad did not end the window');
-    assert.deepEqual(await violations(page), []);
-    assert.deepEqual(await page.evaluate(() => window.__twoHouses.errors), []);
-
-    // The policy is really in force.
-    assert.deepEqual(await probe(page), {
-      inlineRan: false,
-      styleAttributeApplied: false,
-      styleElementApplied: false,
-      reported: ['script-src-elem', 'style-src-attr', 'style-src-elem'],
-    });
-  }, { timeout: 90_000 });
+    },
+    { timeout: 90_000 },
+  );
 }

@@ -34,7 +34,10 @@ const get = (port, rawPath) =>
   });
 
 function play(port) {
-  const child = spawn(path.join(repoDir, 'play'), ['--no-build', '--port', String(port)], { cwd: repoDir, stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(path.join(repoDir, 'play'), ['--no-build', '--port', String(port)], {
+    cwd: repoDir,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
   let log = '';
   const served = new Promise((resolve, reject) => {
     child.stdout.on('data', (d) => {
@@ -74,7 +77,12 @@ test('serve: a compressed copy is resolved like the file, so a link out of the f
     const root = path.join(dir, 'dist');
     mkdirSync(path.join(root, 'sub'), { recursive: true });
     writeFileSync(path.join(dir, 'secret'), 'outside');
-    for (const [name, text] of [['in.txt', 'plain'], ['in.txt.gz', 'gzip copy'], ['two.txt', 'two'], ['real.br', 'brotli copy']])
+    for (const [name, text] of [
+      ['in.txt', 'plain'],
+      ['in.txt.gz', 'gzip copy'],
+      ['two.txt', 'two'],
+      ['real.br', 'brotli copy'],
+    ])
       writeFileSync(path.join(root, 'sub', name), text);
     symlinkSync('../../secret', path.join(root, 'sub', 'in.txt.br')); // out of the folder
     symlinkSync('../../secret', path.join(root, 'sub', 'out.txt'));
@@ -107,7 +115,7 @@ test('serve: a compressed copy is resolved like the file, so a link out of the f
 
 // The policy lets in the inline blocks of the index.html being served, and follows the file when
 // a new build replaces it while the server runs. Comments and scripts that load a file add nothing.
-test('serve: the policy carries the hashes of the served page\'s inline blocks, as the page now is', async () => {
+test("serve: the policy carries the hashes of the served page's inline blocks, as the page now is", async () => {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'th_serve_csp_'));
   const index = path.join(dir, 'index.html');
   const sha = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
@@ -117,7 +125,12 @@ test('serve: the policy carries the hashes of the served page\'s inline blocks, 
   const server = await serve({ root: dir });
   try {
     const url = `http://127.0.0.1:${server.address().port}/`;
-    const policy = async (p) => Object.fromEntries((await fetchRaw(url + p, null)).headers['content-security-policy'].split('; ').map((d) => d.split(/ (.*)/s).slice(0, 2)));
+    const policy = async (p) =>
+      Object.fromEntries(
+        (await fetchRaw(url + p, null)).headers['content-security-policy']
+          .split('; ')
+          .map((d) => d.split(/ (.*)/s).slice(0, 2)),
+      );
     for (const p of ['', 'missing.js']) {
       const csp = await policy(p);
       assert.equal(csp['script-src'], `'self' 'wasm-unsafe-eval' ${sha('one()')}`, p);
@@ -146,11 +159,15 @@ test('serve: validators answer a repeated request with 304, and a changed file w
   const url = `http://127.0.0.1:${server.address().port}/a.js`;
   const ask = (headers) =>
     new Promise((resolve, reject) => {
-      http.get(url, { headers }, (res) => {
-        const chunks = [];
-        res.on('data', (c) => chunks.push(c));
-        res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks).toString() }));
-      }).on('error', reject);
+      http
+        .get(url, { headers }, (res) => {
+          const chunks = [];
+          res.on('data', (c) => chunks.push(c));
+          res.on('end', () =>
+            resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks).toString() }),
+          );
+        })
+        .on('error', reject);
     });
   try {
     const plain = await ask({});

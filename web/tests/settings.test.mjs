@@ -8,7 +8,8 @@ const SAVE = 'twohouses.save';
 // volume) and every vibration the device is asked for; installed before the page's scripts.
 function spyOnDevice() {
   // Past the tutorial, which hides the tap button from a new player.
-  if (!localStorage.getItem('twohouses.save')) localStorage.setItem('twohouses.save', JSON.stringify({ ObuchClick: { int: 50 } }));
+  if (!localStorage.getItem('twohouses.save'))
+    localStorage.setItem('twohouses.save', JSON.stringify({ ObuchClick: { int: 50 } }));
   window.__vibrations = [];
   Object.defineProperty(navigator, 'vibrate', {
     configurable: true,
@@ -63,7 +64,9 @@ const melodyGain = (page) =>
     return s.running() && g ? g.gain.value : null;
   });
 
-test('settings: sound and music toggles silence the page and come back, saved across a reload', async ({ openGame }) => {
+test('settings: sound and music toggles silence the page and come back, saved across a reload', async ({
+  openGame,
+}) => {
   const page = await openGame({ knobs: { timescale: 4 }, init: spyOnDevice });
   await playing(page);
   await until(page, () => Array.isArray(window.__audio));
@@ -118,9 +121,13 @@ test('settings: sound and music toggles silence the page and come back, saved ac
     await page.locator('[data-node="MoneyPrizeTakeButton"]').tap();
   }
   await page.locator('[data-node="SettingsButton"]').tap();
-  for (const name of ['ZvukOn_Button', 'MusicOn_Button', 'VibrOn_Button']) assert.equal(await visible(page, name), true, name);
+  for (const name of ['ZvukOn_Button', 'MusicOn_Button', 'VibrOn_Button'])
+    assert.equal(await visible(page, name), true, name);
   heard = await audioSince(page, 0);
-  assert.deepEqual(heard.plays.filter((n) => n !== 'GameMelody'), []);
+  assert.deepEqual(
+    heard.plays.filter((n) => n !== 'GameMelody'),
+    [],
+  );
 
   // Back on: one click for sound, the melody at its volume again, and vibration on a build.
   const mark = heard.at;
@@ -129,7 +136,10 @@ test('settings: sound and music toggles silence the page and come back, saved ac
   await page.locator('[data-node="VibrOn_Button"]').tap();
   heard = await audioSince(page, mark);
   assert.deepEqual(heard.plays, ['TapSound', 'TapSound', 'TapSound']);
-  assert.deepEqual(heard.melody.map((v) => Math.round(v * 1000) / 1000), [0.85]);
+  assert.deepEqual(
+    heard.melody.map((v) => Math.round(v * 1000) / 1000),
+    [0.85],
+  );
   assert.equal(await melodyVolume(page), 0.85);
   const audible = await melodyGain(page);
   if (audible !== null) assert.ok(audible > 0.01, `the melody stays silent at gain ${audible}`);
@@ -146,7 +156,14 @@ test('settings: vibration reaches a phone that has it and is skipped where there
   const cases = [
     [undefined, false],
     [{}, false],
-    [{ vibrate: () => { throw new Error('blocked'); } }, false],
+    [
+      {
+        vibrate: () => {
+          throw new Error('blocked');
+        },
+      },
+      false,
+    ],
     [{ vibrate: (ms) => (calls.push(ms), true), userActivation: { hasBeenActive: false } }, false],
     [{ vibrate: (ms) => (calls.push(ms), true), userActivation: { hasBeenActive: true } }, true],
   ];

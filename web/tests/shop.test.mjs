@@ -8,7 +8,14 @@ const box = (page, name) =>
     // Layout sizes (a window's opening pop scales it for a moment); the place on screen.
     const el = document.querySelector(`[data-node="${n}"]`);
     const r = el.getBoundingClientRect();
-    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: el.offsetWidth, height: el.offsetHeight };
+    return {
+      left: r.left,
+      top: r.top,
+      right: r.right,
+      bottom: r.bottom,
+      width: el.offsetWidth,
+      height: el.offsetHeight,
+    };
   }, name);
 
 test('shop: the gem counter opens the shop with its deals, the cross closes it', async ({ openGame }) => {
@@ -16,7 +23,8 @@ test('shop: the gem counter opens the shop with its deals, the cross closes it',
     const page = await openGame({
       knobs: { timescale: 10 },
       context: { locale },
-      init: () => localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 }, PremMoney: { int: 100 } })),
+      init: () =>
+        localStorage.setItem('twohouses.save', JSON.stringify({ AgreementInt: { int: 1 }, PremMoney: { int: 100 } })),
     });
     await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
     const plus = await box(page, 'ShopButton');
@@ -29,7 +37,10 @@ test('shop: the gem counter opens the shop with its deals, the cross closes it',
     for (const name of ['Obmen5Button', 'Obmen6Button', 'Obmen7Button', 'Obmen8Button', 'ShopCloseButton']) {
       const b = await box(page, name);
       assert.ok(b.width >= 44 && b.height >= 44, `${locale}: ${name} is ${b.width} x ${b.height} px`);
-      assert.ok(b.left >= 0 && b.right <= 390 && b.top >= 0 && b.bottom <= 844, `${locale}: ${name} lies off screen: ${JSON.stringify(b)}`);
+      assert.ok(
+        b.left >= 0 && b.right <= 390 && b.top >= 0 && b.bottom <= 844,
+        `${locale}: ${name} lies off screen: ${JSON.stringify(b)}`,
+      );
     }
     assert.equal(await shown(page, 'Obmen8Amount_Text'), true);
 
@@ -46,8 +57,11 @@ test('links: the privacy link opens its address in a new page with the opener cu
   const url = await page.evaluate(() => window.__twoHouses.field('PrivacyPolicyURL'));
   assert.match(url, /^https:\/\//);
   // The address is data of the build; answer it here instead of reaching the network.
-  await page.context().route(`${new URL(url).origin}/**`, (route) =>
-    route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>Privacy</title><p>Privacy policy</p>' }));
+  await page
+    .context()
+    .route(`${new URL(url).origin}/**`, (route) =>
+      route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>Privacy</title><p>Privacy policy</p>' }),
+    );
   await until(page, () => document.querySelector('[data-node="AgreementPrivacyButton"]')?.offsetParent != null);
 
   const [popup] = await Promise.all([

@@ -34,7 +34,9 @@ async function openHeld(openGame, save) {
   });
 }
 
-test('start-up: what the loading screen covers is not drawn nor read out, and revealing it changes no pixel', async ({ openGame }) => {
+test('start-up: what the loading screen covers is not drawn nor read out, and revealing it changes no pixel', async ({
+  openGame,
+}) => {
   const page = await openHeld(openGame, CONSENTED);
   assert.ok((await deferred(page)) > 10, 'the covered subtrees are deferred');
   // Screen readers do not meet the deferred controls (the build list) before they are revealed.
@@ -56,7 +58,9 @@ test('start-up: what the loading screen covers is not drawn nor read out, and re
   assert.equal(changed, 0, `${(changed * 100).toFixed(3)} % of the screen changed while the covered UI was revealed`);
 });
 
-test('start-up: the loading screen ending reveals everything at once, however little was revealed', async ({ openGame }) => {
+test('start-up: the loading screen ending reveals everything at once, however little was revealed', async ({
+  openGame,
+}) => {
   const page = await openHeld(openGame, CONSENTED);
   assert.ok((await deferred(page)) > 0);
   // Seven seconds of game frames in one go, with no display frame in between.
@@ -80,58 +84,85 @@ test('start-up: the loading screen ending reveals everything at once, however li
   assert.ok((await close.boundingBox()).height > 0);
 });
 
-test('start-up: a layer above the loading screen (the consent panel) is drawn and usable at once', async ({ openGame }) => {
+test('start-up: a layer above the loading screen (the consent panel) is drawn and usable at once', async ({
+  openGame,
+}) => {
   const page = await openHeld(openGame, null);
   assert.ok((await deferred(page)) > 0);
   const yes = page.locator('[data-node="AgreementYesButton"]');
-  assert.ok(await page.evaluate(() => !document.querySelector('[data-node="AgreementPanel"]').closest('[data-deferred]')));
+  assert.ok(
+    await page.evaluate(() => !document.querySelector('[data-node="AgreementPanel"]').closest('[data-deferred]')),
+  );
   assert.ok(await yes.isVisible());
   assert.match(await page.locator('#ui').ariaSnapshot(), /Before you play/);
 });
 
 // The canvas's drawing buffer takes the view's size once, before the first frame's task: a second
 // resize while the GPU process rasterises that frame waits for it (a second and more on a slow phone).
-test('start-up: nothing shifts while the page starts and the covered parts are revealed, and the canvas is sized once', async ({ openGame }) => {
-  const page = await openGame({
-    knobs: { seed: 1 },
-    init: [
-      (s) => {
-        localStorage.setItem('twohouses.save', s);
-        window.__sizes = [];
-        for (const side of ['width', 'height']) {
-          const real = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
-          Object.defineProperty(HTMLCanvasElement.prototype, side, {
-            ...real,
-            set(v) {
-              if (this.id === 'scene' && v > 1 && v !== real.get.call(this)) window.__sizes.push([side, v, performance.now()]);
-              real.set.call(this, v);
-            },
-          });
-        }
-        window.__shifts = [];
-        new PerformanceObserver((list) => {
-          for (const e of list.getEntries()) window.__shifts.push({ value: e.value, sources: e.sources.map((x) => x.node?.dataset?.node ?? x.node?.id ?? x.node?.nodeName) });
-        }).observe({ type: 'layout-shift', buffered: true });
+test(
+  'start-up: nothing shifts while the page starts and the covered parts are revealed, and the canvas is sized once',
+  async ({ openGame }) => {
+    const page = await openGame({
+      knobs: { seed: 1 },
+      init: [
+        (s) => {
+          localStorage.setItem('twohouses.save', s);
+          window.__sizes = [];
+          for (const side of ['width', 'height']) {
+            const real = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+            Object.defineProperty(HTMLCanvasElement.prototype, side, {
+              ...real,
+              set(v) {
+                if (this.id === 'scene' && v > 1 && v !== real.get.call(this))
+                  window.__sizes.push([side, v, performance.now()]);
+                real.set.call(this, v);
+              },
+            });
+          }
+          window.__shifts = [];
+          new PerformanceObserver((list) => {
+            for (const e of list.getEntries())
+              window.__shifts.push({
+                value: e.value,
+                sources: e.sources.map((x) => x.node?.dataset?.node ?? x.node?.id ?? x.node?.nodeName),
+              });
+          }).observe({ type: 'layout-shift', buffered: true });
+        },
+        CONSENTED,
+      ],
+    });
+    // Until the loading screen has gone and every part under it is in place.
+    await until(
+      page,
+      () => {
+        const menu = document.querySelector('[data-node="LoadingMenu"]');
+        return menu && !menu.checkVisibility() && !document.querySelector('[data-deferred],[data-covered]');
       },
-      CONSENTED,
-    ],
-  });
-  // Until the loading screen has gone and every part under it is in place.
-  await until(page, () => {
-    const menu = document.querySelector('[data-node="LoadingMenu"]');
-    return menu && !menu.checkVisibility() && !document.querySelector('[data-deferred],[data-covered]');
-  }, undefined, 60_000);
-  assert.deepEqual(await page.evaluate(() => window.__shifts), []);
-  // Sized in a task of its own before the first frame's (the start-up's `view` stage).
-  const { sizes, view } = await page.evaluate(() => ({ sizes: window.__sizes, view: window.__twoHouses.startup.view }));
-  assert.deepEqual(sizes.map(([side]) => side).sort(), ['height', 'width'], JSON.stringify(sizes));
-  assert.ok(sizes.every(([, , t]) => t < view), `sized in the first frame or later: ${JSON.stringify(sizes)} (view stage ${view})`);
-}, { timeout: 90_000 });
+      undefined,
+      60_000,
+    );
+    assert.deepEqual(await page.evaluate(() => window.__shifts), []);
+    // Sized in a task of its own before the first frame's (the start-up's `view` stage).
+    const { sizes, view } = await page.evaluate(() => ({
+      sizes: window.__sizes,
+      view: window.__twoHouses.startup.view,
+    }));
+    assert.deepEqual(sizes.map(([side]) => side).sort(), ['height', 'width'], JSON.stringify(sizes));
+    assert.ok(
+      sizes.every(([, , t]) => t < view),
+      `sized in the first frame or later: ${JSON.stringify(sizes)} (view stage ${view})`,
+    );
+  },
+  { timeout: 90_000 },
+);
 
 // The player watches the loading screen from the first paint, so the game's six seconds run from
 // there: with the content held back three seconds, the game itself waits only what is left of
 // them, and the screen still never ends before six seconds after the paint.
-test('start-up: the loading screen lasts six seconds from the first paint, however late the game starts', async ({ openGame, newPhonePage }) => {
+test('start-up: the loading screen lasts six seconds from the first paint, however late the game starts', async ({
+  openGame,
+  newPhonePage,
+}) => {
   const page = await newPhonePage();
   await page.route('**/wasm/content.pack', async (route) => {
     await new Promise((r) => setTimeout(r, 3000));
@@ -144,13 +175,20 @@ test('start-up: the loading screen lasts six seconds from the first paint, howev
       () => {
         const menu = document.querySelector('[data-node="LoadingMenu"]');
         if (menu.checkVisibility()) return false;
-        return { at: performance.now(), gameTime: window.__twoHouses.gameTime, paint: performance.getEntriesByName('first-contentful-paint')[0].startTime };
+        return {
+          at: performance.now(),
+          gameTime: window.__twoHouses.gameTime,
+          paint: performance.getEntriesByName('first-contentful-paint')[0].startTime,
+        };
       },
       null,
       { timeout: 30_000, polling: 'raf' },
     )
   ).jsonValue();
-  assert.ok(ended.at - ended.paint >= 6000 - 1, `the loading screen ended ${Math.round(ended.at - ended.paint)} ms after the first paint`);
+  assert.ok(
+    ended.at - ended.paint >= 6000 - 1,
+    `the loading screen ended ${Math.round(ended.at - ended.paint)} ms after the first paint`,
+  );
   // Game time only runs from the game's start, at least three seconds after the paint.
   assert.ok(ended.gameTime < 4.5, `the game waited ${ended.gameTime.toFixed(2)} s of its own`);
 });

@@ -9,7 +9,9 @@ const savedMoney = (page) =>
 const elsewhere = (page) =>
   page.evaluate(() => {
     const box = document.getElementById('elsewhere');
-    return box.hidden ? null : { text: box.querySelector('p').textContent, button: box.querySelector('button').textContent };
+    return box.hidden
+      ? null
+      : { text: box.querySelector('p').textContent, button: box.querySelector('button').textContent };
   });
 
 async function hideAndShow(page) {
@@ -29,58 +31,91 @@ function withoutLocks() {
 }
 
 const cases = [
-  { name: 'web locks', locale: 'en-US', init: null, mechanism: 'locks',
-    texts: { text: 'The game is open in another tab', button: 'Play here' } },
-  { name: 'heartbeat and storage events', locale: 'ru-RU', init: withoutLocks, mechanism: 'heartbeat',
-    texts: { text: 'Игра открыта в другой вкладке', button: 'Играть здесь' } },
+  {
+    name: 'web locks',
+    locale: 'en-US',
+    init: null,
+    mechanism: 'locks',
+    texts: { text: 'The game is open in another tab', button: 'Play here' },
+  },
+  {
+    name: 'heartbeat and storage events',
+    locale: 'ru-RU',
+    init: withoutLocks,
+    mechanism: 'heartbeat',
+    texts: { text: 'Игра открыта в другой вкладке', button: 'Играть здесь' },
+  },
 ];
 
 for (const c of cases) {
-  test(`tabs (${c.name}): a second tab waits, takes over on request and no progress is lost`, async ({ openGame, newPhonePage, newTab }) => {
-    const a = await newPhonePage({ locale: c.locale });
-    await openGame({ page: a, init: c.init, knobs: { timescale: 8 } });
-    assert.equal(await a.evaluate(() => window.__twoHouses.tabs), c.mechanism);
-    if (c.locale === 'en-US') await a.locator('[data-node="AgreementYesButton"]').tap();
-    await until(a, () => window.__twoHouses.field('Money') >= 610);
-    await hideAndShow(a); // A saves what it has so far
+  test(
+    `tabs (${c.name}): a second tab waits, takes over on request and no progress is lost`,
+    async ({ openGame, newPhonePage, newTab }) => {
+      const a = await newPhonePage({ locale: c.locale });
+      await openGame({ page: a, init: c.init, knobs: { timescale: 8 } });
+      assert.equal(await a.evaluate(() => window.__twoHouses.tabs), c.mechanism);
+      if (c.locale === 'en-US') await a.locator('[data-node="AgreementYesButton"]').tap();
+      await until(a, () => window.__twoHouses.field('Money') >= 610);
+      await hideAndShow(a); // A saves what it has so far
 
-    const b = await newTab(a);
-    await openGame({ page: b, init: c.init, knobs: { timescale: 8 } });
-    assert.deepEqual(await elsewhere(b), c.texts);
-    assert.equal(await b.evaluate(() => window.__twoHouses.ready), false, 'the second tab runs the game too');
+      const b = await newTab(a);
+      await openGame({ page: b, init: c.init, knobs: { timescale: 8 } });
+      assert.deepEqual(await elsewhere(b), c.texts);
+      assert.equal(await b.evaluate(() => window.__twoHouses.ready), false, 'the second tab runs the game too');
 
-    // A plays on; B takes over and must start from everything A had.
-    await until(a, () => window.__twoHouses.field('Money') >= 625);
-    await b.locator('#elsewhere button').tap();
-    await b.waitForFunction(() => window.__twoHouses?.ready, null, { timeout: 30_000 });
-    assert.deepEqual(await elsewhere(a), c.texts, 'the first tab does not say it stopped');
-    const handedOver = await savedMoney(b);
-    assert.ok(handedOver >= 625, `the hand-over saved ${handedOver}`);
-    assert.ok((await money(b)) >= handedOver, 'the new tab did not start from the hand-over save');
-    const framesA = await a.evaluate(() => window.__twoHouses.frames);
+      // A plays on; B takes over and must start from everything A had.
+      await until(a, () => window.__twoHouses.field('Money') >= 625);
+      await b.locator('#elsewhere button').tap();
+      await b.waitForFunction(() => window.__twoHouses?.ready, null, { timeout: 30_000 });
+      assert.deepEqual(await elsewhere(a), c.texts, 'the first tab does not say it stopped');
+      const handedOver = await savedMoney(b);
+      assert.ok(handedOver >= 625, `the hand-over saved ${handedOver}`);
+      assert.ok((await money(b)) >= handedOver, 'the new tab did not start from the hand-over save');
+      const framesA = await a.evaluate(() => window.__twoHouses.frames);
 
-    // B plays on and saves; A, stopped, must never write its older game over it.
-    await until(b, (m) => window.__twoHouses.field('Money') >= m + 10, handedOver);
-    await hideAndShow(b);
-    const bSaved = await savedMoney(b);
-    await hideAndShow(a);
-    await a.close({ runBeforeUnload: true }); // pagehide in the old tab
-    assert.equal(await savedMoney(b), bSaved, 'the stopped tab wrote its save over the new one');
-    assert.ok(bSaved > handedOver);
-    assert.equal(await b.evaluate(() => window.__twoHouses.errors.length), 0);
-    assert.ok(framesA > 0);
-  }, { timeout: 120_000 });
+      // B plays on and saves; A, stopped, must never write its older game over it.
+      await until(b, (m) => window.__twoHouses.field('Money') >= m + 10, handedOver);
+      await hideAndShow(b);
+      const bSaved = await savedMoney(b);
+      await hideAndShow(a);
+      await a.close({ runBeforeUnload: true }); // pagehide in the old tab
+      assert.equal(await savedMoney(b), bSaved, 'the stopped tab wrote its save over the new one');
+      assert.ok(bSaved > handedOver);
+      assert.equal(await b.evaluate(() => window.__twoHouses.errors.length), 0);
+      assert.ok(framesA > 0);
+    },
+    { timeout: 120_000 },
+  );
 }
 
 // A page of the game that has just closed keeps its hold for a moment (the browser frees a
 // closed page's lock 0.6–2 s later; a heartbeat goes stale): a tab opened meanwhile says the game
 // is open elsewhere, then starts it by itself once it is free.
 const heldByAClosingPage = [
-  { name: 'web locks', init: null, hold: (page) => page.evaluate(() => { navigator.locks.request('twohouses.game', () => new Promise((r) => setTimeout(r, 1500))); }) },
-  { name: 'heartbeat', init: withoutLocks, hold: (page) => page.evaluate(() => localStorage.setItem('twohouses.tabs.owner', JSON.stringify({ id: 'closed-tab', at: Date.now() }))) },
+  {
+    name: 'web locks',
+    init: null,
+    hold: (page) =>
+      page.evaluate(() => {
+        navigator.locks.request('twohouses.game', () => new Promise((r) => setTimeout(r, 1500)));
+      }),
+  },
+  {
+    name: 'heartbeat',
+    init: withoutLocks,
+    hold: (page) =>
+      page.evaluate(() =>
+        localStorage.setItem('twohouses.tabs.owner', JSON.stringify({ id: 'closed-tab', at: Date.now() })),
+      ),
+  },
 ];
 for (const c of heldByAClosingPage) {
-  test(`tabs (${c.name}): opened while a closing page still holds the game, it starts by itself once free`, async ({ baseUrl, newPhonePage, newTab, openGame }) => {
+  test(`tabs (${c.name}): opened while a closing page still holds the game, it starts by itself once free`, async ({
+    baseUrl,
+    newPhonePage,
+    newTab,
+    openGame,
+  }) => {
     const closing = await newPhonePage();
     await closing.goto(new URL('manifest.json', baseUrl).href);
     await c.hold(closing);
@@ -95,11 +130,16 @@ for (const c of heldByAClosingPage) {
   });
 }
 
-test('tabs (heartbeat): two tabs opened together end with exactly one running the game, and the other takes it when that one closes', async ({ newPhonePage, newTab, openGame }) => {
+test('tabs (heartbeat): two tabs opened together end with exactly one running the game, and the other takes it when that one closes', async ({
+  newPhonePage,
+  newTab,
+  openGame,
+}) => {
   const a = await newPhonePage();
   const b = await newTab(a);
   await Promise.all([a, b].map((page) => openGame({ page, init: withoutLocks, knobs: { timescale: 8 } })));
-  const running = (page) => page.evaluate(() => (window.__twoHouses.ready && !window.__twoHouses.elsewhere ? window.__twoHouses.frames : null));
+  const running = (page) =>
+    page.evaluate(() => (window.__twoHouses.ready && !window.__twoHouses.elsewhere ? window.__twoHouses.frames : null));
   // Past the start's back-off and a few beats, one runs on and the other says so.
   await a.waitForTimeout(3000);
   const frames = await Promise.all([a, b].map(running));
@@ -112,7 +152,11 @@ test('tabs (heartbeat): two tabs opened together end with exactly one running th
   await until(other, () => window.__twoHouses.ready && !window.__twoHouses.elsewhere, undefined, 20_000);
 });
 
-test('tabs (web locks): a tab that handed the game over takes it back by itself once the other closes, on its progress', async ({ openGame, newPhonePage, newTab }) => {
+test('tabs (web locks): a tab that handed the game over takes it back by itself once the other closes, on its progress', async ({
+  openGame,
+  newPhonePage,
+  newTab,
+}) => {
   const a = await newPhonePage();
   await openGame({ page: a, knobs: { timescale: 8 } });
   await a.locator('[data-node="AgreementYesButton"]').tap();
@@ -128,7 +172,12 @@ test('tabs (web locks): a tab that handed the game over takes it back by itself 
   const bSaved = await savedMoney(b);
   await b.close({ runBeforeUnload: true });
   // A starts over by itself (a new page) on what B saved.
-  await until(a, () => window.__twoHouses?.ready && !window.__twoHouses.elsewhere && window.__twoHouses.frames > 0, undefined, 30_000);
+  await until(
+    a,
+    () => window.__twoHouses?.ready && !window.__twoHouses.elsewhere && window.__twoHouses.frames > 0,
+    undefined,
+    30_000,
+  );
   assert.ok((await money(a)) >= bSaved, `${await money(a)} < ${bSaved}`);
   assert.equal(await elsewhere(a), null);
 });

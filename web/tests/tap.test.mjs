@@ -28,7 +28,12 @@ test('tap: the button pays the tap value and a label drifts up from it and fades
       const el = document.querySelector('[data-node="TapSpot1"] > .tap-float');
       if (!el) return null;
       const r = el.getBoundingClientRect();
-      return { text: el.textContent, top: r.top, opacity: Number(getComputedStyle(el).opacity), hidden: el.closest('[hidden]') !== null };
+      return {
+        text: el.textContent,
+        top: r.top,
+        opacity: Number(getComputedStyle(el).opacity),
+        hidden: el.closest('[hidden]') !== null,
+      };
     });
   const first = await floating();
   assert.ok(first, 'no floating label after the tap');
@@ -42,22 +47,38 @@ test('tap: the button pays the tap value and a label drifts up from it and fades
   await until(page, () => !document.querySelector('[data-node="TapSpot1"] > .tap-float'));
 });
 
-test('tap: a stored auto-tap stock shows the auto-tapper counting down while the coins climb', async ({ newPhonePage, openGame }) => {
+test('tap: a stored auto-tap stock shows the auto-tapper counting down while the coins climb', async ({
+  newPhonePage,
+  openGame,
+}) => {
   const page = await newPhonePage();
   await page.addInitScript((k) => {
     if (!sessionStorage.getItem('seeded')) {
       sessionStorage.setItem('seeded', '1');
-      localStorage.setItem(k, JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, zDADTF: { int: 4 } }));
+      localStorage.setItem(
+        k,
+        JSON.stringify({ AgreementInt: { int: 1 }, ObuchClick: { int: 50 }, zDADTF: { int: 4 } }),
+      );
     }
   }, SAVE);
   await openGame({ page, knobs: { timescale: 2 } });
   await playing(page);
   await until(page, () => document.querySelector('[data-node="AutoTapButton"]')?.closest('[hidden]') === null);
   assert.equal(await page.evaluate(() => document.querySelector('[data-node="TapButton"]').dataset.enabled), 'false');
-  await until(page, () => /^00:00:0[34]$/.test(document.querySelector('[data-node="TimerTapText"]')?.textContent ?? ''));
+  await until(page, () =>
+    /^00:00:0[34]$/.test(document.querySelector('[data-node="TimerTapText"]')?.textContent ?? ''),
+  );
   const start = await page.evaluate(() => window.__twoHouses.field('Money'));
   await until(page, (v) => window.__twoHouses.field('Money') >= v + 400, start);
   // The stock runs out and the tap button comes back.
-  await until(page, () => document.querySelector('[data-node="TapButton"]').dataset.enabled === 'true', undefined, 20_000);
-  assert.equal(await page.evaluate(() => document.querySelector('[data-node="AutoTapButton"]').closest('[hidden]') !== null), true);
+  await until(
+    page,
+    () => document.querySelector('[data-node="TapButton"]').dataset.enabled === 'true',
+    undefined,
+    20_000,
+  );
+  assert.equal(
+    await page.evaluate(() => document.querySelector('[data-node="AutoTapButton"]').closest('[hidden]') !== null),
+    true,
+  );
 });

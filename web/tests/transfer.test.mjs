@@ -4,7 +4,9 @@
 import { test, assert, until, playing, field, nodeText } from './harness.mjs';
 
 const progress = (lvl, money) => [
-  (s) => localStorage.getItem('twohouses.save') ?? localStorage.setItem('twohouses.save', JSON.stringify({ ObuchClick: { int: 50 }, AgreementInt: { int: 1 }, ...s })),
+  (s) =>
+    localStorage.getItem('twohouses.save') ??
+    localStorage.setItem('twohouses.save', JSON.stringify({ ObuchClick: { int: 50 }, AgreementInt: { int: 1 }, ...s })),
   { Lvl: { int: lvl }, Money: { float: money }, BdfAdR: { int: 1 } },
 ];
 const tapNode = (page, name) => page.locator(`[data-node="${name}"]`).tap();
@@ -18,7 +20,9 @@ test('transfer: export on one phone, import on another after a look at what it h
   const code = await nodeText(from, 'SaveExport_Text');
   assert.match(code, /^TWOHOUSES-1:[A-Za-z0-9+/=]+:[0-9a-f]{8}$/);
   await tapNode(from, 'SaveExportCopyButton');
-  await until(from, () => document.querySelector('[data-node="SaveExportStatus_Text"]').textContent.startsWith('Copied'));
+  await until(from, () =>
+    document.querySelector('[data-node="SaveExportStatus_Text"]').textContent.startsWith('Copied'),
+  );
   assert.equal(await from.evaluate(() => navigator.clipboard.readText()), code);
 
   const to = await openGame({ init: progress(2, 100) });
@@ -29,7 +33,9 @@ test('transfer: export on one phone, import on another after a look at what it h
   const before = await to.evaluate(() => localStorage.getItem('twohouses.save'));
 
   await input.fill('my progress, surely');
-  await until(to, () => document.querySelector('[data-node="SaveImport_Text"]').textContent.includes('not a Two Houses'));
+  await until(to, () =>
+    document.querySelector('[data-node="SaveImport_Text"]').textContent.includes('not a Two Houses'),
+  );
   await input.fill(code.slice(0, -4));
   await until(to, () => document.querySelector('[data-node="SaveImport_Text"]').textContent.includes('damaged'));
   assert.equal(await to.locator('[data-node="SaveImportConfirmButton"]').isVisible(), false);
@@ -37,7 +43,10 @@ test('transfer: export on one phone, import on another after a look at what it h
   // Pasted with the line breaks a messenger adds.
   await input.fill(code.replace(/(.{40})/g, '$1\n'));
   await until(to, () => document.querySelector('[data-node="SaveImport_Text"]').textContent.startsWith('Level 9'));
-  assert.match(await nodeText(to, 'SaveImport_Text'), /coins: 54\.3K\nHouse 1: \d+ \/ \d+ built\nHouse 2: \d+ \/ \d+ built/);
+  assert.match(
+    await nodeText(to, 'SaveImport_Text'),
+    /coins: 54\.3K\nHouse 1: \d+ \/ \d+ built\nHouse 2: \d+ \/ \d+ built/,
+  );
   assert.equal(await to.evaluate(() => localStorage.getItem('twohouses.save')), before);
 
   await tapNode(to, 'SaveImportConfirmButton');
@@ -70,9 +79,18 @@ test('transfer: two imports in a row keep both replaced progresses aside', async
     await tapNode(page, 'SettingsButton');
     await tapNode(page, 'SaveImportButton');
     // Pasted as a messenger hands it over: a no-break space and a zero-width space in it.
-    const code = progressText({ Lvl: { int: lvl }, Money: { float: 1000 * lvl }, ObuchClick: { int: 50 }, Junk: { int: 1 } });
+    const code = progressText({
+      Lvl: { int: lvl },
+      Money: { float: 1000 * lvl },
+      ObuchClick: { int: 50 },
+      Junk: { int: 1 },
+    });
     await page.locator('[data-transfer-field]').fill(`\u00a0${code.slice(0, 20)}\u200b${code.slice(20)}`);
-    await until(page, (l) => document.querySelector('[data-node="SaveImport_Text"]').textContent.startsWith(`Level ${l}`), lvl);
+    await until(
+      page,
+      (l) => document.querySelector('[data-node="SaveImport_Text"]').textContent.startsWith(`Level ${l}`),
+      lvl,
+    );
     const reloaded = page.waitForEvent('load');
     await tapNode(page, 'SaveImportConfirmButton');
     await reloaded;
@@ -82,7 +100,9 @@ test('transfer: two imports in a row keep both replaced progresses aside', async
   };
   await load(9);
   await load(5);
-  const aside = await page.evaluate(() => [1, 2, 3].map((n) => localStorage.getItem(`twohouses.save.replaced${n === 1 ? '' : `.${n}`}`)));
+  const aside = await page.evaluate(() =>
+    [1, 2, 3].map((n) => localStorage.getItem(`twohouses.save.replaced${n === 1 ? '' : `.${n}`}`)),
+  );
   assert.equal(JSON.parse(aside[0]).Lvl.int, 2, 'the first replaced progress');
   assert.equal(JSON.parse(aside[1]).Lvl.int, 9, 'the second, beside it');
   assert.equal(aside[2], null);

@@ -33,9 +33,15 @@ test('wheel: a free spin turns the wheel for 4.5 s and the prize is taken', asyn
     assert.ok(w >= 44 && h >= 44, `${name} is ${w} x ${h} px`);
   }
 
-  const before = { money: await field(page, 'Money'), gems: await field(page, 'PremMoney'), time: await field(page, 'DoubleTime') };
+  const before = {
+    money: await field(page, 'Money'),
+    gems: await field(page, 'PremMoney'),
+    time: await field(page, 'DoubleTime'),
+  };
   await page.locator('[data-node="FreeSpinButton"]').tap();
-  const started = await page.evaluate(() => window.__twoHouses.inputs.findLast((i) => i.node === 'FreeSpinButton').gameTime);
+  const started = await page.evaluate(
+    () => window.__twoHouses.inputs.findLast((i) => i.node === 'FreeSpinButton').gameTime,
+  );
   assert.equal(await shown(page, 'Spin_UI_Blocker'), true, 'input is blocked during the spin');
   const sector = await field(page, 'RuletkaRandom');
   assert.ok(sector >= 0 && sector < 12);
@@ -47,7 +53,7 @@ test('wheel: a free spin turns the wheel for 4.5 s and the prize is taken', asyn
   let farthest = 0;
   for (const at of [0.5, 1, 1.5, 2]) {
     await until(page, ([t0, dt]) => window.__twoHouses.gameTime >= t0 + dt, [started, at]);
-    const d = Math.abs((((await discTurn(page)) - start) % 360 + 540) % 360 - 180);
+    const d = Math.abs((((((await discTurn(page)) - start) % 360) + 540) % 360) - 180);
     farthest = Math.max(farthest, d);
   }
   assert.ok(farthest > 30, `the disc has turned only ${farthest} degrees from where it was`);
@@ -60,15 +66,26 @@ test('wheel: a free spin turns the wheel for 4.5 s and the prize is taken', asyn
   assert.equal(await shown(page, 'Spin_UI_Blocker'), false);
   // The disc rests with the drawn sector under the pointer: sector k is k x 30 degrees round.
   const rest = (((await discTurn(page)) % 360) + 360) % 360;
-  const want = ((360 - sector * 30) % 360 + 360) % 360;
-  assert.ok(Math.abs(rest - want) < 0.5 || Math.abs(rest - want) > 359.5, `the disc rests at ${rest}, sector ${sector} wants ${want}`);
+  const want = (((360 - sector * 30) % 360) + 360) % 360;
+  assert.ok(
+    Math.abs(rest - want) < 0.5 || Math.abs(rest - want) > 359.5,
+    `the disc rests at ${rest}, sector ${sector} wants ${want}`,
+  );
 
-  const faces = { RWM_Money: 'RWM_MoneyTakeButton', RWM_PremMoney: 'RWM_PremMoneyTakeButton', RWM_DoubleMoney: 'RWM_DoubleMoneyTakeButton' };
+  const faces = {
+    RWM_Money: 'RWM_MoneyTakeButton',
+    RWM_PremMoney: 'RWM_PremMoneyTakeButton',
+    RWM_DoubleMoney: 'RWM_DoubleMoneyTakeButton',
+  };
   const open = [];
   for (const face of Object.keys(faces)) if (await shown(page, face)) open.push(face);
   assert.equal(open.length, 1, `faces shown: ${open}`);
   const face = open[0];
-  const prize = { RWM_Money: await field(page, 'MoneyKoef'), RWM_PremMoney: await field(page, 'PremPrizeInt'), RWM_DoubleMoney: await field(page, 'DM_Koef') }[face];
+  const prize = {
+    RWM_Money: await field(page, 'MoneyKoef'),
+    RWM_PremMoney: await field(page, 'PremPrizeInt'),
+    RWM_DoubleMoney: await field(page, 'DM_Koef'),
+  }[face];
   await page.locator(`[data-node="${faces[face]}"]`).tap();
 
   assert.equal(await shown(page, 'RuletkaWinMenuAnimator'), false);

@@ -8,7 +8,10 @@ import { changeReader, messageIn, pickRecords, readChanges } from '../src/wire.j
 
 const SAVE = 'twohouses.save';
 const repoDir = path.resolve(import.meta.dirname, '..', '..');
-const groups = (h) => JSON.parse(readFileSync(path.join(repoDir, 'content', 'game', `house${h}.json`), 'utf8')).groups[`Build_${h}_Class_Box`];
+const groups = (h) =>
+  JSON.parse(readFileSync(path.join(repoDir, 'content', 'game', `house${h}.json`), 'utf8')).groups[
+    `Build_${h}_Class_Box`
+  ];
 
 // Past the tutorial, consented, and both houses complete: nothing on screen moves but the camera.
 function bothHousesComplete() {
@@ -27,7 +30,10 @@ const PATHS = [
 
 for (const [name, knobs] of PATHS) {
   test(`paths: on the ${name} the game starts, a tap pays and the save reaches storage`, async ({ openGame }) => {
-    const init = [(s) => localStorage.getItem('twohouses.save') || localStorage.setItem('twohouses.save', s), JSON.stringify({ ObuchClick: { int: 50 } })];
+    const init = [
+      (s) => localStorage.getItem('twohouses.save') || localStorage.setItem('twohouses.save', s),
+      JSON.stringify({ ObuchClick: { int: 50 } }),
+    ];
     const page = await openGame({ knobs: { timescale: 10, ...knobs }, init });
     assert.equal(await page.evaluate(() => window.__twoHouses.path), knobs.worker ? 'worker' : 'main');
     await playing(page);
@@ -41,22 +47,41 @@ for (const [name, knobs] of PATHS) {
   });
 }
 
-test('paths: in the worker, frames that only move the camera send the page nothing, and the view is drawn there', async ({ openGame }) => {
-  const page = await openGame({ knobs: { worker: true }, init: [(s) => localStorage.setItem('twohouses.save', s), bothHousesComplete()] });
+test('paths: in the worker, frames that only move the camera send the page nothing, and the view is drawn there', async ({
+  openGame,
+}) => {
+  const page = await openGame({
+    knobs: { worker: true },
+    init: [(s) => localStorage.setItem('twohouses.save', s), bothHousesComplete()],
+  });
   // The canvas is the worker's: the page holds no context of its own.
   assert.equal(await page.evaluate(() => window.__twoHouses.webgl), true);
   await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
   await until(page, async () => (await window.__twoHouses.ask('stats')).drawnFrames > 0);
   // Let the camera's glide settle, then watch a stretch of idle frames.
   await page.waitForTimeout(4000);
-  const a = await page.evaluate(async () => ({ messages: window.__twoHouses.messages, ...(await window.__twoHouses.ask('stats')) }));
+  const a = await page.evaluate(async () => ({
+    messages: window.__twoHouses.messages,
+    ...(await window.__twoHouses.ask('stats')),
+  }));
   await page.waitForTimeout(1500);
-  const b = await page.evaluate(async () => ({ messages: window.__twoHouses.messages, ...(await window.__twoHouses.ask('stats')) }));
+  const b = await page.evaluate(async () => ({
+    messages: window.__twoHouses.messages,
+    ...(await window.__twoHouses.ask('stats')),
+  }));
   assert.ok(b.frames - a.frames >= 10, `the worker ran ${b.frames - a.frames} frames`);
   assert.ok(b.drawnFrames > a.drawnFrames, 'the idle turn drew nothing');
-  assert.equal(b.messages - a.messages, 0, `${b.messages - a.messages} messages reached the page in ${b.frames - a.frames} idle frames`);
+  assert.equal(
+    b.messages - a.messages,
+    0,
+    `${b.messages - a.messages} messages reached the page in ${b.frames - a.frames} idle frames`,
+  );
   // And the canvas sits over the view's box, placed by the page.
-  const [canvas, view] = await page.evaluate(() => [document.getElementById('scene'), document.querySelector('[data-node="ViewArea"]')].map((e) => e.getBoundingClientRect().toJSON()));
+  const [canvas, view] = await page.evaluate(() =>
+    [document.getElementById('scene'), document.querySelector('[data-node="ViewArea"]')].map((e) =>
+      e.getBoundingClientRect().toJSON(),
+    ),
+  );
   assert.deepEqual([canvas.width, canvas.height], [view.width, view.height]);
 });
 
@@ -72,8 +97,19 @@ test('paths: the records the page needs are copied out whole, each asked about o
   words.set([9, 3, 1 << 1], 21); // removed
   const mod = { HEAPU32: words, HEAPF32: f32, HEAPU8: new Uint8Array(words.buffer) };
   const cases = [
-    ['all but the move', (r) => r.transform === undefined, [{ id: 8, gen: 2, active: true }, { id: 9, gen: 3, removed: true }]],
-    ['the move alone', (r) => !!r.transform, [{ id: 7, gen: 1, transform: { position: [1, 2, 3], quaternion: [0, 0, 0, 1], scale: [1, 1, 1] } }]],
+    [
+      'all but the move',
+      (r) => r.transform === undefined,
+      [
+        { id: 8, gen: 2, active: true },
+        { id: 9, gen: 3, removed: true },
+      ],
+    ],
+    [
+      'the move alone',
+      (r) => !!r.transform,
+      [{ id: 7, gen: 1, transform: { position: [1, 2, 3], quaternion: [0, 0, 0, 1], scale: [1, 1, 1] } }],
+    ],
     ['none', () => false, null],
   ];
   for (const [name, want, expected] of cases) {

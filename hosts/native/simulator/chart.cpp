@@ -32,13 +32,16 @@ std::string chart(const Profile& p, const Record& r) {
       << ": coins, income per second (log scale) and level over hours of play</text>\n";
     for (int d = 0; d <= dMax; ++d) {
         const double y = yLog(std::pow(10.0, d));
-        o << "<line x1=\"" << L << "\" x2=\"" << L + pw << "\" y1=\"" << y << "\" y2=\"" << y << "\" stroke=\"#e4ddd0\"/>"
-          << "<text x=\"" << L - 6 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\">" << coins(std::pow(10.0, d)) << "</text>\n";
+        o << "<line x1=\"" << L << "\" x2=\"" << L + pw << "\" y1=\"" << y << "\" y2=\"" << y
+          << "\" stroke=\"#e4ddd0\"/>"
+          << "<text x=\"" << L - 6 << "\" y=\"" << y + 4 << "\" text-anchor=\"end\">" << coins(std::pow(10.0, d))
+          << "</text>\n";
     }
     const double tStep = tMax > 40 ? 10 : tMax > 8 ? 2 : 1;
     for (double t = 0; t <= tMax + 1e-9; t += tStep) {
         const double xx = L + pw * t / tMax;
-        o << "<line x1=\"" << xx << "\" x2=\"" << xx << "\" y1=\"" << T << "\" y2=\"" << T + ph << "\" stroke=\"#efe9dc\"/>"
+        o << "<line x1=\"" << xx << "\" x2=\"" << xx << "\" y1=\"" << T << "\" y2=\"" << T + ph
+          << "\" stroke=\"#efe9dc\"/>"
           << "<text x=\"" << xx << "\" y=\"" << T + ph + 16 << "\" text-anchor=\"middle\">" << t << " h</text>\n";
     }
     for (int lv = 0; lv <= lMax; lv += std::max(1, lMax / 8))

@@ -8,10 +8,22 @@ namespace th::sim {
 
 std::vector<Profile> profiles() {
     return {
-        {"casual", "taps 2 times a second; three 5-minute sessions a day (08:00, 13:00, 20:00); no ads",
-         2.0, 300, {8 * 3600, 13 * 3600, 20 * 3600}, false, 0, 90},
-        {"engaged", "taps 5 times a second; three 30-minute sessions a day (08:00, 13:00, 20:00); watches ads",
-         5.0, 1800, {8 * 3600, 13 * 3600, 20 * 3600}, true, 3, 30},
+        {"casual",
+         "taps 2 times a second; three 5-minute sessions a day (08:00, 13:00, 20:00); no ads",
+         2.0,
+         300,
+         {8 * 3600, 13 * 3600, 20 * 3600},
+         false,
+         0,
+         90},
+        {"engaged",
+         "taps 5 times a second; three 30-minute sessions a day (08:00, 13:00, 20:00); watches ads",
+         5.0,
+         1800,
+         {8 * 3600, 13 * 3600, 20 * 3600},
+         true,
+         3,
+         30},
     };
 }
 
@@ -68,7 +80,8 @@ bool Player::act(std::string& error) {
     }
     if (g.MoneyPrizeMenuAnimator.getBool("Active")) return invoke("MoneyPrizeMenuClose", std::nullopt, error);
     if (g.PremMoneyPrizeMenuAnimator.getBool("Active")) return invoke("PremMoneyPrizeMenuClose", std::nullopt, error);
-    if (g.DoubleMoneyPrizeMenuAnimator.getBool("Active")) return invoke("DoubleMoneyPrizeMenuClose", std::nullopt, error);
+    if (g.DoubleMoneyPrizeMenuAnimator.getBool("Active"))
+        return invoke("DoubleMoneyPrizeMenuClose", std::nullopt, error);
     if (g.RuletkaMenuAnimator.getBool("Active")) return spinOrClose(error);
     if (g.AdsPredlMenuAnimator.getBool("Active")) {
         static const char* const watch[] = {"Ads_AutoTapPredl", "Ads_TapX3Predl", "Ads_3minDBPredl", "Ads_DropPredl",
@@ -152,9 +165,7 @@ bool Player::press(const std::string& name, std::string& error) {
     return false;
 }
 
-bool Player::adSpinLeft() const {
-    return p_.adSpinsPerSession > adSpins_ && ads_->canShow(AdType::RewardedVideo);
-}
+bool Player::adSpinLeft() const { return p_.adSpinsPerSession > adSpins_ && ads_->canShow(AdType::RewardedVideo); }
 
 // In the wheel's window: a free spin while any is left, then (engaged) the rewarded spins of
 // the session, then the window closes.
@@ -212,7 +223,9 @@ template <class Box>
 std::vector<Player::Upgrade> Player::upgrades(const Box& box, int house) {
     MainScript& g = m();
     std::vector<Upgrade> out;
-    if (g.TapCost < 1000) out.push_back({"TapBoostButton", "tap upgrade", static_cast<double>(g.CostTapBoost), 0.1 * g.TapCost * p_.tapsPerSecond});
+    if (g.TapCost < 1000)
+        out.push_back(
+            {"TapBoostButton", "tap upgrade", static_cast<double>(g.CostTapBoost), 0.1 * g.TapCost * p_.tapsPerSecond});
     const double session = p_.sessionSeconds, income = g.FixedMoney;
     if (g.OfflineDohodLimit < 100)
         out.push_back({"OfflineDohodBoostButton", "offline share upgrade", static_cast<double>(g.OfflineBoostDohodCost),
@@ -234,7 +247,9 @@ bool Player::upgrade(bool house2, std::string& error) {
     if (!pressable("BoostMenuButon")) return true;
     MainScript& g = m();
     auto list = house2 ? upgrades(g.Build_2_Class_Box, 2) : upgrades(g.Build_1_Class_Box, 1);
-    auto worth = [&](const Upgrade& u) { return u.payback() <= kUpgradePayback && g.Money >= static_cast<float>(u.price); };
+    auto worth = [&](const Upgrade& u) {
+        return u.payback() <= kUpgradePayback && g.Money >= static_cast<float>(u.price);
+    };
     if (std::none_of(list.begin(), list.end(), worth)) return true;
     release();
     if (!press("BoostMenuButon", error)) return false;
@@ -273,7 +288,9 @@ bool Player::build(Box& box, int house, std::string& error) {
     const std::vector<bool> locked = lockedRows(box);
     int best = -1;
     for (size_t i = 0; i < box.size(); ++i)
-        if (!box[i].complete() && box[i].Buy_Button && !locked[i] && (best < 0 || box[i].Cost < box[static_cast<size_t>(best)].Cost)) best = static_cast<int>(i);
+        if (!box[i].complete() && box[i].Buy_Button && !locked[i] &&
+            (best < 0 || box[i].Cost < box[static_cast<size_t>(best)].Cost))
+            best = static_cast<int>(i);
     if (best < 0 || m().Money < static_cast<float>(box[static_cast<size_t>(best)].Cost)) return true;
     const std::string node = "Buy_Button_" + std::to_string(house) + "_" + std::to_string(best);
     NodeId id = app_->resolveNode(node);

@@ -7,10 +7,10 @@
 
 #include "core/app.hpp"
 #include "core/main_script.hpp"
-#include "platform/demo_ads.hpp"
 #include "hosts/native/simulator/observer.hpp"
 #include "hosts/native/simulator/profile.hpp"
 #include "hosts/native/simulator/record.hpp"
+#include "platform/demo_ads.hpp"
 
 namespace th::sim {
 

@@ -4,7 +4,17 @@
 // materials in its vertices, so one draw covers many materials; an ordinary mesh's material goes
 // in as the constant value of the same attributes. A lost context is waited out and
 // every buffer is made again from the geometries' own arrays when it comes back.
-import { LOOK, invertAffine, mat4, multiply, nextStamp, perspective, ranges, structureStamp, updateWorld } from './scene.js';
+import {
+  LOOK,
+  invertAffine,
+  mat4,
+  multiply,
+  nextStamp,
+  perspective,
+  ranges,
+  structureStamp,
+  updateWorld,
+} from './scene.js';
 
 // The normal goes through the cofactor matrix, which keeps normals perpendicular under
 // non-uniform scale. (The shaders' comments are out here: their text is sent to the page.)
@@ -73,7 +83,8 @@ void main() {
 
 // '#rgb' or '#rrggbb' to sRGB components in [0, 1]; anything else is a neutral grey.
 export function parseColor(text) {
-  let hex = typeof text === 'string' && /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.test(text.trim()) ? text.trim().slice(1) : 'cccccc';
+  let hex =
+    typeof text === 'string' && /^#([0-9a-f]{3}|[0-9a-f]{6})$/i.test(text.trim()) ? text.trim().slice(1) : 'cccccc';
   if (hex.length === 3) hex = [...hex].map((c) => c + c).join('');
   return [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16) / 255);
 }
@@ -84,7 +95,10 @@ export const toLinear = (c) => c.map((v) => (v <= 0.04045 ? v / 12.92 : ((v + 0.
 export function outsideFrustum(vp, x, y, z, r) {
   for (let i = 0; i < 3; ++i) {
     for (const s of [1, -1]) {
-      const a = vp[3] + s * vp[i], b = vp[7] + s * vp[4 + i], c = vp[11] + s * vp[8 + i], d = vp[15] + s * vp[12 + i];
+      const a = vp[3] + s * vp[i],
+        b = vp[7] + s * vp[4 + i],
+        c = vp[11] + s * vp[8 + i],
+        d = vp[15] + s * vp[12 + i];
       if (a * x + b * y + c * z + d < -r * Math.hypot(a, b, c)) return true;
     }
   }
@@ -138,7 +152,10 @@ export function compileProgram(gl, vertex, fragment) {
 export function startProgram(gl, vertex, fragment) {
   const program = gl.createProgram();
   const shaders = [];
-  for (const [type, src, what] of [[gl.VERTEX_SHADER, vertex, 'vertex'], [gl.FRAGMENT_SHADER, fragment, 'fragment']]) {
+  for (const [type, src, what] of [
+    [gl.VERTEX_SHADER, vertex, 'vertex'],
+    [gl.FRAGMENT_SHADER, fragment, 'fragment'],
+  ]) {
     const s = gl.createShader(type);
     gl.shaderSource(s, src);
     gl.compileShader(s);
@@ -152,8 +169,10 @@ export function startProgram(gl, vertex, fragment) {
 export function finishProgram(gl, { program, shaders }) {
   try {
     for (const [s, src, what] of shaders)
-      if (!gl.getShaderParameter(s, gl.COMPILE_STATUS) && !gl.isContextLost()) throw new Error(`${what} shader does not compile:\n${shaderLog(gl.getShaderInfoLog(s), src)}`);
-    if (!gl.getProgramParameter(program, gl.LINK_STATUS) && !gl.isContextLost()) throw new Error(`shader program does not link: ${gl.getProgramInfoLog(program)}`);
+      if (!gl.getShaderParameter(s, gl.COMPILE_STATUS) && !gl.isContextLost())
+        throw new Error(`${what} shader does not compile:\n${shaderLog(gl.getShaderInfoLog(s), src)}`);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS) && !gl.isContextLost())
+      throw new Error(`shader program does not link: ${gl.getProgramInfoLog(program)}`);
   } finally {
     // The program keeps what it needs; the shader objects go once it is linked.
     for (const [s] of shaders) gl.deleteShader(s);
@@ -171,7 +190,12 @@ export class GLRenderer {
     this.info = { render: { calls: 0, triangles: 0, frame: 0 } };
     // Tests turn it off to have every shown triangle drawn, whatever the camera sees.
     this.culling = true;
-    this.context = canvas.getContext('webgl2', { antialias: true, alpha: false, stencil: false, powerPreference: 'low-power' });
+    this.context = canvas.getContext('webgl2', {
+      antialias: true,
+      alpha: false,
+      stencil: false,
+      powerPreference: 'low-power',
+    });
     if (!this.context) throw new Error('WebGL2 is not available');
     this.generation = 0; // which context the GPU objects belong to
     this.lost = false;
@@ -215,7 +239,8 @@ export class GLRenderer {
     const gl = this.context;
     const p = finishProgram(gl, this.started);
     this.u = {};
-    for (const name of ['uViewProj', 'uModel', 'uEye', 'uSky', 'uGround', 'uSunDir', 'uSunColor']) this.u[name] = gl.getUniformLocation(p, name);
+    for (const name of ['uViewProj', 'uModel', 'uEye', 'uSky', 'uGround', 'uSunDir', 'uSunColor'])
+      this.u[name] = gl.getUniformLocation(p, name);
     this.program = p;
   }
 
@@ -231,7 +256,10 @@ export class GLRenderer {
     const vao = gl.createVertexArray();
     gl.bindVertexArray(vao);
     const buffers = [];
-    for (const [loc, data] of [[0, g.positions], [1, g.normals]]) {
+    for (const [loc, data] of [
+      [0, g.positions],
+      [1, g.normals],
+    ]) {
       const b = gl.createBuffer();
       gl.bindBuffer(gl.ARRAY_BUFFER, b);
       gl.bufferData(gl.ARRAY_BUFFER, data, gl.STATIC_DRAW);
@@ -253,7 +281,12 @@ export class GLRenderer {
       }
       buffers.push(b);
     }
-    g.gpu = { generation: this.generation, vao, buffers, type: g.indices instanceof Uint32Array ? gl.UNSIGNED_INT : gl.UNSIGNED_SHORT };
+    g.gpu = {
+      generation: this.generation,
+      vao,
+      buffers,
+      type: g.indices instanceof Uint32Array ? gl.UNSIGNED_INT : gl.UNSIGNED_SHORT,
+    };
     return g.gpu;
   }
 
@@ -327,7 +360,10 @@ export class GLRenderer {
         // The bounding sphere in world space, and whether the matrix mirrors (det < 0).
         node.boundVersion = node.version;
         node.bound = sphereOf(m, node.mesh.geometry.center, node.mesh.geometry.radius);
-        const det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) + m[8] * (m[1] * m[6] - m[2] * m[5]);
+        const det =
+          m[0] * (m[5] * m[10] - m[6] * m[9]) -
+          m[4] * (m[1] * m[10] - m[2] * m[9]) +
+          m[8] * (m[1] * m[6] - m[2] * m[5]);
         node.mirrored = det < 0;
       }
       const s = node.bound;
@@ -403,8 +439,14 @@ export class GLRenderer {
       const wa = was[3] * x + was[7] * y + was[11] * z + was[15];
       const wb = now[3] * x + now[7] * y + now[11] * z + now[15];
       if (wa <= 0 || wb <= 0) return Infinity;
-      const dx = ((now[0] * x + now[4] * y + now[8] * z + now[12]) / wb - (was[0] * x + was[4] * y + was[8] * z + was[12]) / wa) * hw;
-      const dy = ((now[1] * x + now[5] * y + now[9] * z + now[13]) / wb - (was[1] * x + was[5] * y + was[9] * z + was[13]) / wa) * hh;
+      const dx =
+        ((now[0] * x + now[4] * y + now[8] * z + now[12]) / wb -
+          (was[0] * x + was[4] * y + was[8] * z + was[12]) / wa) *
+        hw;
+      const dy =
+        ((now[1] * x + now[5] * y + now[9] * z + now[13]) / wb -
+          (was[1] * x + was[5] * y + was[9] * z + was[13]) / wa) *
+        hh;
       const near = Math.min(wa, wb) - r;
       const k = near > camera.near ? Math.max(wa, wb) / near : 1;
       most = Math.max(most, Math.hypot(dx, dy) * k);

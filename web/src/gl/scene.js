@@ -12,9 +12,18 @@ export const mat4 = () => {
 // out = translation(p) * rotation(q) * scale(s)
 export function compose(out, p, q, s) {
   const [x, y, z, w] = q;
-  const x2 = x + x, y2 = y + y, z2 = z + z;
-  const xx = x * x2, xy = x * y2, xz = x * z2, yy = y * y2, yz = y * z2, zz = z * z2;
-  const wx = w * x2, wy = w * y2, wz = w * z2;
+  const x2 = x + x,
+    y2 = y + y,
+    z2 = z + z;
+  const xx = x * x2,
+    xy = x * y2,
+    xz = x * z2,
+    yy = y * y2,
+    yz = y * z2,
+    zz = z * z2;
+  const wx = w * x2,
+    wy = w * y2,
+    wz = w * z2;
   out[0] = (1 - (yy + zz)) * s[0];
   out[1] = (xy + wz) * s[0];
   out[2] = (xz - wy) * s[0];
@@ -41,7 +50,10 @@ const scratch = new Float32Array(16);
 export function multiply(out, a, b) {
   const r = scratch;
   for (let c = 0; c < 4; ++c) {
-    const b0 = b[c * 4], b1 = b[c * 4 + 1], b2 = b[c * 4 + 2], b3 = b[c * 4 + 3];
+    const b0 = b[c * 4],
+      b1 = b[c * 4 + 1],
+      b2 = b[c * 4 + 2],
+      b3 = b[c * 4 + 3];
     for (let i = 0; i < 4; ++i) r[c * 4 + i] = a[i] * b0 + a[4 + i] * b1 + a[8 + i] * b2 + a[12 + i] * b3;
   }
   out.set(r);
@@ -51,8 +63,18 @@ export function multiply(out, a, b) {
 // Inverse of a matrix whose last row is (0, 0, 0, 1), which every node's matrix is; a singular
 // one (a zero scale) gives the identity rather than infinities.
 export function invertAffine(out, m) {
-  const a = m[0], b = m[1], c = m[2], d = m[4], e = m[5], f = m[6], g = m[8], h = m[9], k = m[10];
-  const A = e * k - f * h, B = f * g - d * k, C = d * h - e * g;
+  const a = m[0],
+    b = m[1],
+    c = m[2],
+    d = m[4],
+    e = m[5],
+    f = m[6],
+    g = m[8],
+    h = m[9],
+    k = m[10];
+  const A = e * k - f * h,
+    B = f * g - d * k,
+    C = d * h - e * g;
   const det = a * A + b * B + c * C;
   if (!det) {
     out.fill(0);
@@ -258,7 +280,8 @@ export function tube(rTop, rBottom, segments = 24) {
     const ring = [];
     for (let i = 0; i <= segments; ++i) {
       const t = (i / segments) * Math.PI * 2;
-      const sx = Math.sin(t), sz = Math.cos(t);
+      const sx = Math.sin(t),
+        sz = Math.cos(t);
       const len = Math.hypot(1, slope);
       const b = v(sx * rBottom, -0.5, sz * rBottom, sx / len, slope / len, sz / len);
       const top = v(sx * rTop, 0.5, sz * rTop, sx / len, slope / len, sz / len);
@@ -270,7 +293,10 @@ export function tube(rTop, rBottom, segments = 24) {
       if (rBottom > 0) tri(b0, b1, t1);
       if (rTop > 0) tri(b0, t1, t0);
     }
-    for (const [r, y] of [[rTop, 0.5], [rBottom, -0.5]]) {
+    for (const [r, y] of [
+      [rTop, 0.5],
+      [rBottom, -0.5],
+    ]) {
       if (r <= 0) continue;
       const c = v(0, y, 0, 0, Math.sign(y), 0);
       const first = c + 1;
@@ -294,13 +320,18 @@ export function sphere(around = 24, rows = 16) {
       const t = (row / rows) * Math.PI;
       for (let col = 0; col <= around; ++col) {
         const f = (col / around) * Math.PI * 2;
-        const nx = Math.sin(t) * Math.sin(f), ny = Math.cos(t), nz = Math.sin(t) * Math.cos(f);
+        const nx = Math.sin(t) * Math.sin(f),
+          ny = Math.cos(t),
+          nz = Math.sin(t) * Math.cos(f);
         v(nx * 0.5, ny * 0.5, nz * 0.5, nx, ny, nz);
       }
     }
     for (let row = 0; row < rows; ++row) {
       for (let col = 0; col < around; ++col) {
-        const tl = at(row, col), tr = at(row, col + 1), bl = at(row + 1, col), br = at(row + 1, col + 1);
+        const tl = at(row, col),
+          tr = at(row, col + 1),
+          bl = at(row + 1, col),
+          br = at(row + 1, col + 1);
         if (row < rows - 1) tri(bl, br, tr);
         if (row > 0) tri(bl, tr, tl);
       }
@@ -444,9 +475,13 @@ export function ranges(spans, wanted) {
 // Columns of the cofactor matrix of m's upper 3x3 (det times the inverse transpose), then
 // the sign of det at [9].
 function cofactor(m) {
-  const c0 = [m[0], m[1], m[2]], c1 = [m[4], m[5], m[6]], c2 = [m[8], m[9], m[10]];
+  const c0 = [m[0], m[1], m[2]],
+    c1 = [m[4], m[5], m[6]],
+    c2 = [m[8], m[9], m[10]];
   const cross = (a, b) => [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
-  const k0 = cross(c1, c2), k1 = cross(c2, c0), k2 = cross(c0, c1);
+  const k0 = cross(c1, c2),
+    k1 = cross(c2, c0),
+    k2 = cross(c0, c1);
   const det = c0[0] * k0[0] + c0[1] * k0[1] + c0[2] * k0[2];
   const s = det < 0 ? -1 : 1;
   return [...k0.map((v) => v * s), ...k1.map((v) => v * s), ...k2.map((v) => v * s), s];
