@@ -118,8 +118,8 @@ private:
 // first use. A reference is 0 for the next new text, else how many references back the same
 // text was last used: a template's copies repeat their texts in the same rhythm, so the
 // distances repeat and compress to a fraction of places in one table, and texts of a kind side
-// by side compress better than mixed (content.pack: 31.2 KiB of brotli texts and references
-// became 21.0).
+// by side compress better than mixed (content.pack: 29.5 KiB of brotli texts and references
+// became 20.9).
 class TextTable {
 public:
     void text(std::string_view s) {
