@@ -13,17 +13,22 @@ namespace {
 
 using nlohmann::json;
 
-// Layout: "THP4", then varint-prefixed blocks: the sections, the text table (each text once),
-// the node streams. Numbers are LEB128 varints, floats their 4 bytes little-endian. The sections
+// Layout: "THP5", then varint-prefixed blocks: the sections, the text tables (each text of a
+// kind once), the node streams. Numbers are LEB128 varints, floats their 4 bytes little-endian. The sections
 // are pieces of binary JSON values (a count, then each piece's section, member, whether it is an
 // element to append to that member, and its value), so a reader takes them a few at a time.
-constexpr char kMagic[4] = {'T', 'H', 'P', '4'};
+constexpr char kMagic[4] = {'T', 'H', 'P', '5'};
 
 // A section or member larger than this is written as its members or elements, one piece each.
 constexpr size_t kPieceBytes = 2048;
 
-// The node streams: counts and part values, node flags, parents, texts, numbers.
-constexpr int kStreams = 5;
+// The text tables: node names, render hints, the parts' texts (labels, clicks, sprites, flags,
+// clips).
+enum TextKind { kNameText, kHintText, kPartText, kTextKinds };
+
+// The node streams: counts and part values, node flags, parents, the references into each
+// text table, numbers.
+constexpr int kStreams = 4 + kTextKinds;
 
 // Powers of ten of the float tags (tag 0: the float's own bytes follow).
 constexpr double kTens[5] = {0, 1, 10, 100, 1000};
@@ -103,21 +108,37 @@ public:
     }
     void vec(Vec3 v) { f(v.x), f(v.y), f(v.z); }
     void bytes(std::string_view s) { u(s.size()), out_.append(s); }
-    // The table holds texts in the order of first use: 0 is the next new one, n the one n
-    // places back, so repeated texts close together cost a byte that compresses well.
-    void text(std::string_view s) {
-        const uint32_t next = static_cast<uint32_t>(texts_.size());
-        auto [it, fresh] = index_.try_emplace(std::string(s), next);
-        if (fresh) texts_.push_back(&it->first);
-        u(fresh ? 0 : next - it->second);
-    }
     std::string& out() { return out_; }
-    const std::vector<const std::string*>& texts() const { return texts_; }
 
 private:
     std::string out_;
-    std::unordered_map<std::string, uint32_t> index_;
+};
+
+// The texts of one kind (node names, render hints, the parts' texts), each once, in the order of
+// first use. A reference is 0 for the next new text, else how many references back the same
+// text was last used: a template's copies repeat their texts in the same rhythm, so the
+// distances repeat and compress to a fraction of places in one table, and texts of a kind side
+// by side compress better than mixed (content.pack: 29.5 KiB of brotli texts and references
+// became 20.9).
+class TextTable {
+public:
+    void text(std::string_view s) {
+        const uint32_t ref = count_++;
+        auto [it, fresh] = last_.try_emplace(std::string(s), ref);
+        if (fresh) texts_.push_back(&it->first);
+        refs.u(fresh ? 0 : ref - it->second);
+        it->second = ref;
+    }
+    void writeTable(Writer& out) const {
+        out.u(texts_.size());
+        for (const std::string* t : texts_) out.bytes(*t);
+    }
+    Writer refs;
+
+private:
+    std::unordered_map<std::string, uint32_t> last_;  // text -> its last reference
     std::vector<const std::string*> texts_;
+    uint32_t count_ = 0;
 };
 
 // Section values, tag first: JSON's own kinds, with integers as varints (unsigned, or zigzag
@@ -309,7 +330,8 @@ std::string packContent(const Content& content, const Scene& scene) {
     auto place = [&](NodeId id) -> uint64_t { return id.valid() && scene.alive(id) ? order.at(id.index) + 1 : 0; };
 
     // Each kind of value in a stream of its own: alike bytes side by side compress far better.
-    Writer body, flagW, parentW, textW, numW;
+    Writer body, flagW, parentW, numW;
+    TextTable names, hints, texts;
     flagW.u(nodes.size());  // every node has its flags, so a count larger than the stream is damage
     for (uint32_t k = 0; k < nodes.size(); ++k) {
         const NodeId id = nodes[k];
@@ -339,20 +361,20 @@ std::string packContent(const Content& content, const Scene& scene) {
         // The parent as a distance back (0: none), small for siblings' parents.
         const NodeId parent = scene.parent(id);
         parentW.u(parent.valid() ? k - order.at(parent.index) : 0);
-        textW.text(scene.name(id));
-        if (!render.empty()) textW.text(render);
-        if (label) textW.text(label->text), numW.f(label->fontSize);
+        names.text(scene.name(id));
+        if (!render.empty()) hints.text(render);
+        if (label) texts.text(label->text), numW.f(label->fontSize);
         if (button) {
             body.u((button->interactable ? kInteractable : 0) | (button->enabled ? kEnabled : 0) |
                    (button->arg ? kHasArg : 0));
-            textW.text(button->click);
+            texts.text(button->click);
             if (button->arg) body.i(*button->arg);
         }
         if (slider) numW.f(slider->value), numW.f(slider->max);
-        if (image) textW.text(image->sprite);
+        if (image) texts.text(image->sprite);
         if (animator) {
             body.u(animator->flags.size());
-            for (const auto& [flag, on] : animator->flags) textW.text(flag), body.u(on ? 1 : 0);
+            for (const auto& [flag, on] : animator->flags) texts.text(flag), body.u(on ? 1 : 0);
         }
         if (flags & kMoved) numW.vec(transform->position);
         if (flags & kTurned) {
@@ -362,7 +384,7 @@ std::string packContent(const Content& content, const Scene& scene) {
         if (flags & kScaled) numW.vec(transform->scale);
         if (rect) numW.vec(rect->position), numW.vec(rect->scale);
         if (scroll) body.u(place(scroll->content)), body.u(scroll->scrolling ? 1 : 0);
-        if (sound) textW.text(sound->clip), numW.f(sound->volume);
+        if (sound) texts.text(sound->clip), numW.f(sound->volume);
     }
 
     Writer out;
@@ -395,9 +417,9 @@ std::string packContent(const Content& content, const Scene& scene) {
     head.u(pieceCount);
     head.out() += pieces.out();
     out.bytes(head.out());
-    out.u(textW.texts().size());
-    for (const std::string* t : textW.texts()) out.bytes(*t);
-    for (Writer* stream : {&body, &flagW, &parentW, &textW, &numW}) out.bytes(stream->out());
+    for (const TextTable* table : {&names, &hints, &texts}) table->writeTable(out);
+    for (Writer* stream : {&body, &flagW, &parentW, &names.refs, &hints.refs, &texts.refs, &numW})
+        out.bytes(stream->out());
     return std::move(out.out());
 }
 
@@ -419,8 +441,10 @@ bool PackReader::begin(std::string_view bytes, std::string& error) {
     }
     Reader r(bytes.substr(sizeof kMagic));
     std::string_view sections = r.bytes();
-    size_t textCount = r.count();
-    for (size_t k = 0; k < textCount && r.ok(); ++k) r.bytes();
+    for (int kind = 0; kind < kTextKinds; ++kind) {
+        const size_t textCount = r.count();
+        for (size_t k = 0; k < textCount && r.ok(); ++k) r.bytes();
+    }
     for (int stream = 0; stream < kStreams; ++stream) r.bytes();
     if (!r.ok() || !r.done()) {
         error = "content pack: damaged (truncated or with bytes past its end)";
@@ -497,12 +521,35 @@ bool damagedPack(std::string& error, const char* why) {
     return false;
 }
 
+// One text table as the builder reads it, with its stream of references.
+struct TextsIn {
+    std::vector<std::string_view> texts;
+    Reader refs{{}};
+    size_t next = 0;             // the next new text
+    std::vector<uint32_t> used;  // the place of every text referred to so far
+    bool bad = false;            // a reference out of range
+
+    std::string_view text() {
+        const uint64_t back = refs.u();
+        if (back == 0 && next < texts.size()) {
+            used.push_back(static_cast<uint32_t>(next));
+            return texts[next++];
+        }
+        if (back != 0 && back <= used.size()) {
+            const uint32_t place = used[used.size() - back];
+            used.push_back(place);
+            return texts[place];
+        }
+        if (refs.ok()) bad = true;
+        return {};
+    }
+};
+
 }  // namespace
 
 struct PackedSceneBuilder::State {
-    std::vector<std::string_view> texts;
-    Reader r{{}}, fr{{}}, pr{{}}, tr{{}}, nr{{}};
-    size_t nextText = 0;
+    TextsIn tables[kTextKinds];
+    Reader r{{}}, fr{{}}, pr{{}}, nr{{}};
     std::vector<NodeId> made;
     size_t next = 0;  // the next node to create
     struct Scroll {
@@ -511,7 +558,14 @@ struct PackedSceneBuilder::State {
     };
     std::vector<Scroll> scrolls;
 
-    bool allOk() const { return r.ok() && fr.ok() && pr.ok() && tr.ok() && nr.ok(); }
+    bool refsOk() const {
+        return tables[kNameText].refs.ok() && tables[kHintText].refs.ok() && tables[kPartText].refs.ok();
+    }
+    bool refsDone() const {
+        return tables[kNameText].refs.done() && tables[kHintText].refs.done() && tables[kPartText].refs.done();
+    }
+    bool badText() const { return tables[kNameText].bad || tables[kHintText].bad || tables[kPartText].bad; }
+    bool allOk() const { return r.ok() && fr.ok() && pr.ok() && nr.ok() && refsOk(); }
 };
 
 PackedSceneBuilder::PackedSceneBuilder() = default;
@@ -524,12 +578,14 @@ bool PackedSceneBuilder::begin(std::string_view pack, std::string& error) {
     auto s = std::make_unique<State>();
     Reader head(pack.substr(sizeof kMagic));
     head.bytes();
-    s->texts.resize(head.count());
-    for (std::string_view& t : s->texts) t = head.bytes();
+    for (TextsIn& table : s->tables) {
+        table.texts.resize(head.count());
+        for (std::string_view& t : table.texts) t = head.bytes();
+    }
     s->r = Reader(head.bytes());
     s->fr = Reader(head.bytes());
     s->pr = Reader(head.bytes());
-    s->tr = Reader(head.bytes());
+    for (TextsIn& table : s->tables) table.refs = Reader(head.bytes());
     s->nr = Reader(head.bytes());
     if (!head.ok()) return damagedPack(error, "truncated");
     s->made.resize(s->fr.count());
@@ -546,33 +602,26 @@ PackedSceneBuilder::Progress PackedSceneBuilder::build(Scene& scene, size_t maxN
         return Progress::Failed;
     }
     State& st = *s_;
-    Reader &r = st.r, &fr = st.fr, &pr = st.pr, &tr = st.tr, &nr = st.nr;
+    Reader &r = st.r, &fr = st.fr, &pr = st.pr, &nr = st.nr;
     auto fail = [&](const char* why) {
         damagedPack(error, why);
         s_.reset();
         return Progress::Failed;
     };
-    bool badText = false;
-    auto text = [&]() -> std::string_view {
-        const uint64_t back = tr.u();
-        if (back == 0 && st.nextText < st.texts.size()) return st.texts[st.nextText++];
-        if (back != 0 && back <= st.nextText) return st.texts[st.nextText - back];
-        if (tr.ok()) badText = true;
-        return {};
-    };
+    auto text = [&]() { return st.tables[kPartText].text(); };
 
     const size_t stop = st.made.size() - st.next > maxNodes ? st.next + maxNodes : st.made.size();
     for (size_t& k = st.next; k < stop; ++k) {
         const uint64_t flags = fr.u();
         const uint64_t parent = pr.u();
-        std::string_view name = text();
-        if (!st.allOk() || badText) break;
+        std::string_view name = st.tables[kNameText].text();
+        if (!st.allOk() || st.badText()) break;
         if (parent > k || ((flags & kTemplateRoot) && parent != 0)) return fail("a parent after its child");
         NodeId id = (flags & kTemplateRoot) ? scene.createTemplate(std::string(name))
                                             : scene.create(std::string(name), parent ? st.made[k - parent] : NodeId{});
         st.made[k] = id;
         if (!(flags & kActive)) scene.setActive(id, false);
-        if (flags & kRender) scene.setRenderData(id, std::string(text()));
+        if (flags & kRender) scene.setRenderData(id, std::string(st.tables[kHintText].text()));
         if (flags & kLabel) {
             LabelPart p;
             p.text = text();
@@ -634,12 +683,12 @@ PackedSceneBuilder::Progress PackedSceneBuilder::build(Scene& scene, size_t maxN
             p.volume = nr.f();
             scene.addSound(id, std::move(p));
         }
-        if (!st.allOk() || badText) break;
+        if (!st.allOk() || st.badText()) break;
     }
-    if (badText) return fail("a text out of range");
+    if (st.badText()) return fail("a text out of range");
     if (!st.allOk()) return fail("truncated");
     if (st.next < st.made.size()) return Progress::More;
-    if (!r.done() || !fr.done() || !pr.done() || !tr.done() || !nr.done()) return fail("truncated");
+    if (!r.done() || !fr.done() || !pr.done() || !st.refsDone() || !nr.done()) return fail("truncated");
     for (const State::Scroll& sc : st.scrolls) {
         if (sc.content > st.made.size()) return fail("a scroll content out of range");
         scene.setScrollContent(sc.node, st.made[sc.content - 1]);

@@ -93,8 +93,9 @@ TEST(AppStartup, StepsMakeTheSameGameAsOneCall) {
     EXPECT_EQ(fingerprint(*stepped, stepQuiet), fingerprint(*one, oneQuiet));
 }
 
-// The offset of the node-flags stream's first byte in a pack: magic, sections, texts, then the
-// streams (parts, flags, ...), each a LEB128 length and its bytes.
+// The offset of the node-flags stream's first byte in a pack: magic, sections, the three text
+// tables (names, render hints, the parts' texts), then the streams (parts, flags, ...), each a
+// LEB128 length and its bytes.
 size_t flagsStreamAt(const std::string& pack) {
     size_t at = 4;
     auto varint = [&] {
@@ -106,7 +107,8 @@ size_t flagsStreamAt(const std::string& pack) {
         }
     };
     at += varint();  // sections
-    for (uint64_t texts = varint(); texts > 0; --texts) at += varint();
+    for (int table = 0; table < 3; ++table)
+        for (uint64_t texts = varint(); texts > 0; --texts) at += varint();
     at += varint();  // the parts stream
     varint();        // the flags stream's length
     return at;

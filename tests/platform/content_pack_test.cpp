@@ -151,5 +151,51 @@ TEST(ContentPack, DamagedPacksFailWithAMessage) {
     }
 }
 
+// Where each block of a pack starts: the sections, the three text tables (names, render hints,
+// the parts' texts), then the seven node streams (parts, flags, parents, the references into
+// each text table, numbers), each a LEB128 length and its bytes.
+std::vector<size_t> streamStarts(const std::string& pack) {
+    size_t at = 4;
+    auto varint = [&] {
+        uint64_t v = 0;
+        for (int shift = 0;; shift += 7) {
+            const uint8_t b = static_cast<uint8_t>(pack.at(at++));
+            v |= static_cast<uint64_t>(b & 0x7f) << shift;
+            if (!(b & 0x80)) return v;
+        }
+    };
+    at += varint();
+    for (int table = 0; table < 3; ++table)
+        for (uint64_t texts = varint(); texts > 0; --texts) at += varint();
+    std::vector<size_t> starts;
+    for (int stream = 0; stream < 7; ++stream) {
+        const uint64_t n = varint();
+        starts.push_back(n ? at : std::string::npos);
+        at += n;
+    }
+    EXPECT_EQ(at, pack.size());
+    return starts;
+}
+
+// A text's first reference must be a new text (0): one that points back past everything read
+// so far, in any of the tables, fails the build with a message instead of reading out of range.
+TEST(ContentPack, ATextReferenceBeforeTheFirstFailsTheBuild) {
+    Packed game(kGame);
+    const std::vector<size_t> starts = streamStarts(game.pack);
+    for (int table = 0; table < 3; ++table) {
+        const size_t at = starts.at(3 + table);
+        ASSERT_NE(at, std::string::npos) << "table " << table;
+        std::string pack = game.pack;
+        ASSERT_EQ(pack[at], 0) << "table " << table;
+        pack[at] = 1;
+        Content c;
+        Scene scene;
+        std::string error;
+        ASSERT_TRUE(unpackContent(pack, c, error)) << error;
+        EXPECT_FALSE(buildScene(c, scene, error)) << "table " << table;
+        EXPECT_EQ(error, "content pack: damaged (a text out of range)") << "table " << table;
+    }
+}
+
 }  // namespace
 }  // namespace th

@@ -9,8 +9,10 @@ import { fetchRaw, pageFiles, wireSizes } from './wire.mjs';
 // commit that needs it. 190 → 200 KiB: the web's ad network's adapter in the game (1.7 KiB of wasm),
 // the keyboard's layer rules (1.2 KiB of script), every build row's button, bar and lock read by its
 // group in both languages with the next goal after each house (2.6 KiB), each window's own owed
-// record (1.5 KiB), and the loader of the game's worker path (0.4 KiB).
-export const PAGE_BUDGET_BYTES = 200 * 1024;
+// record (1.5 KiB), and the loader of the game's worker path (0.4 KiB). 200 KiB → 200 KB: the
+// content pack's text references counted back to each text's last use, one text table per kind
+// (−9.9 KB), and a second round of the optimiser over the wasm (−0.5 KB).
+export const PAGE_BUDGET_BYTES = 200_000;
 
 test('wire: pre-compressed copies with their headers, and the page within its budget', async ({
   openGame,
@@ -42,7 +44,7 @@ test('wire: pre-compressed copies with their headers, and the page within its bu
   );
   const total = rows.reduce((sum, r) => sum + r.br, 0);
   console.log(
-    `  wire: page ${(total / 1024).toFixed(1)} KiB brotli (budget ${PAGE_BUDGET_BYTES / 1024} KiB): ` +
+    `  wire: page ${(total / 1024).toFixed(1)} KiB = ${total} bytes brotli (budget ${PAGE_BUDGET_BYTES} bytes): ` +
       rows.map((r) => `${r.path} ${(r.br / 1024).toFixed(1)}`).join(', '),
   );
   assert.ok(

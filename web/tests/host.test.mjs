@@ -314,8 +314,9 @@ test('host: building reaches storage within a second, by one write a second', as
   assert.match(save.LastSession.string, /^1\/1\/2026 12:00:(08|09|10|11) PM$/, 'the moment of play goes with them');
 });
 
-// The offset of the node count in a content pack: magic, sections, texts, then the parts stream
-// and the flags stream, which opens with the count (each block a LEB128 length and its bytes).
+// The offset of the node count in a content pack: magic, sections, the three text tables (names,
+// render hints, the parts' texts), then the parts stream and the flags stream, which opens with
+// the count (each block a LEB128 length and its bytes).
 function nodeCountAt(pack) {
   let at = 4;
   const varint = () => {
@@ -331,7 +332,7 @@ function nodeCountAt(pack) {
     at += n;
   };
   skip(); // sections
-  for (let texts = varint(); texts > 0; texts--) skip();
+  for (let table = 0; table < 3; table++) for (let texts = varint(); texts > 0; texts--) skip();
   skip(); // parts
   varint(); // the flags stream's length
   return at;

@@ -176,7 +176,8 @@ const updateOutcome = (page) =>
     return ended;
   });
 
-// Waits until the page runs the game or shows why not, across the reloads it makes by itself.
+// Waits until the page runs the game or shows why not, across the reloads it makes by itself:
+// '' once it plays, else the failure's details (the player sees only the fatal texts' line).
 async function settled(page, timeout = 45_000) {
   const end = Date.now() + timeout;
   for (;;) {
@@ -184,7 +185,7 @@ async function settled(page, timeout = 45_000) {
       await page.waitForFunction(() => window.__twoHouses?.ready || !document.getElementById('fatal')?.hidden, null, {
         timeout: Math.max(1, end - Date.now()),
       });
-      return page.evaluate(() => document.getElementById('fatal').textContent);
+      return page.evaluate(() => window.__twoHouses?.fatal ?? document.getElementById('fatal').textContent);
     } catch (e) {
       if (Date.now() >= end || !/context was destroyed|navigation/i.test(String(e?.message))) throw e;
     }
