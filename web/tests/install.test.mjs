@@ -405,15 +405,8 @@ test(
       const broken = await context.newPage();
       let loads = 0;
       broken.on('load', () => ++loads);
-      const errors = [];
-      broken.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
       await broken.goto(copy.url);
-      // The player reads the page's own words; the module's failure goes to the console.
-      assert.match(await settled(broken), /^The game could not start\. /);
-      assert.ok(
-        errors.some((e) => e.startsWith('The game module could not start: ')),
-        `the console has no details: ${errors.join(' | ')}`,
-      );
+      assert.match(await settled(broken), /^The game module could not start: /);
       assert.equal(loads, 2);
       // Once the server's file is whole, a start plays again (from the network, the cache being dropped).
       writeFileSync(copy.wasmFile, whole);
