@@ -101,6 +101,7 @@
     X(NodeRef, DoubleMoneButton_AnimatorCue, {})                                              \
     X(NodeRef, LuchiTapButtonCue, {})                                                         \
     X(NodeRef, UnlockTextEmptyCue, {})                                                        \
+    X(NodeRef, UnlockObuchButtonPolCue, {})                                                   \
     X(NodeRef, AdsPredlAnimatorCue, {})                                                       \
     X(NodeRef, Lucji_Button_ObmenCue, {})                                                     \
     X(NodeRef, Lucji2_Button_RuletkaCue, {})                                                  \

@@ -65,6 +65,9 @@ void MainScript::ObuchCues() {
     Lucji2_Button_RuletkaCue.setActive(calls(Cue::Wheel));
     Lucji4_Button_AlmazPremCue.setActive(false);
     LuchiTapButtonCue.setActive(calls(Cue::Tap));
+    // The floor marker points at the build list too: it waits while another pointer is up, so
+    // the player never sees two arrows at once.
+    UnlockObuchButtonPolCue.setActive(calls(Cue::None));
     // The offer bubble shares the view with the hints: it waits while one is up.
     AdsPredlAnimatorCue.setActive(running ? cue == Cue::None : cue != Cue::Goal);
 

@@ -49,6 +49,7 @@ const CANCEL = [
   'AdsOtmenaButton',
   'OfflineDohodOtmenaButton',
   'LvlUpCloseButton',
+  'SaveExportCloseButton',
 ];
 // Windows that ask before something that cannot be undone open with the focus on the way out,
 // so an Enter pressed out of habit does not withdraw consent or replace the progress.

@@ -166,6 +166,7 @@ function addCues(nodes, scene) {
     'Lucji2_Button_Ruletka',
     'Lucji3_Button_x2',
     'Lucji4_Button_AlmazPrem',
+    'UnlockObuchButtonPol',
   ]) {
     wrap(nodes, held, `${held}Cue`);
   }

@@ -29,12 +29,11 @@ struct Screen {
 
 Screen screenOf(TestGame& t) {
     const MainScript& g = t.g();
-    return {t.active("ObuchPanel_1"),         t.active("TapButton"),
-            t.active("TapButton_Animator"),   t.active("ObmenButton"),
-            t.active("DoubleTimeButton"),     t.active("PremAdsButton"),
-            t.active("SpinButton"),           t.active("BoostButton"),
-            t.active("UnlockObuchButtonPol"), g.House_Button_Box[0].enabled() && g.House_Button_Box[1].enabled(),
-            g.MainScroll.scrolling()};
+    return {t.active("ObuchPanel_1"), t.active("TapButton"), t.active("TapButton_Animator"), t.active("ObmenButton"),
+            t.active("DoubleTimeButton"), t.active("PremAdsButton"), t.active("SpinButton"), t.active("BoostButton"),
+            // The marker's own flag: its holder also hides it while another pointer is up.
+            t.scene().activeSelf(t.node("UnlockObuchButtonPol")),
+            g.House_Button_Box[0].enabled() && g.House_Button_Box[1].enabled(), g.MainScroll.scrolling()};
 }
 
 void expectScreen(TestGame& t, const Screen& want) {
@@ -196,7 +195,7 @@ TEST(Tutorial, StepThirtySevenUnlocksTheFloorOnce) {
     EXPECT_EQ(g.Nehvatka_Text.text(), "Floor: Unlocked");
     EXPECT_TRUE(g.NehvatkaAnimator.getBool("OpenBool"));
     EXPECT_EQ(g.OpenGroupSound.plays(), 1u);
-    EXPECT_FALSE(t.active("UnlockObuchButtonPol"));
+    EXPECT_FALSE(t.scene().activeSelf(t.node("UnlockObuchButtonPol")));
     EXPECT_TRUE(t.active("DoubleTimeButton"));
     EXPECT_TRUE(t.active("PremAdsButton"));
     EXPECT_TRUE(t.active("DoubleMoneButton_Animator"));  // the free double income is still there

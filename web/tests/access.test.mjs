@@ -146,6 +146,13 @@ test('a window takes the focus and gives it back; Escape closes it as its close 
   await page.keyboard.press('Escape');
   await until(page, () => document.querySelector('[data-node="RuletkaMenuAnimator"]').dataset.windowOpen === 'false');
   assert.equal(await page.evaluate(() => window.__twoHouses.field('RuletkaActiveBool')), false);
+
+  // The progress code's window, whose focus starts in its code box, not on a button.
+  await page.evaluate(() => window.__twoHouses.invoke('SaveExportOpen'));
+  await until(page, () => document.activeElement?.closest('[data-node="SaveExportMenu"]') != null);
+  await page.keyboard.press('Escape');
+  await until(page, () => !document.querySelector('[data-node="SaveExportMenu"]').offsetParent);
+  assert.equal(await page.evaluate(() => window.__twoHouses.inputs.at(-1).node), 'SaveExportCloseButton');
 });
 
 test('a question before an irreversible step opens on its way out, and Escape takes it', async ({ openGame }) => {

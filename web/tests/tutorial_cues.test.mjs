@@ -28,6 +28,7 @@ const CALLING = [
   'Lucji4_Button_AlmazPrem',
   'BoostButton_Animator',
   'BoostStrelka',
+  'UnlockObuchButtonPol',
 ];
 
 async function onScreen(page, names) {
@@ -80,7 +81,8 @@ test('tutorial cues: the first minute says what to do and how many times', async
   await tap.tap();
   await counterAt(page, 9);
   await until(page, () => document.querySelector('[data-node="ObuchPanelTap"]')?.closest('[hidden]') !== null);
-  await expectCue(page, 'the taps counted', { calling: [] });
+  // Nothing left to press but the build list: the floor marker alone points at it.
+  await expectCue(page, 'the taps counted', { calling: ['UnlockObuchButtonPol'] });
   assert.deepEqual(await page.evaluate(() => window.__twoHouses.errors), []);
 });
 
