@@ -73,10 +73,10 @@ void MainScript::Loading() {
 
     DailyCheck();
 
-    TH_LOAD(s, OfflineTimeSeconds, OfflineTimeSeconds);
-    TH_LOAD(s, OfflineBoostTimeCost, OfflineBoostTimeCost);
-    TH_LOAD(s, OfflineDohodLimit, OfflineDohodLimit);
-    TH_LOAD(s, OfflineBoostDohodCost, OfflineBoostDohodCost);
+    TH_LOAD(s, offline.OfflineTimeSeconds, offline.OfflineTimeSeconds);
+    TH_LOAD(s, offline.OfflineBoostTimeCost, offline.OfflineBoostTimeCost);
+    TH_LOAD(s, offline.OfflineDohodLimit, offline.OfflineDohodLimit);
+    TH_LOAD(s, offline.OfflineBoostDohodCost, offline.OfflineBoostDohodCost);
     OfflineDohodToString();
     OfflineTimeToString();
 

@@ -30,6 +30,13 @@ const EXCEPTIONS = [
     why: "the controller's fields of every feature",
   },
   {
+    // The saved-key table is one list, made of the rows of core and of each feature whose saved
+    // fields carry their keys' ranges beside them in its <folder>_fields.hpp.
+    from: 'core/saved.hpp',
+    to: (inc) => FEATURES.some((f) => inc === `${f}/${f}_fields.hpp`),
+    why: "the saved keys' ranges beside their features' rows",
+  },
+  {
     // The binder checks the content's presets of the effect components the features define.
     from: 'core/binder.cpp',
     to: (inc) => inc === 'construction/spawn_sc.hpp' || inc === 'tapping/tap_visual_sc.hpp',
