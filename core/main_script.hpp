@@ -171,6 +171,11 @@ public:
     // offline/ operations
     // ===================================================================================
 
+    // ----- start-up -----
+    // Offline's step of Loading, after the daily calendar: its saved limits and prices, shown on
+    // the two upgrade rows.
+    void loadOffline();
+
     // ----- offline income -----
     void CheckOfflineIncome();
     void OfflineDohodClose();

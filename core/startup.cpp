@@ -73,12 +73,7 @@ void MainScript::Loading() {
 
     DailyCheck();
 
-    TH_LOAD(s, offline.OfflineTimeSeconds, offline.OfflineTimeSeconds);
-    TH_LOAD(s, offline.OfflineBoostTimeCost, offline.OfflineBoostTimeCost);
-    TH_LOAD(s, offline.OfflineDohodLimit, offline.OfflineDohodLimit);
-    TH_LOAD(s, offline.OfflineBoostDohodCost, offline.OfflineBoostDohodCost);
-    OfflineDohodToString();
-    OfflineTimeToString();
+    loadOffline();
 
     TH_LOAD(s, FreeSpin, 3);
 

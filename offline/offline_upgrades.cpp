@@ -44,6 +44,16 @@ void placeIcon(const std::vector<NodeRef>& icons, size_t length, size_t first) {
 
 }  // namespace
 
+void MainScript::loadOffline() {
+    const Store& s = store();
+    // Every saved row; a key that holds no value the game can have written keeps the field's own.
+#define TH_OFFLINE_LOAD(type, name, initial, lo, hi) TH_LOAD(s, offline.name, offline.name);
+    TH_OFFLINE_SAVED_FIELDS(TH_OFFLINE_LOAD)
+#undef TH_OFFLINE_LOAD
+    OfflineDohodToString();
+    OfflineTimeToString();
+}
+
 void MainScript::OfflineDohodToString() {
     const std::string percent = fmt::general(offline.OfflineDohodLimit) + "%";
     offline.OfflineDohod_BoostButton_Text.setText(std::string(text(Text::CurrentOfflineLimit)) + percent);
