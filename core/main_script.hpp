@@ -187,6 +187,12 @@ public:
     void OfflineDohodBoostVoid();
     void OfflineTimeBoostVoid();
 
+    // ----- what the others read of offline's state -----
+    // Whether each upgrade's button takes a press with `money` coins: below its coin bound while
+    // its price is affordable, past the bound always (a rewarded ad pays for the step).
+    bool offlineShareUpgradeOpen(float money) const;
+    bool offlineTimeUpgradeOpen(float money) const;
+
     // ----- effects of the rewarded ads that offline asks for; each returns whether it granted
     bool offlineShareAdBoost();    // "OfflineDohodLimitAds": 1.5 more percent of the income
     bool offlineTimeAdBoost();     // "OfflineTimeSecondsAds": 90 more seconds

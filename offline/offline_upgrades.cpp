@@ -121,6 +121,14 @@ void MainScript::OfflineTimeBoostVoid() {
     if (sound()) TapSound.play();
 }
 
+bool MainScript::offlineShareUpgradeOpen(float money) const {
+    return offline.OfflineDohodLimit >= kDohodCoinBound || money >= static_cast<float>(offline.OfflineBoostDohodCost);
+}
+
+bool MainScript::offlineTimeUpgradeOpen(float money) const {
+    return offline.OfflineTimeSeconds >= kTimeCoinBound || money >= static_cast<float>(offline.OfflineBoostTimeCost);
+}
+
 // ----- the effects of the two upgrades' rewarded ads
 
 bool MainScript::offlineShareAdBoost() {
