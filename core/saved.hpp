@@ -65,10 +65,11 @@ constexpr KeyType keyTypeOf() {
 #define TH_SAVED_KEY_ROW(type, name, initial, lo, hi) {#name, ::th::saved::keyTypeOf<type>(), lo, hi},
 
 // Every key the game writes; a feature with a state struct of its own gives its keys' ranges
-// beside its saved rows (offline/offline_fields.hpp). The upper ends are the types' own wherever play can keep growing
-// a value (balances, prices, levels, counters held at the int's top), so no reachable value falls out; the lower ends
-// are where a value starts when it only grows (prices, the tap's value, the income, the offline limits), so a damaged 0
-// cannot make taps worthless or upgrades free.
+// beside its saved rows (offline/offline_fields.hpp). The upper ends are the types' own wherever
+// play can keep growing a value (balances, prices, levels, counters held at the int's top), so no
+// reachable value falls out; the lower ends are where a value starts when it only grows (prices,
+// the tap's value, the income, the offline limits), so a damaged 0 cannot make taps worthless or
+// upgrades free.
 inline constexpr SavedKey kSavedKeys[] = {
     {"Money", KeyType::Float, 0, kFloatMax},
     {"FixedMoney", KeyType::Float, 1, kFloatMax},  // 1 a second, then every piece and boost adds
@@ -88,8 +89,11 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"date", KeyType::String, 0, 0},
     {"DayReward", KeyType::Int, 0, 6},
     {"DayRewardGet_", KeyType::Int, 0, 1, true},
+    {"FreeSpin", KeyType::Int, 0, kIntMax},
     // The offline limits and their prices, whose ranges stand beside their rows.
-    TH_OFFLINE_SAVED_FIELDS(TH_SAVED_KEY_ROW){"FreeSpin", KeyType::Int, 0, kIntMax},
+    // clang-format off
+    TH_OFFLINE_SAVED_FIELDS(TH_SAVED_KEY_ROW)
+    // clang-format on
     // The settings hold 1 or 0, but any other value has its meaning: off for sounds, vibration
     // and the toggles, music still audible, and the next press stores 1.
     {"Zvuk", KeyType::Int, kIntMin, kIntMax},
