@@ -67,10 +67,8 @@ void MainScript::CostProverkaVoid() {
 
 void MainScript::BoostButtonsCostProverkaVoid() {
     TapBoostButton.setInteractable(TapCost >= 1000 || Money >= static_cast<float>(CostTapBoost));
-    OfflineDohodBoostButton.setInteractable(OfflineDohodLimit >= 100 ||
-                                            Money >= static_cast<float>(OfflineBoostDohodCost));
-    OfflineTimeBoostButton.setInteractable(OfflineTimeSeconds >= 3600 ||
-                                           Money >= static_cast<float>(OfflineBoostTimeCost));
+    OfflineDohodBoostButton.setInteractable(offlineShareUpgradeOpen(Money));
+    OfflineTimeBoostButton.setInteractable(offlineTimeUpgradeOpen(Money));
 }
 
 }  // namespace th

@@ -8,7 +8,7 @@ namespace th {
 
 MainScript::MainScript(App& app) : app_(&app), routines_(app.timeline()) {
     ADS_SC.Main_SC = this;
-    TSC.Main_SC = this;
+    offline.TSC.Main_SC = this;
 }
 
 MainScript::~MainScript() {

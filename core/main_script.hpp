@@ -2,7 +2,9 @@
 // The game controller. It holds every piece of game state and implements the public operations
 // that the scene's buttons, the hold-to-build buttons and the timed routines call. Its view-handle
 // fields bind by their own names to the scene's nodes when the content loads. Its fields are
-// declared once, in the fields header of the feature folder they belong to; its operations are
+// declared once, in the fields header of the feature folder they belong to; a feature converted
+// to a state struct of its own (offline/ so far) is one member here, visited in place, and the
+// other features reach it only through what that feature declares below. Its operations are
 // declared below in one section per folder and defined in that folder. That makes these
 // includes of the features' fields headers the one place core includes upward (the
 // exception stated in scripts/check_layers.mjs).
@@ -47,7 +49,7 @@ public:
     TH_CORE_FIELDS(TH_FIELD_MEMBER)
     TH_CONSTRUCTION_FIELDS(TH_FIELD_MEMBER)
     TH_TAPPING_FIELDS(TH_FIELD_MEMBER)
-    TH_OFFLINE_FIELDS(TH_FIELD_MEMBER)
+    OfflineState offline;  // offline/offline_fields.hpp
     TH_REWARDS_FIELDS(TH_FIELD_MEMBER)
     TH_ADS_FIELDS(TH_FIELD_MEMBER)
     TH_PRESENTATION_FIELDS(TH_FIELD_MEMBER)
@@ -169,6 +171,11 @@ public:
     // offline/ operations
     // ===================================================================================
 
+    // ----- start-up -----
+    // Offline's step of Loading, after the daily calendar: its saved limits and prices, shown on
+    // the two upgrade rows.
+    void loadOffline();
+
     // ----- offline income -----
     void CheckOfflineIncome();
     void OfflineDohodClose();
@@ -179,6 +186,12 @@ public:
     void OfflineTimeToString();
     void OfflineDohodBoostVoid();
     void OfflineTimeBoostVoid();
+
+    // ----- what the others read of offline's state -----
+    // Whether each upgrade's button takes a press with `money` coins: below its coin bound while
+    // its price is affordable, past the bound always (a rewarded ad pays for the step).
+    bool offlineShareUpgradeOpen(float money) const;
+    bool offlineTimeUpgradeOpen(float money) const;
 
     // ----- effects of the rewarded ads that offline asks for; each returns whether it granted
     bool offlineShareAdBoost();    // "OfflineDohodLimitAds": 1.5 more percent of the income
@@ -406,10 +419,11 @@ public:
 
     // Reflection over every field, for binding and for the hosts' queries. The visitor is
     // called as v("Name", field) for each field in declaration order.
+    // A feature's state struct is visited in place, so its fields keep their own names.
     TH_REFLECT_FIELDS(TH_CORE_FIELDS(TH_FIELD_VISIT) TH_CONSTRUCTION_FIELDS(TH_FIELD_VISIT)
-                          TH_TAPPING_FIELDS(TH_FIELD_VISIT) TH_OFFLINE_FIELDS(TH_FIELD_VISIT)
-                              TH_REWARDS_FIELDS(TH_FIELD_VISIT) TH_ADS_FIELDS(TH_FIELD_VISIT)
-                                  TH_PRESENTATION_FIELDS(TH_FIELD_VISIT))
+                          TH_TAPPING_FIELDS(TH_FIELD_VISIT) offline.reflect(v);
+                      TH_REWARDS_FIELDS(TH_FIELD_VISIT) TH_ADS_FIELDS(TH_FIELD_VISIT)
+                          TH_PRESENTATION_FIELDS(TH_FIELD_VISIT))
 
 private:
     App* app_;

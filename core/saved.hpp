@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "core/tutorial_steps.hpp"
+#include "offline/offline_fields.hpp"
 #include "platform/store.hpp"
 
 namespace th::saved {
@@ -49,10 +50,26 @@ inline constexpr double kIntMax = std::numeric_limits<int32_t>::max();
 inline constexpr double kIntMin = std::numeric_limits<int32_t>::min();
 inline constexpr double kFloatMax = std::numeric_limits<float>::max();
 
-// Every key the game writes. The upper ends are the types' own wherever play can keep growing a
-// value (balances, prices, levels, counters held at the int's top), so no reachable value falls
-// out; the lower ends are where a value starts when it only grows (prices, the tap's value, the
-// income, the offline limits), so a damaged 0 cannot make taps worthless or upgrades free.
+// The key type a field of type T is saved as.
+template <class T>
+constexpr KeyType keyTypeOf() {
+    if constexpr (std::is_same_v<T, int32_t>) return KeyType::Int;
+    else if constexpr (std::is_same_v<T, float>) return KeyType::Float;
+    else {
+        static_assert(std::is_same_v<T, std::string>, "a saved field is an int32_t, a float or a std::string");
+        return KeyType::String;
+    }
+}
+
+// The table's entry of a saved row, S(type, name, initial, lo, hi), of a feature's fields header.
+#define TH_SAVED_KEY_ROW(type, name, initial, lo, hi) {#name, ::th::saved::keyTypeOf<type>(), lo, hi},
+
+// Every key the game writes; a feature with a state struct of its own gives its keys' ranges
+// beside its saved rows (offline/offline_fields.hpp). The upper ends are the types' own wherever
+// play can keep growing a value (balances, prices, levels, counters held at the int's top), so no
+// reachable value falls out; the lower ends are where a value starts when it only grows (prices,
+// the tap's value, the income, the offline limits), so a damaged 0 cannot make taps worthless or
+// upgrades free.
 inline constexpr SavedKey kSavedKeys[] = {
     {"Money", KeyType::Float, 0, kFloatMax},
     {"FixedMoney", KeyType::Float, 1, kFloatMax},  // 1 a second, then every piece and boost adds
@@ -72,11 +89,11 @@ inline constexpr SavedKey kSavedKeys[] = {
     {"date", KeyType::String, 0, 0},
     {"DayReward", KeyType::Int, 0, 6},
     {"DayRewardGet_", KeyType::Int, 0, 1, true},
-    {"OfflineTimeSeconds", KeyType::Int, 600, kIntMax},
-    {"OfflineBoostTimeCost", KeyType::Int, 2000, kIntMax},
-    {"OfflineDohodLimit", KeyType::Float, 10, kFloatMax},
-    {"OfflineBoostDohodCost", KeyType::Int, 2000, kIntMax},
     {"FreeSpin", KeyType::Int, 0, kIntMax},
+    // The offline limits and their prices, whose ranges stand beside their rows.
+    // clang-format off
+    TH_OFFLINE_SAVED_FIELDS(TH_SAVED_KEY_ROW)
+    // clang-format on
     // The settings hold 1 or 0, but any other value has its meaning: off for sounds, vibration
     // and the toggles, music still audible, and the next press stores 1.
     {"Zvuk", KeyType::Int, kIntMin, kIntMax},
@@ -138,24 +155,17 @@ constexpr bool inRange(std::string_view key, double v) {
     return !k || (v >= k->lo && v <= k->hi);
 }
 
-// The key type a field of type T is saved as.
-template <class T>
-constexpr KeyType keyTypeOf() {
-    if constexpr (std::is_same_v<T, int32_t>) return KeyType::Int;
-    else if constexpr (std::is_same_v<T, float>) return KeyType::Float;
-    else {
-        static_assert(std::is_same_v<T, std::string>, "a saved field is an int32_t, a float or a std::string");
-        return KeyType::String;
-    }
-}
-
 namespace detail {
 // Never defined: reached only while compiling a key that fails the check below, it stops the build.
 void savedKeyMissingFromTheTableOrOfAnotherType();
 }  // namespace detail
 
-// `key`, checked while compiling: a single key of kSavedKeys, of `type`.
-consteval std::string_view listedKey(std::string_view key, KeyType type) {
+// `key`, checked while compiling: a single key of kSavedKeys, of `type`. A path to a field
+// ("offline.OfflineDohodLimit", a field of a feature's state) names the key of the field's own
+// name ("OfflineDohodLimit").
+consteval std::string_view listedKey(std::string_view path, KeyType type) {
+    const size_t dot = path.rfind('.');
+    const std::string_view key = dot == std::string_view::npos ? path : path.substr(dot + 1);
     // A loop of its own rather than find(): some compilers cannot compare its pointer while compiling.
     bool listed = false;
     for (const SavedKey& k : kSavedKeys) listed = listed || (!k.perGroup && k.key == key && k.type == type);
@@ -205,6 +215,8 @@ inline void increment(int32_t& counter) {
 
 // The saved key of the field `field` of `object`: the field's own name, which must be a key of
 // kSavedKeys of the field's type, or the build fails; a misspelt key cannot start a second key.
+// `field` may be a path into a feature's state (TH_SAVE(offline.OfflineDohodLimit)): the key is
+// still the field's own name.
 #define TH_SAVED_KEY_OF(object, field) \
     (::th::saved::listedKey(#field, ::th::saved::keyTypeOf<std::remove_cvref_t<decltype((object).field)>>()))
 // The same for a field of the enclosing controller (only inside its member functions).

@@ -73,12 +73,7 @@ void MainScript::Loading() {
 
     DailyCheck();
 
-    TH_LOAD(s, OfflineTimeSeconds, OfflineTimeSeconds);
-    TH_LOAD(s, OfflineBoostTimeCost, OfflineBoostTimeCost);
-    TH_LOAD(s, OfflineDohodLimit, OfflineDohodLimit);
-    TH_LOAD(s, OfflineBoostDohodCost, OfflineBoostDohodCost);
-    OfflineDohodToString();
-    OfflineTimeToString();
+    loadOffline();
 
     TH_LOAD(s, FreeSpin, 3);
 

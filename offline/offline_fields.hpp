@@ -1,21 +1,28 @@
 #pragma once
-// The controller's fields that belong to offline/: the limits, their upgrades' prices and the
-// income owed, the offline-time measurer, and the view handles of the offline-income window and
-// of its two upgrade rows.
-// Rows: X(type, name, initial); see platform/fields.hpp.
+// The state of offline/: the limits, their upgrades' prices and the income owed, the
+// offline-time measurer, and the view handles of the offline-income window and of its two
+// upgrade rows. The controller holds it as its member `offline`; the other features reach it
+// only through the operations and readers offline/ declares in the controller.
+// Rows: X(type, name, initial); see platform/fields.hpp. Saved rows carry their saved key's
+// range beside them: S(type, name, initial, lo, hi), the key being the field's own name.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "offline/time_sc.hpp"
+#include "platform/fields.hpp"
 #include "platform/view.hpp"
 
+// The saved limits and prices. Each only grows from its first value, so a damaged 0 cannot make
+// the upgrades free; the bounds name core/saved.hpp's constants, read where the table is made.
+#define TH_OFFLINE_SAVED_FIELDS(S)                         \
+    S(int32_t, OfflineTimeSeconds, 600, 600, kIntMax)      \
+    S(float, OfflineDohodLimit, 10, 10, kFloatMax)         \
+    S(int32_t, OfflineBoostDohodCost, 2000, 2000, kIntMax) \
+    S(int32_t, OfflineBoostTimeCost, 2000, 2000, kIntMax)
+
 #define TH_OFFLINE_FIELDS(X)                                                                \
-    /* state: the offline limits, their upgrades' prices, the income owed */                \
-    X(int32_t, OfflineTimeSeconds, 600)                                                     \
-    X(float, OfflineDohodLimit, 10)                                                         \
-    X(int32_t, OfflineBoostDohodCost, 2000)                                                 \
-    X(int32_t, OfflineBoostTimeCost, 2000)                                                  \
+    /* state: the income owed */                                                            \
     X(float, Dohod, 0)                                                                      \
     /* the open window's absence: the "LastSession" it began at and the seconds it shows */ \
     X(std::string, OfflineSince, {})                                                        \
@@ -42,3 +49,17 @@
 
 // The fields of this folder the content's "settings" may set: S(name) (none yet).
 #define TH_OFFLINE_SETTINGS(S)
+
+namespace th {
+
+// Offline's state, composed into the controller as `offline`. Its fields keep their own names:
+// the controller's reflection visits them in place, so each view handle binds to the node of its
+// name and the hosts' queries find it by that name.
+struct OfflineState {
+    TH_OFFLINE_SAVED_FIELDS(TH_SAVED_FIELD_MEMBER)
+    TH_OFFLINE_FIELDS(TH_FIELD_MEMBER)
+
+    TH_REFLECT_FIELDS(TH_OFFLINE_SAVED_FIELDS(TH_SAVED_FIELD_VISIT) TH_OFFLINE_FIELDS(TH_FIELD_VISIT))
+};
+
+}  // namespace th

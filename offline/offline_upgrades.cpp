@@ -44,40 +44,50 @@ void placeIcon(const std::vector<NodeRef>& icons, size_t length, size_t first) {
 
 }  // namespace
 
+void MainScript::loadOffline() {
+    const Store& s = store();
+    // Every saved row; a key that holds no value the game can have written keeps the field's own.
+#define TH_OFFLINE_LOAD(type, name, initial, lo, hi) TH_LOAD(s, offline.name, offline.name);
+    TH_OFFLINE_SAVED_FIELDS(TH_OFFLINE_LOAD)
+#undef TH_OFFLINE_LOAD
+    OfflineDohodToString();
+    OfflineTimeToString();
+}
+
 void MainScript::OfflineDohodToString() {
-    const std::string percent = fmt::general(OfflineDohodLimit) + "%";
-    OfflineDohod_BoostButton_Text.setText(std::string(text(Text::CurrentOfflineLimit)) + percent);
-    writePrice(OfflineDohod_BoostCost_Text, OfflineBoostDohodCost);
-    if (OfflineDohodLimit >= kDohodCoinBound) {
-        OfflineDohodBoost_CostPanel.setActive(false);
-        OfflineDohodBoost_FreePanel.setActive(true);
+    const std::string percent = fmt::general(offline.OfflineDohodLimit) + "%";
+    offline.OfflineDohod_BoostButton_Text.setText(std::string(text(Text::CurrentOfflineLimit)) + percent);
+    writePrice(offline.OfflineDohod_BoostCost_Text, offline.OfflineBoostDohodCost);
+    if (offline.OfflineDohodLimit >= kDohodCoinBound) {
+        offline.OfflineDohodBoost_CostPanel.setActive(false);
+        offline.OfflineDohodBoost_FreePanel.setActive(true);
     }
-    OfflineDohod_Text.setText(percent);
-    placeIcon(CoinsOfflineLimit, OfflineDohod_Text.text().size(), 3);
+    offline.OfflineDohod_Text.setText(percent);
+    placeIcon(offline.CoinsOfflineLimit, offline.OfflineDohod_Text.text().size(), 3);
 }
 
 void MainScript::OfflineTimeToString() {
-    const std::string time = fmt::hms(OfflineTimeSeconds);
-    OfflineTime_BoostButton_Text.setText(std::string(text(Text::CurrentOfflineTime)) + time);
-    writePrice(OfflineTime_BoostCost_Text, OfflineBoostTimeCost);
-    if (OfflineTimeSeconds >= kTimeCoinBound) {
-        OfflineTimeBoost_CostPanel.setActive(false);
-        OfflineTimeBoost_FreePanel.setActive(true);
+    const std::string time = fmt::hms(offline.OfflineTimeSeconds);
+    offline.OfflineTime_BoostButton_Text.setText(std::string(text(Text::CurrentOfflineTime)) + time);
+    writePrice(offline.OfflineTime_BoostCost_Text, offline.OfflineBoostTimeCost);
+    if (offline.OfflineTimeSeconds >= kTimeCoinBound) {
+        offline.OfflineTimeBoost_CostPanel.setActive(false);
+        offline.OfflineTimeBoost_FreePanel.setActive(true);
     }
-    OfflineTime_Text.setText(time);
+    offline.OfflineTime_Text.setText(time);
 }
 
 void MainScript::OfflineDohodBoostVoid() {
-    if (OfflineDohodLimit < kDohodCoinBound) {
-        const auto price = static_cast<float>(OfflineBoostDohodCost);
+    if (offline.OfflineDohodLimit < kDohodCoinBound) {
+        const auto price = static_cast<float>(offline.OfflineBoostDohodCost);
         if (Money >= price) {
             Money -= price;
             TH_SAVE(Money);
             MoneyVidZn -= price;
-            OfflineBoostDohodCost = grownPrice(OfflineBoostDohodCost, 1.095f);
-            TH_SAVE(OfflineBoostDohodCost);
-            OfflineDohodLimit += kDohodStep;
-            TH_SAVE(OfflineDohodLimit);
+            offline.OfflineBoostDohodCost = grownPrice(offline.OfflineBoostDohodCost, 1.095f);
+            TH_SAVE(offline.OfflineBoostDohodCost);
+            offline.OfflineDohodLimit += kDohodStep;
+            TH_SAVE(offline.OfflineDohodLimit);
             OfflineDohodToString();
             CostProverkaVoid();
             SaveSoon();
@@ -90,19 +100,19 @@ void MainScript::OfflineDohodBoostVoid() {
 }
 
 void MainScript::OfflineTimeBoostVoid() {
-    if (OfflineTimeSeconds >= kTimeCoinBound) {
+    if (offline.OfflineTimeSeconds >= kTimeCoinBound) {
         AdsString = tagText(RewardTag::OfflineTimeSecondsAds);
         ADS_SC.RewardAdsShow();
     } else {
-        const auto price = static_cast<float>(OfflineBoostTimeCost);
+        const auto price = static_cast<float>(offline.OfflineBoostTimeCost);
         if (Money >= price) {
             Money -= price;
             TH_SAVE(Money);
             MoneyVidZn -= price;
-            OfflineBoostTimeCost = grownPrice(OfflineBoostTimeCost, 1.2f);
-            TH_SAVE(OfflineBoostTimeCost);
-            OfflineTimeSeconds += 90;
-            TH_SAVE(OfflineTimeSeconds);
+            offline.OfflineBoostTimeCost = grownPrice(offline.OfflineBoostTimeCost, 1.2f);
+            TH_SAVE(offline.OfflineBoostTimeCost);
+            offline.OfflineTimeSeconds += 90;
+            TH_SAVE(offline.OfflineTimeSeconds);
             OfflineTimeToString();
             CostProverkaVoid();
             SaveSoon();
@@ -111,18 +121,26 @@ void MainScript::OfflineTimeBoostVoid() {
     if (sound()) TapSound.play();
 }
 
+bool MainScript::offlineShareUpgradeOpen(float money) const {
+    return offline.OfflineDohodLimit >= kDohodCoinBound || money >= static_cast<float>(offline.OfflineBoostDohodCost);
+}
+
+bool MainScript::offlineTimeUpgradeOpen(float money) const {
+    return offline.OfflineTimeSeconds >= kTimeCoinBound || money >= static_cast<float>(offline.OfflineBoostTimeCost);
+}
+
 // ----- the effects of the two upgrades' rewarded ads
 
 bool MainScript::offlineShareAdBoost() {
-    OfflineDohodLimit += 1.5f;
-    TH_SAVE(OfflineDohodLimit);
+    offline.OfflineDohodLimit += 1.5f;
+    TH_SAVE(offline.OfflineDohodLimit);
     OfflineDohodToString();
     return true;
 }
 
 bool MainScript::offlineTimeAdBoost() {
-    OfflineTimeSeconds = saturatingAdd(OfflineTimeSeconds, 90);
-    TH_SAVE(OfflineTimeSeconds);
+    offline.OfflineTimeSeconds = saturatingAdd(offline.OfflineTimeSeconds, 90);
+    TH_SAVE(offline.OfflineTimeSeconds);
     OfflineTimeToString();
     return true;
 }

@@ -8,6 +8,10 @@
 #define TH_FIELD_MEMBER(type, name, initial) type name = initial;
 // Expands one row into a visit of the reflection visitor `v`.
 #define TH_FIELD_VISIT(type, name, initial) v(#name, name);
+// The same for a saved row, S(type, name, initial, lo, hi): a field with its saved key's range
+// beside it (the range makes the saved-key table, core/saved.hpp).
+#define TH_SAVED_FIELD_MEMBER(type, name, initial, lo, hi) TH_FIELD_MEMBER(type, name, initial)
+#define TH_SAVED_FIELD_VISIT(type, name, initial, lo, hi) TH_FIELD_VISIT(type, name, initial)
 
 // Declares `template <class V> void reflect(V& v)`, calling v("Name", field) for each row of
 // the given lists in order.

@@ -1,5 +1,6 @@
 #!/usr/bin/env node
-// Fails when a C++ include points against the layering: platform <- core <- features <- hosts.
+// Fails when a C++ include points against the layering: platform <- core <- features <- hosts,
+// or when core or a feature uses another feature's state struct (STATES below) directly.
 // A folder may include its own files and those of lower layers; features do not include each
 // other, nor hosts each other, except for the exceptions listed below. Tests and benchmarks sit
 // above everything and are not checked. Both forms are read: `#include <core/saved.hpp>` reaches
@@ -30,12 +31,24 @@ const EXCEPTIONS = [
     why: "the controller's fields of every feature",
   },
   {
+    // The saved-key table is one list, made of the rows of core and of each feature whose saved
+    // fields carry their keys' ranges beside them in its <folder>_fields.hpp.
+    from: 'core/saved.hpp',
+    to: (inc) => FEATURES.some((f) => inc === `${f}/${f}_fields.hpp`),
+    why: "the saved keys' ranges beside their features' rows",
+  },
+  {
     // The binder checks the content's presets of the effect components the features define.
     from: 'core/binder.cpp',
     to: (inc) => inc === 'construction/spawn_sc.hpp' || inc === 'tapping/tap_visual_sc.hpp',
     why: "the presets of the features' effect components",
   },
 ];
+
+// The features whose state is a struct of their own, by the controller's member that holds it.
+// Outside its own folder that member is touched only by the controller that composes it (its
+// construction); core and the other features call what the feature declares in the controller.
+const STATES = [{ member: 'offline', owner: 'offline', composers: ['core/main_script.hpp', 'core/main_script.cpp'] }];
 
 const root = process.argv[2] ?? join(fileURLToPath(import.meta.url), '../..');
 
@@ -61,7 +74,22 @@ function* sources(dir) {
 }
 
 const problems = [];
+const reaches = [];
 const used = new Set();
+
+// A use of another feature's state struct in core or a feature (comments and strings aside).
+function stateReach(file, from, line, i) {
+  if (LAYERS.get(from) > 2) return;
+  const code = line.replace(/"(?:[^"\\]|\\.)*"/g, '""').replace(/\/\/.*$/, '');
+  for (const s of STATES) {
+    if (from === s.owner || s.composers.includes(file)) continue;
+    const m = new RegExp(`\\b${s.member}\\s*\\.\\s*(\\w+)`).exec(code);
+    if (m)
+      reaches.push(
+        `${file}:${i + 1}: reaches into ${s.owner}/'s state (${s.member}.${m[1]}); call what ${s.owner}/ declares in the controller`,
+      );
+  }
+}
 const scanned = new Set([...LAYERS.keys()].map((f) => f.split('/')[0]));
 for (const top of scanned) {
   for (const path of sources(join(root, top))) {
@@ -71,6 +99,7 @@ for (const top of scanned) {
     readFileSync(path, 'utf8')
       .split('\n')
       .forEach((line, i) => {
+        stateReach(file, from, line, i);
         const m = /^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)/.exec(line);
         if (!m) return;
         const quoted = m[1] !== undefined;
@@ -99,9 +128,11 @@ for (const top of scanned) {
   }
 }
 
-for (const p of problems) console.error(p);
+for (const p of [...problems, ...reaches]) console.error(p);
 const unused = EXCEPTIONS.filter((e) => !used.has(e));
 for (const e of unused)
   console.error(`check_layers: the exception for ${e.from} (${e.why}) is no longer used: remove it`);
 if (problems.length) console.error(`${problems.length} includes against the layering`);
-process.exit(problems.length || unused.length ? 1 : 0);
+if (reaches.length)
+  console.error(`${reaches.length} ${reaches.length === 1 ? 'use' : 'uses'} of another feature's state`);
+process.exit(problems.length || reaches.length || unused.length ? 1 : 0);

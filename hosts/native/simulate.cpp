@@ -103,8 +103,8 @@ private:
         }
         player_.end();
         rec_.tapCost = m().TapCost;
-        rec_.offlineShare = m().OfflineDohodLimit;
-        rec_.offlineSeconds = m().OfflineTimeSeconds;
+        rec_.offlineShare = m().offline.OfflineDohodLimit;
+        rec_.offlineSeconds = m().offline.OfflineTimeSeconds;
         rec_.gems = m().PremMoney;
         if (std::getenv("SIM_DEBUG")) {
             for (auto& g : m().Build_1_Class_Box)

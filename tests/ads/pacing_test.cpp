@@ -45,17 +45,18 @@ TEST(Pacing, RestartingATimerStartsItsCountdownOverAndLeavesTheOthersRunning) {
 TEST(Pacing, OnlyTheListedClosesShowADueInterstitial) {
     struct Case {
         const char* close;
-        AnimatorRef MainScript::*window;  // opened before the close (none: the window is a node)
+        AnimatorRef& (*window)(MainScript&);  // opened before the close
         bool listed;
     };
     const Case cases[] = {
-        {"LvLUpMenuClose", &MainScript::LvlUpMenuAnimator, true},
-        {"MoneyPrizeMenuClose", &MainScript::MoneyPrizeMenuAnimator, true},
-        {"PremMoneyPrizeMenuClose", &MainScript::PremMoneyPrizeMenuAnimator, true},
-        {"DoubleMoneyMenuClose", &MainScript::DoubleMoneyMenuAnimator, true},
-        {"DoubleMoneyPrizeMenuClose", &MainScript::DoubleMoneyPrizeMenuAnimator, true},
-        {"AdsPredlClose", &MainScript::AdsPredlMenuAnimator, true},
-        {"OfflineDohodClose", &MainScript::OfflineDohodAnimator, false},
+        {"LvLUpMenuClose", [](MainScript& g) -> AnimatorRef& { return g.LvlUpMenuAnimator; }, true},
+        {"MoneyPrizeMenuClose", [](MainScript& g) -> AnimatorRef& { return g.MoneyPrizeMenuAnimator; }, true},
+        {"PremMoneyPrizeMenuClose", [](MainScript& g) -> AnimatorRef& { return g.PremMoneyPrizeMenuAnimator; }, true},
+        {"DoubleMoneyMenuClose", [](MainScript& g) -> AnimatorRef& { return g.DoubleMoneyMenuAnimator; }, true},
+        {"DoubleMoneyPrizeMenuClose", [](MainScript& g) -> AnimatorRef& { return g.DoubleMoneyPrizeMenuAnimator; },
+         true},
+        {"AdsPredlClose", [](MainScript& g) -> AnimatorRef& { return g.AdsPredlMenuAnimator; }, true},
+        {"OfflineDohodClose", [](MainScript& g) -> AnimatorRef& { return g.offline.OfflineDohodAnimator; }, false},
     };
     for (const Case& c : cases) {
         for (int due : {1, 0}) {
@@ -63,7 +64,7 @@ TEST(Pacing, OnlyTheListedClosesShowADueInterstitial) {
             PastTutorial a;
             MainScript& g = a.g();
             g.AdsReady = due;
-            (g.*c.window).setBool("Active", true);
+            c.window(g).setBool("Active", true);
             a.t.invoke(c.close);
             const bool shown = due == 1 && c.listed;
             EXPECT_EQ(a.t.ads.onScreen() == AdType::Interstitial, shown);

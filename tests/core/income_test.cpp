@@ -96,8 +96,8 @@ TEST(Affordability, BoostListButtons) {
     g.Money = 0;
     grp.BoostInt = 6;  // ad-paid levels stay pressable
     g.TapCost = 1000;
-    g.OfflineDohodLimit = 100;
-    g.OfflineTimeSeconds = 3600;
+    g.offline.OfflineDohodLimit = 100;
+    g.offline.OfflineTimeSeconds = 3600;
     g.CostProverkaVoid();
     EXPECT_TRUE(grp.BoostUpgradeButton.interactable());
     EXPECT_TRUE(g.TapBoostButton.interactable());
@@ -105,8 +105,8 @@ TEST(Affordability, BoostListButtons) {
     EXPECT_TRUE(g.OfflineTimeBoostButton.interactable());
     grp.BoostInt = 2;
     g.TapCost = 999;
-    g.OfflineDohodLimit = 99;
-    g.OfflineTimeSeconds = 3599;
+    g.offline.OfflineDohodLimit = 99;
+    g.offline.OfflineTimeSeconds = 3599;
     g.CostProverkaVoid();
     EXPECT_FALSE(grp.BoostUpgradeButton.interactable());
     EXPECT_FALSE(g.TapBoostButton.interactable());

@@ -36,8 +36,8 @@ struct Values {
           gemAds(g.PremAdsInt),
           sector(g.RuletkaRandom),
           tap(g.TapCost),
-          offlineShare(g.OfflineDohodLimit),
-          offlineTime(g.OfflineTimeSeconds) {
+          offlineShare(g.offline.OfflineDohodLimit),
+          offlineTime(g.offline.OfflineTimeSeconds) {
         for (size_t d = 0; d < days.size(); ++d) days[d] = g.DailyRewardBox[d];
     }
 };
@@ -66,9 +66,9 @@ void ad(TestGame& t, const char* tag) {
 // The window a reward is granted from: an ad's reward is applied only while it is still open.
 void offerShown(TestGame& t) { t.g().AdsPredlMenuAnimator.setBool("Active", true); }
 void offlineShown(TestGame& t, float dohod) {
-    t.g().Dohod = dohod;
-    t.g().OfflineDohodMenu.setActive(true);
-    t.g().OfflineDohodAnimator.setBool("Active", true);
+    t.g().offline.Dohod = dohod;
+    t.g().offline.OfflineDohodMenu.setActive(true);
+    t.g().offline.OfflineDohodAnimator.setBool("Active", true);
 }
 void wheelSecondsShown(TestGame& t, int32_t seconds) {
     t.g().DM_Koef = seconds;

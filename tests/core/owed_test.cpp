@@ -168,9 +168,9 @@ TEST(Owed, NoCoinCreditGoesPastTheLargestFloat) {
          }},
         {"the offline income, doubled", 3.4e38f,
          [](TestGame& t) {
-             t.g().Dohod = 3.4e38f;
-             t.g().OfflineDohodMenu.setActive(true);
-             t.g().OfflineDohodAnimator.setBool("Active", true);
+             t.g().offline.Dohod = 3.4e38f;
+             t.g().offline.OfflineDohodMenu.setActive(true);
+             t.g().offline.OfflineDohodAnimator.setBool("Active", true);
              t.g().AdsString = "DoubleOfflineDohod";
              t.g().AdsReward();
              test::tap(t, "MoneyPrizeTakeButton");

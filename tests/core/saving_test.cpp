@@ -339,7 +339,7 @@ TEST(Saving, ANaNOrInfiniteSavedFloatReadsAsAbsent) {
         {"Money", [](MainScript& g) { return g.Money; }, 600},
         {"FixedMoney", [](MainScript& g) { return g.FixedMoney; }, 1},
         {"TapCost", [](MainScript& g) { return g.TapCost; }, 100},
-        {"OfflineDohodLimit", [](MainScript& g) { return g.OfflineDohodLimit; }, 10},
+        {"OfflineDohodLimit", [](MainScript& g) { return g.offline.OfflineDohodLimit; }, 10},
         {"Visota_Y_New", [](MainScript& g) { return g.Visota_Y_New; }, 9},
         {"FixedCost0", [](MainScript& g) { return g.Build_1_Class_Box[0].FixedCost; }, 2},  // the group's start
     };

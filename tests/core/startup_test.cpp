@@ -27,7 +27,7 @@ TEST(Startup, EmptyStoreStartsANewGame) {
     EXPECT_EQ(g.VibranDomInt, 0);
     EXPECT_EQ(g.ChooseBarInt, 0);
     EXPECT_EQ(g.ObuchClick, 0);
-    EXPECT_EQ(g.OfflineTimeSeconds, 600);
+    EXPECT_EQ(g.offline.OfflineTimeSeconds, 600);
     EXPECT_EQ(t.text("Money_Text"), "600");
     EXPECT_EQ(t.text("FixedMoney_Text"), "1 / sec");
     EXPECT_EQ(t.text("PremMoneyText"), "0");
@@ -64,20 +64,20 @@ TEST(Startup, LoadingRunsItsStepsInOrder) {
     EXPECT_FALSE(t.active("ZvukOff_Button"));
     EXPECT_EQ(t.text("TapCost_Text"), "2.0K");  // the tap texts are written from the loaded keys
     // The offline upgrade labels are written from the loaded keys.
-    EXPECT_EQ(t.g().OfflineDohod_Text.text(), "11.5%");
-    EXPECT_EQ(t.g().OfflineTime_Text.text(), "00:10:00");
+    EXPECT_EQ(t.g().offline.OfflineDohod_Text.text(), "11.5%");
+    EXPECT_EQ(t.g().offline.OfflineTime_Text.text(), "00:10:00");
     EXPECT_TRUE(t.active("LoadingMenu"));
     EXPECT_TRUE(t.g().LoadingAnimator.getBool("Active"));
     t.advance(5.9);
     EXPECT_TRUE(t.active("LoadingMenu"));
     EXPECT_EQ(t.g().Cam_SC.RealSpeed, 0.0f);
-    EXPECT_FALSE(t.g().OfflineDohodAnimator.getBool("Active"));
+    EXPECT_FALSE(t.g().offline.OfflineDohodAnimator.getBool("Active"));
     t.advance(0.2);
     EXPECT_FALSE(t.active("LoadingMenu"));
     EXPECT_FALSE(t.g().LoadingAnimator.getBool("Active"));
     EXPECT_EQ(t.g().Cam_SC.RealSpeed, t.g().Cam_SC.Speed);
     // The end of the loading screen offers the offline income.
-    EXPECT_TRUE(t.g().OfflineDohodAnimator.getBool("Active"));
+    EXPECT_TRUE(t.g().offline.OfflineDohodAnimator.getBool("Active"));
     EXPECT_TRUE(t.active("OfflineDohodMenu"));
 }
 
@@ -235,14 +235,14 @@ TEST(Startup, FocusDuringLoadingChecksOfflineIncome) {
     t.start();
     t.advance(1);
     MainScript& g = t.g();
-    EXPECT_FALSE(g.OfflineDohodAnimator.getBool("Active"));
+    EXPECT_FALSE(g.offline.OfflineDohodAnimator.getBool("Active"));
     // Either direction of the focus event runs the check, already during the loading screen.
     for (bool focused : {false, true}) {
         SCOPED_TRACE(focused ? "gained" : "lost");
         g.OfflineDohodClose();
         awayTenMinutes();
         t.app->focus(focused);
-        EXPECT_TRUE(g.OfflineDohodAnimator.getBool("Active"));
+        EXPECT_TRUE(g.offline.OfflineDohodAnimator.getBool("Active"));
         EXPECT_TRUE(t.active("LoadingMenu"));
     }
 }

@@ -31,10 +31,12 @@ struct Offline {
         t.store.setString("LastSession", lastSession);
         t.app->focus(true);
     }
-    bool open() { return g().OfflineDohodAnimator.getBool("Active") && g().OfflineDohodMenu.activeInHierarchy(); }
+    bool open() {
+        return g().offline.OfflineDohodAnimator.getBool("Active") && g().offline.OfflineDohodMenu.activeInHierarchy();
+    }
     // The coin icon shown after the amount, if any.
     std::optional<size_t> coin() {
-        const auto& c = g().CoinsOfflineDohod;
+        const auto& c = g().offline.CoinsOfflineDohod;
         std::optional<size_t> shown;
         for (size_t i = 0; i < c.size(); ++i)
             if (c[i].activeSelf()) {
@@ -83,9 +85,9 @@ TEST(OfflineIncome, TheAbsenceDecidesTheWindowAndTheAmount) {
         EXPECT_EQ(o.open(), c.opens);
         EXPECT_EQ(g.Money, money) << "nothing is paid before the take";
         if (!c.opens) continue;
-        EXPECT_EQ(g.OfflineRealTimeText.text(), c.time);
-        EXPECT_EQ(g.OfflineIncomeText.text(), c.amount);
-        EXPECT_EQ(g.Dohod, c.dohod);
+        EXPECT_EQ(g.offline.OfflineRealTimeText.text(), c.time);
+        EXPECT_EQ(g.offline.OfflineIncomeText.text(), c.amount);
+        EXPECT_EQ(g.offline.Dohod, c.dohod);
         EXPECT_EQ(o.coin(), c.coin);
     }
 }
@@ -152,10 +154,10 @@ TEST(OfflineIncome, ASecondAbsenceWithTheWindowOpenAddsToTheOffer) {
     Offline o;
     MainScript& g = o.g();
     g.FixedMoney = 100;
-    g.OfflineTimeSeconds = 36000;  // ten hours
+    g.offline.OfflineTimeSeconds = 36000;  // ten hours
     o.backAfter(3600);
-    ASSERT_EQ(g.OfflineRealTimeText.text(), "01:00:00");
-    ASSERT_EQ(g.OfflineIncomeText.text(), "36.0K");
+    ASSERT_EQ(g.offline.OfflineRealTimeText.text(), "01:00:00");
+    ASSERT_EQ(g.offline.OfflineIncomeText.text(), "36.0K");
 
     auto awayAgain = [&](double seconds) {
         o.t.app->focus(false);
@@ -166,21 +168,21 @@ TEST(OfflineIncome, ASecondAbsenceWithTheWindowOpenAddsToTheOffer) {
     };
     awayAgain(1800);
     EXPECT_TRUE(o.open());
-    EXPECT_EQ(g.OfflineRealTimeText.text(), "01:30:00");
-    EXPECT_EQ(g.OfflineIncomeText.text(), "54.0K");
-    EXPECT_EQ(g.Dohod, 54000);
+    EXPECT_EQ(g.offline.OfflineRealTimeText.text(), "01:30:00");
+    EXPECT_EQ(g.offline.OfflineIncomeText.text(), "54.0K");
+    EXPECT_EQ(g.offline.Dohod, 54000);
     EXPECT_EQ(o.t.store.getFloat("OfflineDohodPending"), 54000) << "owed as shown";
 
     // The income fell meanwhile: the time still grows, the amount stays as shown.
     g.FixedMoney = 1;
     awayAgain(600);
-    EXPECT_EQ(g.OfflineRealTimeText.text(), "01:40:00");
-    EXPECT_EQ(g.OfflineIncomeText.text(), "54.0K");
+    EXPECT_EQ(g.offline.OfflineRealTimeText.text(), "01:40:00");
+    EXPECT_EQ(g.offline.OfflineIncomeText.text(), "54.0K");
     // A clock set back shows no less either.
     o.t.clock.advance(-7200);
     o.t.app->focus(true);
-    EXPECT_EQ(g.OfflineRealTimeText.text(), "01:40:00");
-    EXPECT_EQ(g.OfflineIncomeText.text(), "54.0K");
+    EXPECT_EQ(g.offline.OfflineRealTimeText.text(), "01:40:00");
+    EXPECT_EQ(g.offline.OfflineIncomeText.text(), "54.0K");
     o.t.clock.advance(7200);
 
     const float money = g.Money;
@@ -190,7 +192,7 @@ TEST(OfflineIncome, ASecondAbsenceWithTheWindowOpenAddsToTheOffer) {
     // A later absence counts from the take again.
     g.FixedMoney = 100;
     awayAgain(600);
-    EXPECT_EQ(g.OfflineRealTimeText.text(), "00:10:00");
+    EXPECT_EQ(g.offline.OfflineRealTimeText.text(), "00:10:00");
 }
 
 // The amount the window shows is owed from that moment: a game killed with the window open,
@@ -219,7 +221,7 @@ TEST(OfflineIncome, TheShownAmountSurvivesAKillOnce) {
              t.clock.advance(1800);
              t.app->pause(false);
              t.app->focus(true);
-             ASSERT_EQ(t.g().OfflineIncomeText.text(), "90.0K");
+             ASSERT_EQ(t.g().offline.OfflineIncomeText.text(), "90.0K");
          },
          90000},
     };
@@ -235,8 +237,8 @@ TEST(OfflineIncome, TheShownAmountSurvivesAKillOnce) {
                 // Two hours before the check at the end of the loading screen.
                 store.setString("LastSession", dateTimeText(t.clock.now().plusSeconds(-7194)));
                 t.startPlaying();
-                ASSERT_TRUE(t.g().OfflineDohodAnimator.getBool("Active"));
-                ASSERT_EQ(t.g().OfflineIncomeText.text(), "72.0K");
+                ASSERT_TRUE(t.g().offline.OfflineDohodAnimator.getBool("Active"));
+                ASSERT_EQ(t.g().offline.OfflineIncomeText.text(), "72.0K");
                 w.act(t);
                 t.advance(3);  // income ticks rewrite "LastSession"
                 if (pausedFirst) t.app->pause(true);
@@ -250,7 +252,8 @@ TEST(OfflineIncome, TheShownAmountSurvivesAKillOnce) {
                 t.start();
                 EXPECT_EQ(t.g().Money, kept + (start == 0 ? w.owed : 0));
                 t.advance(6);
-                EXPECT_FALSE(t.g().OfflineDohodAnimator.getBool("Active")) << "no second offer for the same absence";
+                EXPECT_FALSE(t.g().offline.OfflineDohodAnimator.getBool("Active"))
+                    << "no second offer for the same absence";
                 EXPECT_FALSE(store.has("OfflineDohodPending") || store.has("MoneyPrizePending"));
                 store.kill();
             }
@@ -265,19 +268,19 @@ TEST(OfflineIncome, AMissingOrUnreadableMomentPaysNothing) {
     o.t.store.remove("LastSession");
     o.t.app->focus(true);
     EXPECT_FALSE(o.open());
-    EXPECT_EQ(g.TSC.Seconds, 0);
+    EXPECT_EQ(g.offline.TSC.Seconds, 0);
     EXPECT_FALSE(o.t.store.has("LastSession"));
 
     o.backWith("yesterday, around noon");
     EXPECT_FALSE(o.open());
-    EXPECT_EQ(g.TSC.Seconds, 0);
+    EXPECT_EQ(g.offline.TSC.Seconds, 0);
     // The damaged text is replaced by now, so the next absence is measured from here.
     EXPECT_EQ(o.t.store.getString("LastSession"), dateTimeText(o.t.clock.now()));
     o.t.clock.advance(600);
     o.t.app->focus(true);
     EXPECT_TRUE(o.open());
-    EXPECT_GE(g.TSC.Seconds, 600);
-    EXPECT_LE(g.TSC.Seconds, 601) << "the clock's fraction of a second";
+    EXPECT_GE(g.offline.TSC.Seconds, 600);
+    EXPECT_LE(g.offline.TSC.Seconds, 601) << "the clock's fraction of a second";
 }
 
 TEST(OfflineIncome, LeavingThePhoneAndComingBack) {
@@ -292,9 +295,9 @@ TEST(OfflineIncome, LeavingThePhoneAndComingBack) {
     later.clock.advance(5 * 86400);
     later.startPlaying();
     MainScript& g = later.g();
-    EXPECT_TRUE(g.OfflineDohodAnimator.getBool("Active"));
-    EXPECT_EQ(g.OfflineRealTimeText.text(), "72:00:00");
-    EXPECT_EQ(g.OfflineIncomeText.text(), "6.0K");
+    EXPECT_TRUE(g.offline.OfflineDohodAnimator.getBool("Active"));
+    EXPECT_EQ(g.offline.OfflineRealTimeText.text(), "72:00:00");
+    EXPECT_EQ(g.offline.OfflineIncomeText.text(), "6.0K");
 
     // Taken, then sent to the background for ten minutes: game time stands still meanwhile,
     // and the focus on return offers those ten minutes.
@@ -307,9 +310,9 @@ TEST(OfflineIncome, LeavingThePhoneAndComingBack) {
     later.clock.advance(600);
     later.app->pause(false);
     later.app->focus(true);
-    EXPECT_TRUE(g.OfflineDohodAnimator.getBool("Active"));
+    EXPECT_TRUE(g.offline.OfflineDohodAnimator.getBool("Active"));
     // Ten minutes and the part of a second since the last income tick.
-    EXPECT_EQ(g.OfflineRealTimeText.text().substr(0, 7), "00:10:0") << g.OfflineRealTimeText.text();
+    EXPECT_EQ(g.offline.OfflineRealTimeText.text().substr(0, 7), "00:10:0") << g.offline.OfflineRealTimeText.text();
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ struct Upgrades {
     bool shown(const std::string& node) { return t.scene().activeSelf(t.node(node)); }
     std::optional<size_t> limitIcon() {
         std::optional<size_t> shown;
-        for (size_t i = 0; i < g().CoinsOfflineLimit.size(); ++i)
-            if (g().CoinsOfflineLimit[i].activeSelf()) shown = i;
+        for (size_t i = 0; i < g().offline.CoinsOfflineLimit.size(); ++i)
+            if (g().offline.CoinsOfflineLimit[i].activeSelf()) shown = i;
         return shown;
     }
     bool adFace(const NodeRef& cost, const NodeRef& free) { return !cost.activeSelf() && free.activeSelf(); }
@@ -44,18 +44,18 @@ TEST(OfflineUpgrades, ThePercentageClimbsForCoinsToExactly100) {
     std::vector<int32_t> prices;
     for (int i = 0; i < 60; ++i) {
         g.Money = 1e7f;
-        prices.push_back(g.OfflineBoostDohodCost);
+        prices.push_back(g.offline.OfflineBoostDohodCost);
         u.press("OfflineDohodBoostVoid");
         EXPECT_EQ(g.Money, 1e7f - static_cast<float>(prices.back()));
     }
     EXPECT_EQ(std::vector<int32_t>(prices.begin(), prices.begin() + 6),
               (std::vector<int32_t>{2000, 2190, 2398, 2625, 2874, 3147}));
-    EXPECT_EQ(g.OfflineDohodLimit, 100.0f);
+    EXPECT_EQ(g.offline.OfflineDohodLimit, 100.0f);
     EXPECT_EQ(u.t.store.getFloat("OfflineDohodLimit"), 100.0f);
-    EXPECT_EQ(u.t.store.getInt("OfflineBoostDohodCost"), g.OfflineBoostDohodCost);
-    EXPECT_TRUE(u.adFace(g.OfflineDohodBoost_CostPanel, g.OfflineDohodBoost_FreePanel));
+    EXPECT_EQ(u.t.store.getInt("OfflineBoostDohodCost"), g.offline.OfflineBoostDohodCost);
+    EXPECT_TRUE(u.adFace(g.offline.OfflineDohodBoost_CostPanel, g.offline.OfflineDohodBoost_FreePanel));
     EXPECT_EQ(g.TapSound.plays(), 60u);
-    EXPECT_EQ(g.OfflineDohod_Text.text(), "100%");
+    EXPECT_EQ(g.offline.OfflineDohod_Text.text(), "100%");
     EXPECT_EQ(u.limitIcon(), 1u);
 }
 
@@ -63,19 +63,19 @@ TEST(OfflineUpgrades, TheTimeClimbsForCoinsTo3660Seconds) {
     Upgrades u;
     MainScript& g = u.g();
     std::vector<int32_t> prices;
-    while (g.OfflineTimeSeconds < 3600) {
+    while (g.offline.OfflineTimeSeconds < 3600) {
         g.Money = 1e7f;
-        prices.push_back(g.OfflineBoostTimeCost);
+        prices.push_back(g.offline.OfflineBoostTimeCost);
         u.press("OfflineTimeBoostVoid");
     }
     EXPECT_EQ(prices.size(), 34u);
     EXPECT_EQ(std::vector<int32_t>(prices.begin(), prices.begin() + 6),
               (std::vector<int32_t>{2000, 2400, 2880, 3456, 4147, 4976}));
-    EXPECT_EQ(g.OfflineTimeSeconds, 3660);
+    EXPECT_EQ(g.offline.OfflineTimeSeconds, 3660);
     EXPECT_EQ(u.t.store.getInt("OfflineTimeSeconds"), 3660);
-    EXPECT_EQ(g.OfflineTime_Text.text(), "01:01:00");
-    EXPECT_EQ(g.OfflineTime_BoostButton_Text.text(), "Current offline time is 01:01:00");
-    EXPECT_TRUE(u.adFace(g.OfflineTimeBoost_CostPanel, g.OfflineTimeBoost_FreePanel));
+    EXPECT_EQ(g.offline.OfflineTime_Text.text(), "01:01:00");
+    EXPECT_EQ(g.offline.OfflineTime_BoostButton_Text.text(), "Current offline time is 01:01:00");
+    EXPECT_TRUE(u.adFace(g.offline.OfflineTimeBoost_CostPanel, g.offline.OfflineTimeBoost_FreePanel));
 }
 
 TEST(OfflineUpgrades, AtTheBoundTheButtonSwapsToAnAdThatRaisesWithoutLimit) {
@@ -91,10 +91,10 @@ TEST(OfflineUpgrades, AtTheBoundTheButtonSwapsToAnAdThatRaisesWithoutLimit) {
     const Case cases[] = {
         {"percentage", "OfflineDohodBoostVoid", "OfflineDohodLimitAds",
          [](Store& s) { s.setFloat("OfflineDohodLimit", 98.5f); },
-         [](MainScript& g) { return g.OfflineDohod_Text.text(); }, "100%", "101.5%"},
+         [](MainScript& g) { return g.offline.OfflineDohod_Text.text(); }, "100%", "101.5%"},
         {"time", "OfflineTimeBoostVoid", "OfflineTimeSecondsAds",
          [](Store& s) { s.setInt("OfflineTimeSeconds", 3570); },
-         [](MainScript& g) { return g.OfflineTime_Text.text(); }, "01:01:00", "01:02:30"},
+         [](MainScript& g) { return g.offline.OfflineTime_Text.text(); }, "01:01:00", "01:02:30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,8 +120,10 @@ TEST(OfflineUpgrades, AtTheBoundTheButtonSwapsToAnAdThatRaisesWithoutLimit) {
         s.setFloat("OfflineDohodLimit", 101.5f);
         s.setInt("OfflineTimeSeconds", 3750);
     });
-    EXPECT_TRUE(restarted.adFace(restarted.g().OfflineDohodBoost_CostPanel, restarted.g().OfflineDohodBoost_FreePanel));
-    EXPECT_TRUE(restarted.adFace(restarted.g().OfflineTimeBoost_CostPanel, restarted.g().OfflineTimeBoost_FreePanel));
+    EXPECT_TRUE(restarted.adFace(restarted.g().offline.OfflineDohodBoost_CostPanel,
+                                 restarted.g().offline.OfflineDohodBoost_FreePanel));
+    EXPECT_TRUE(restarted.adFace(restarted.g().offline.OfflineTimeBoost_CostPanel,
+                                 restarted.g().offline.OfflineTimeBoost_FreePanel));
     EXPECT_EQ(restarted.limitIcon(), 3u);
 }
 
@@ -135,8 +137,8 @@ TEST(OfflineUpgrades, TooFewCoinsOnlyClick) {
         u.press(op);
         EXPECT_EQ(g.Money, 1999.0f);
         EXPECT_EQ(u.t.store.values(), keys);
-        EXPECT_EQ(g.OfflineDohodLimit, 10.0f);
-        EXPECT_EQ(g.OfflineTimeSeconds, 600);
+        EXPECT_EQ(g.offline.OfflineDohodLimit, 10.0f);
+        EXPECT_EQ(g.offline.OfflineTimeSeconds, 600);
         EXPECT_EQ(g.TapSound.plays(), 1u);
     }
 }
@@ -168,13 +170,13 @@ TEST(OfflineUpgrades, LabelsInBothLanguages) {
             },
             c.language);
         MainScript& g = u.g();
-        EXPECT_EQ(g.OfflineDohod_BoostButton_Text.text(), c.sentence);
-        EXPECT_EQ(g.OfflineDohod_Text.text(), c.percent);
+        EXPECT_EQ(g.offline.OfflineDohod_BoostButton_Text.text(), c.sentence);
+        EXPECT_EQ(g.offline.OfflineDohod_Text.text(), c.percent);
         EXPECT_EQ(u.limitIcon(), c.icon);
-        EXPECT_EQ(g.OfflineDohod_BoostCost_Text.text(), c.priceText);
-        EXPECT_EQ(g.OfflineDohod_BoostCost_Text.fontSize(), c.priceSize);
+        EXPECT_EQ(g.offline.OfflineDohod_BoostCost_Text.text(), c.priceText);
+        EXPECT_EQ(g.offline.OfflineDohod_BoostCost_Text.fontSize(), c.priceSize);
         const bool ru = std::string(c.language) == "ru";
-        EXPECT_EQ(g.OfflineTime_BoostButton_Text.text(),
+        EXPECT_EQ(g.offline.OfflineTime_BoostButton_Text.text(),
                   ru ? "Текущее время вне сети 01:30:00" : "Current offline time is 01:30:00");
         // The captions that exist in both languages show the player's.
         EXPECT_EQ(u.shown("FreeTextRU_OfflineDohodTitle"), ru);

@@ -75,9 +75,9 @@ TEST(PrizeWindows, APrizeOpenWhenTheGameWasKilledIsCreditedOnceAtTheNextStart) {
          }},
         {"offline income doubled by an ad",
          [](TestGame& t) {
-             t.g().Dohod = 2500;
-             t.g().OfflineDohodMenu.setActive(true);
-             t.g().OfflineDohodAnimator.setBool("Active", true);
+             t.g().offline.Dohod = 2500;
+             t.g().offline.OfflineDohodMenu.setActive(true);
+             t.g().offline.OfflineDohodAnimator.setBool("Active", true);
              t.g().AdsString = "DoubleOfflineDohod";
              t.g().ADS_SC.RewardAdsShow();
              t.ads.finish();
@@ -278,7 +278,7 @@ TEST(PrizeWindows, TwoWindowsShowingAmountsArePaidEachOnce) {
             t->clock.advance(300);
             t->app->pause(false);
             t->app->focus(true);
-            ASSERT_EQ(g.OfflineIncomeText.text(), "30.0K");
+            ASSERT_EQ(g.offline.OfflineIncomeText.text(), "30.0K");
             test::tap(*t, "OfflineDohodX2Button");
             t->ads.finish();
             ASSERT_EQ(g.MoneyPrizeText.text(), "60.0K");

@@ -20,14 +20,16 @@ const expected = [
   'construction/steps.cpp:3: includes "tapping/tap.hpp": construction/ may not include another feature (tapping/)',
   'tapping/tap.hpp:2: includes "player.hpp": name it from the repository root',
   'hosts/native/headless.cpp:3: includes "hosts/web/main.hpp": hosts/native/ may not include another host (hosts/web/)',
+  "rewards/prize.cpp:3: reaches into offline/'s state (offline.Dohod)",
 ].sort();
 const found = run.stderr
   .split('\n')
   .filter((l) => /^[\w/]+\.(cpp|hpp|h):\d+: /.test(l))
-  .map((l) => l.replace(/; layers: .*$/, '').replace(/ \(platform\/, core\/, a feature or hosts\/\)$/, ''))
+  .map((l) => l.replace(/; (layers:|call what) .*$/, '').replace(/ \(platform\/, core\/, a feature or hosts\/\)$/, ''))
   .sort();
 
 assert.equal(run.status, 1, `the check passed a tree that breaks the layering:\n${run.stderr}`);
 assert.deepEqual(found, expected, `the check named other faults than the fixture's:\n${run.stderr}`);
 assert.match(run.stderr, /\n6 includes against the layering\n/);
+assert.match(run.stderr, /\n1 use of another feature's state\n/);
 console.log(`check_layers: all ${expected.length} faults of the fixture found, nothing else`);

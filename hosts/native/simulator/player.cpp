@@ -64,7 +64,7 @@ bool Player::act(std::string& error) {
     if (g.LoadingMenu.activeInHierarchy()) return true;
     if (g.Spin_UI_Blocker.activeSelf()) return true;  // the wheel turns
     if (g.RuletkaWinMenuAnimator.getBool("Active")) return takeWheelPrize(error);
-    if (g.OfflineDohodMenu.activeSelf()) {
+    if (g.offline.OfflineDohodMenu.activeSelf()) {
         release();
         if (p_.watchesAds && ads_->canShow(AdType::RewardedVideo)) return watchAd("DoubleOfflineDohodVoid", error);
         return invoke("OfflineDohodClose", std::nullopt, error);
@@ -227,12 +227,14 @@ std::vector<Player::Upgrade> Player::upgrades(const Box& box, int house) {
         out.push_back(
             {"TapBoostButton", "tap upgrade", static_cast<double>(g.CostTapBoost), 0.1 * g.TapCost * p_.tapsPerSecond});
     const double session = p_.sessionSeconds, income = g.FixedMoney;
-    if (g.OfflineDohodLimit < 100)
-        out.push_back({"OfflineDohodBoostButton", "offline share upgrade", static_cast<double>(g.OfflineBoostDohodCost),
-                       0.015 * income * g.OfflineTimeSeconds / session});
-    if (g.OfflineTimeSeconds < 3600)
-        out.push_back({"OfflineTimeBoostButton", "offline time upgrade", static_cast<double>(g.OfflineBoostTimeCost),
-                       g.OfflineDohodLimit / 100.0 * income * 90 / session});
+    if (g.offline.OfflineDohodLimit < 100)
+        out.push_back({"OfflineDohodBoostButton", "offline share upgrade",
+                       static_cast<double>(g.offline.OfflineBoostDohodCost),
+                       0.015 * income * g.offline.OfflineTimeSeconds / session});
+    if (g.offline.OfflineTimeSeconds < 3600)
+        out.push_back({"OfflineTimeBoostButton", "offline time upgrade",
+                       static_cast<double>(g.offline.OfflineBoostTimeCost),
+                       g.offline.OfflineDohodLimit / 100.0 * income * 90 / session});
     for (size_t i = 0; i < box.size(); ++i)
         if (box[i].complete() && box[i].BoostInt < 5)
             out.push_back({"BoostUpgradeButton_" + std::to_string(house) + "_" + std::to_string(i), "group boost",
