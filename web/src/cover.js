@@ -63,8 +63,8 @@ export class Cover {
     this.units = []; // deferred elements, in document order
     this.covered = []; // the boxes beneath the layer, undrawn until all is revealed
     this.frame = 0; // reveals so far
-    // The shown covering layer whose boxes beneath are marked still, and those boxes (see still).
-    this.stillLayer = null;
+    // The shown covering layers whose boxes beneath are marked still, and those boxes (see still).
+    this.stillKey = '';
     this.stillBoxes = [];
   }
 
@@ -172,17 +172,35 @@ export class Cover {
     return tops;
   }
 
-  // Decorative motion under a shown screen-covering layer is unseen: the boxes beneath it are
-  // marked `data-still` (their animations wait, see style.css, and the DOM mirror's turns stop)
-  // while it is shown. Redone after each change of the tree or of a window's flags; marks only
-  // when the covering layer changed.
+  // Decorative motion under a shown screen-covering layer, or under an open window (a modal card
+  // over the whole screen), is unseen or beside the point: the boxes beneath them are marked
+  // `data-still` (their animations wait, see style.css, and the DOM mirror's turns stop) while
+  // they are up. Redone after each change of the tree or of a window's flags; marks only when
+  // the set of those layers changed.
   still(nodes) {
+    const layers = [];
     const cover = this.find(nodes);
-    if (cover === this.stillLayer) return;
-    this.stillLayer = cover;
+    if (cover) layers.push(cover);
+    for (const entry of nodes.values()) if (entry !== cover && this.openWindow(entry)) layers.push(entry);
+    const key = layers.map((e) => e.id).join(' ');
+    if (key === this.stillKey) return;
+    this.stillKey = key;
     for (const el of this.stillBoxes) el.removeAttribute('data-still');
-    this.stillBoxes = cover ? this.beneath(cover) : [];
+    this.stillBoxes = [...new Set(layers.flatMap((layer) => this.beneath(layer)))];
     for (const el of this.stillBoxes) el.setAttribute('data-still', '');
+  }
+
+  // An open modal window that fills the screen (each box up from it fills its parent).
+  openWindow(entry) {
+    if (!entry.el || entry.dead) return false;
+    entry.screenWindow ??=
+      hasClass(entry.render, 'window') && hasClass(entry.render, 'modal') && fillsBox(this.decls(entry));
+    if (!entry.screenWindow || !this.shown(entry)) return false;
+    // A window the game opens by its flags is open when they say so; a panel drawn as one (the
+    // consent) is open while shown.
+    if (entry.render.window && entry.el.getAttribute('data-window-open') !== 'true') return false;
+    for (let p = entry.parent; p && !p.root; p = p.parent) if (p.el && !fillsBox(this.decls(p))) return false;
+    return true;
   }
 
   // Reveals the next few subtrees; true while some are left.

@@ -9,6 +9,11 @@ const MAX_DT = 0.25; // a background tab or a long stall must not jump the game 
 // While only the camera's idle turn moves, frames run from a timer instead of the display's
 // frames: the browser then renders (style, paint, commit) only when the picture moved a pixel.
 const QUIET_MS = 1000 / 60;
+// After a timer frame that drew nothing (a still scene, or the slow turn between two pixels) the
+// next one waits twice as long: the game's clock runs on its own time, and a move that crosses a
+// pixel meanwhile is drawn at most one such frame later; a frame that drew keeps the full rate,
+// so a faster move (the glide to a new height) stays smooth.
+const STILL_MS = 2 * QUIET_MS;
 const INPUT_MS = 500; // after a touch the display's frames drive the loop (a drag stays smooth)
 
 // mod, api: the game module and its calls; renderer, ads: the page's mirrors; scale: game
@@ -28,9 +33,9 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
   const frameMs = (state.frameMs = []);
   // t0: when the frame just run started. Timer frames keep a steady cadence from their starts, so
   // a frame that waited for the display to draw does not push the next one back by that wait.
-  const next = (t0) => {
+  const next = (t0, drew = true) => {
     if (renderer.quiet && t0 - renderer.lastInput > INPUT_MS)
-      setTimeout(onTimer, Math.max(0, QUIET_MS - (performance.now() - t0)));
+      setTimeout(onTimer, Math.max(0, (drew ? QUIET_MS : STILL_MS) - (performance.now() - t0)));
     else requestAnimationFrame(tick);
   };
   const guarded = (step) => {
@@ -53,7 +58,7 @@ export function frameLoop({ mod, api, renderer, ads, scale }) {
       if (renderer.drawDue()) return requestAnimationFrame(() => drawOnly(t0, gameMs));
       renderer.render({ fromLoop: true });
       if (frameMs.push(performance.now() - t0) > 1000) frameMs.shift();
-      next(t0);
+      next(t0, false);
     });
   // frameStart: when the timer's frame that asked for this draw started; gameMs: its game frame's time.
   const drawOnly = (frameStart, gameMs) =>

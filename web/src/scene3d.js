@@ -223,10 +223,13 @@ export class SceneMirror {
     return this.cameraMoved && this.cameraMovedPixel();
   }
 
-  // The camera's move since the last drawn frame reached a pixel: asked by drawDue and again by
-  // the render that follows it, so the answer is kept until the camera moves again.
+  // The camera's move since the last drawn frame reached a pixel of the page (a CSS pixel: on a
+  // sharp screen that is two of the drawing buffer's, and the slow idle turn in half-pixel steps
+  // looks no smoother than in whole ones, at twice the frames): asked by drawDue and again by the
+  // render that follows it, so the answer is kept until the camera moves again.
   cameraMovedPixel() {
-    this.cameraDue ??= this.gl.pixelsMoved(this.cameraEntry?.camera ?? this.defaultCamera, 1) >= 1;
+    const step = this.gl.pixelRatio;
+    this.cameraDue ??= this.gl.pixelsMoved(this.cameraEntry?.camera ?? this.defaultCamera, step) >= step;
     return this.cameraDue;
   }
 

@@ -188,7 +188,96 @@ test('motion: decorative motion beneath a screen-covering layer waits until it i
     await frame();
     return { before, covered, after: state() };
   });
-  assert.deepEqual(seen.before, { css: ['running'], turning: 1 });
-  assert.deepEqual(seen.covered, { css: ['paused'], turning: 0 });
-  assert.deepEqual(seen.after, { css: ['running'], turning: 1 });
+  // Past the tutorial the menu button's rays are what calls (the CSS motion of a calling control
+  // beneath a cover is proven with the windows below).
+  assert.deepEqual(seen.before, { css: [], turning: 1 });
+  assert.deepEqual(seen.covered, { css: [], turning: 0 });
+  assert.deepEqual(seen.after, { css: [], turning: 1 });
 });
+
+// Only the control that calls moves: the tap button's pulse runs while its rays are up (the tap
+// calls) and nowhere else, and an open window stills everything decorative beneath it.
+const running = () =>
+  document
+    .getAnimations()
+    .filter((a) => a.playState === 'running' && a.effect?.getComputedTiming().iterations === Infinity)
+    .map((a) => a.effect.target.closest('[data-node]')?.dataset.node);
+
+for (const [what, save, tapCalls] of [
+  ['a new game (the build button calls)', { AgreementInt: { int: 1 } }, false],
+  [
+    'past the tutorial (the tap button calls)',
+    {
+      AgreementInt: { int: 1 },
+      ObuchClick: { int: 50 },
+      FreeObmen: { int: 0 },
+      FreeDM: { int: 0 },
+      FreeSpin: { int: 0 },
+    },
+    true,
+  ],
+]) {
+  test(`motion: on ${what} only the calling control moves, and nothing beneath an open window`, async ({
+    openGame,
+  }) => {
+    const init = `if (!localStorage.getItem('twohouses.save')) localStorage.setItem('twohouses.save', ${JSON.stringify(JSON.stringify(save))});`;
+    const page = await openGame({ knobs: { timescale: 2 }, init });
+    await until(page, () => document.querySelector('[data-node="LoadingMenu"]')?.closest('[hidden]') !== null);
+    const rays = await page.evaluate(
+      () => document.querySelector('[data-node="LuchiTapButton"]')?.checkVisibility() ?? false,
+    );
+    assert.equal(rays, tapCalls, "the tap button's rays");
+    const pulse = await page.evaluate(() =>
+      document
+        .querySelector('[data-node="TapOblast"]')
+        .getAnimations()
+        .map((a) => a.playState),
+    );
+    assert.deepEqual(
+      pulse,
+      tapCalls ? ['running'] : [],
+      `the tap pulse (the tap ${tapCalls ? 'calls' : 'does not call'})`,
+    );
+    const calling = (await page.evaluate(running)).sort();
+    assert.ok(calling.length > 0, 'something calls');
+
+    // A window opens over the screen: only its own motion runs.
+    const opened = await page.evaluate(async () => {
+      const r = window.__twoHouses.renderer;
+      let win = r.find('RuletkaLuchi').parent;
+      while (win && !win.render.window) win = win.parent;
+      r.apply([{ id: win.id, animator: { [[win.render.window].flat()[0]]: true } }]);
+      return win.el.dataset.node;
+    });
+    await until(
+      page,
+      (name) =>
+        document
+          .getAnimations()
+          .every(
+            (a) =>
+              a.playState !== 'running' || document.querySelector(`[data-node="${name}"]`).contains(a.effect.target),
+          ),
+      opened,
+    );
+    // Closed again, what called calls again.
+    await page.evaluate((name) => {
+      const r = window.__twoHouses.renderer;
+      const win = r.find(name);
+      r.apply([{ id: win.id, animator: { [[win.render.window].flat()[0]]: false } }]);
+    }, opened);
+    await until(
+      page,
+      (names) =>
+        JSON.stringify(names) ===
+        JSON.stringify(
+          document
+            .getAnimations()
+            .filter((a) => a.playState === 'running' && a.effect?.getComputedTiming().iterations === Infinity)
+            .map((a) => a.effect.target.closest('[data-node]')?.dataset.node)
+            .sort(),
+        ),
+      calling,
+    );
+  });
+}
