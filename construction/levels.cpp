@@ -42,8 +42,12 @@ void MainScript::LvlTap() {
 }
 
 void MainScript::LvlUp() {
-    // An unfinished tutorial always grows the threshold from 45, whatever it was.
-    if (ObuchClick != tutorial::kFinished) IntToLvlUp = 45;
+    // An unfinished tutorial always grows the threshold from 45, whatever it was; it ends here,
+    // so the house tabs it kept switched off come back.
+    if (ObuchClick != tutorial::kFinished) {
+        IntToLvlUp = 45;
+        HouseTabsLocked(false);
+    }
     // A held build button must not keep building behind the window.
     StopAllBuild();
     ObuchClick = tutorial::kFinished;

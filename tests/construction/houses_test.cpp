@@ -305,6 +305,16 @@ TEST(Houses, TheLockedSecondTabSaysWhatOpensIt) {
         test::tap(t, "House2Button");
         EXPECT_TRUE(t.active("House_2_BuyPanel"));
     }
+    {
+        // A level-up ends the tutorial wherever it stands: the tab comes back with it.
+        SCOPED_TRACE("a level-up before the tutorial's last step");
+        TestGame t({}, kContent);
+        t.startPlaying();
+        ASSERT_TRUE(t.active("House2LockedTab"));
+        t.g().LvlUp();
+        EXPECT_FALSE(t.active("House2LockedTab"));
+        EXPECT_TRUE(t.active("House2Button"));
+    }
 }
 
 }  // namespace
